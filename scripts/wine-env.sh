@@ -1,0 +1,7 @@
+# Sourced by the scripts that run Windows programs: the environment Wine
+# needs for PROBE573 (ANSI code page 936, quiet, no Mono/Gecko prompts).
+export LC_ALL=zh_CN.UTF-8
+export LANG=zh_CN.UTF-8
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

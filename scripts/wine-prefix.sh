@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes a Wine prefix for PROBE573, once: scripts/wine-prefix.sh DIR null|desktop
+#   null    - no display: Wine's null graphics driver; dialogs and message
+#             boxes work headless (the test prefix)
+#   desktop - an X display with a 1024x768 virtual desktop (screenshots, run)
+set -euo pipefail
+dir=$1 kind=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine-env.sh"
+export WINEPREFIX=$dir
+marker=$dir/.probe573-$kind
+[ -f "$marker" ] && exit 0
+mkdir -p "$dir"
+wineboot -i >/dev/null 2>&1 || true
+reg() { wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
+regdw() { wine reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
+# A crash must end the process, not wait on an invisible dialog.
+regdw 'HKCU\Software\Wine\WineDbg' ShowCrashDialog 0
+# The dialogs ask for the font 宋体; WenQuanYi Zen Hei has its glyphs.
+for face in 宋体 SimSun 新宋体 NSimSun; do
+  reg 'HKCU\Software\Wine\Fonts\Replacements' "$face" 'WenQuanYi Zen Hei'
+done
+if [ "$kind" = null ]; then
+  reg 'HKCU\Software\Wine\Drivers' Graphics null
+else
+  reg 'HKCU\Software\Wine\Explorer' Desktop Default
+  reg 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768
+fi
+wineserver -w
+touch "$marker"
