@@ -26,6 +26,8 @@
 #define IDC_DRIVER_VERSION 1010
 #define IDC_OPEN_DEVICE 1011
 #define IDC_CLOSE_DEVICE 1012
+// winuser.h names a cursor IDC_HELP; the program never loads it.
+#undef IDC_HELP
 #define IDC_HELP 1013
 #define IDC_EXIT 1021
 #define IDC_IRQ_LINE 1022

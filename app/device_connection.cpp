@@ -1,0 +1,127 @@
+// Opening, closing and leaving: the connection to one chip, its information
+// fields, the status line and the device-dependent buttons.
+#include <stdio.h>
+
+#include "app/device_state.h"
+#include "app/main_dialog.h"
+#include "device/qz573dll.h"
+#include "features/interrupt/interrupt.h"
+#include "ui/message_box.h"
+#include "ui/resource_ids.h"
+
+static const int kDeviceButtons[] = {IDC_IO_GO,    IDC_CFG_GO,  IDC_INT_TEST, IDC_I2C_GO,
+                                     IDC_IDENTITY, IDC_SPI_SET, IDC_SPI_TEST, IDC_CLOSE_DEVICE};
+
+void EnableDeviceButtons(HWND window, BOOL enable)
+{
+    for (int id : kDeviceButtons)
+        EnableWindow(GetDlgItem(window, id), enable);
+}
+
+void SetDeviceControls(HWND window, const char *text, BOOL enableFeatures, BOOL enableOpen)
+{
+    SetDlgItemTextA(window, IDC_STATUS, text);
+    EnableDeviceButtons(window, enableFeatures);
+    EnableWindow(GetDlgItem(window, IDC_OPEN_DEVICE), enableOpen);
+}
+
+static void ShowVersion(HWND window, int fieldId, ULONG version, const char *failureText)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%lx", version);
+    if (!SetDlgItemTextA(window, fieldId, text))
+        ShowErrorBox(window, failureText, CAPTION_NOTE);
+}
+
+void ShowDllVersion(HWND window)
+{
+    ShowVersion(window, IDC_DLL_VERSION, QZ573GetVersion(), "未能成功获得DLL版本号!");
+}
+
+void ShowDriverVersion(HWND window)
+{
+    ShowVersion(window, IDC_DRIVER_VERSION, QZ573GetDrvVersion(), "未能成功获得驱动版本号!");
+}
+
+void ShowDeviceResources(HWND window)
+{
+    char text[16];
+    ULONG line = 0;
+    if (QZ573mGetIntLine(g_deviceIndex, &line)) {
+        snprintf(text, sizeof text, "%02lX", line);
+        SetDlgItemTextA(window, IDC_IRQ_LINE, text);
+    } else {
+        ShowErrorBox(window, "获得中断号失败!", CAPTION_NOTE);
+        SetDlgItemTextA(window, IDC_IRQ_LINE, "");
+    }
+
+    // The library writes straight into g_ioBase; on failure it keeps
+    // whatever it then holds.
+    if (QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase)) {
+        snprintf(text, sizeof text, "%04lX", g_ioBase);
+        SetDlgItemTextA(window, IDC_IO_BASE, text);
+    } else {
+        ShowErrorBox(window, "获得I/O基址失败!", CAPTION_NOTE);
+        SetDlgItemTextA(window, IDC_IO_BASE, "");
+    }
+}
+
+void DoOpenDevice(HWND window)
+{
+    if (g_deviceOpen) {
+        ShowPlainBox(window, g_openText, CAPTION_INFO);
+        return;
+    }
+    // No selection answers -1, whose low 8 bits give device number 255.
+    LRESULT selection = SendDlgItemMessageA(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
+    g_deviceIndex = (UCHAR)selection;
+
+    HANDLE chip = QZ573mOpenDevice(g_deviceIndex, QZ573_INT_LEVEL, QZ573_INT_ENABLE,
+                                   QZ573_INT_ACTIVE_LOW);
+    if (chip == INVALID_HANDLE_VALUE) {
+        snprintf(g_openText, sizeof g_openText, "无法打开设备%d,请确保设备已经插入",
+                 (int)g_deviceIndex);
+        ShowErrorBox(window, g_openText, CAPTION_INFO);
+        return;
+    }
+    g_deviceOpen = TRUE;
+
+    ShowDllVersion(window);
+    ShowDriverVersion(window);
+    ShowDeviceResources(window);
+    // Only now: the routine works on g_ioBase, which the line above fetched.
+    QZ573mSetIntRoutine(g_deviceIndex, InterruptRoutine);
+
+    snprintf(g_openText, sizeof g_openText, "设备%d已经打开", (int)g_deviceIndex);
+    SetDeviceControls(window, g_openText, TRUE, FALSE);
+}
+
+// Ends a secondary dialog that is still up, without its own exit steps.
+static void EndSecondaryDialog(HWND dialog)
+{
+    if (dialog && IsWindow(dialog))
+        EndDialog(dialog, 1);
+}
+
+void DoCloseDevice(HWND window)
+{
+    if (!g_deviceOpen) {
+        snprintf(g_statusText, sizeof g_statusText, "设备%d没有打开", (int)g_deviceIndex);
+        ShowPlainBox(window, g_statusText, CAPTION_INFO);
+        return;
+    }
+    g_deviceOpen = FALSE;  // before the call: nothing may use the chip now
+    QZ573mCloseDevice(g_deviceIndex);
+
+    snprintf(g_statusText, sizeof g_statusText, "设备%d已经关闭", (int)g_deviceIndex);
+    SetDeviceControls(window, g_statusText, FALSE, TRUE);
+
+    EndSecondaryDialog(g_hSpiTestDlg);
+    EndSecondaryDialog(g_hIdentityDlg);
+}
+
+void DoExit(HWND window)
+{
+    QZ573mCloseDevice(g_deviceIndex);
+    EndDialog(window, EXIT_CODE_NORMAL);
+}

@@ -1,0 +1,15 @@
+#include "app/device_state.h"
+
+ULONG g_deviceIndex;
+BOOLEAN g_deviceOpen;
+ULONG g_ioBase;
+
+HINSTANCE g_hInstance;
+HWND g_hMainDlg;
+HWND g_hIdentityDlg;
+HWND g_hSpiTestDlg;
+HWND g_hHelpDlg;
+
+char g_openText[STATUS_TEXT_SIZE];
+char g_statusText[STATUS_TEXT_SIZE];
+char g_countText[16];

@@ -1,0 +1,131 @@
+// MainDlgProc: the main window's start-up and its command dispatch.
+#include "app/main_dialog.h"
+
+#include <stdio.h>
+
+#include "app/device_state.h"
+#include "features/eeprom/eeprom.h"
+#include "features/flash/flash.h"
+#include "features/help/help.h"
+#include "features/interrupt/interrupt.h"
+#include "features/registers/registers.h"
+#include "ui/hex_field.h"
+#include "ui/message_box.h"
+#include "ui/resource_ids.h"
+
+void InitMainDialog(HWND window)
+{
+    static const int defaultRadios[] = {IDC_IO_OFFSET,    IDC_IO_BYTE,     IDC_IO_READ,
+                                        IDC_CFG_READ,     IDC_I2C_READ,    IDC_SPI_CLK_HIGH,
+                                        IDC_SPI_IO3};
+    for (int id : defaultRadios)
+        CheckDlgButton(window, id, BST_CHECKED);
+
+    for (int device = 0; device < 16; ++device) {
+        char entry[8];
+        snprintf(entry, sizeof entry, "%d", device);
+        SendDlgItemMessageA(window, IDC_DEVICE_NUMBER, CB_ADDSTRING, 0, (LPARAM)entry);
+    }
+    SendDlgItemMessageA(window, IDC_DEVICE_NUMBER, CB_SETCURSEL, 0, 0);
+
+    InitHexField(window, IDC_IO_ADDR, 4);
+    InitHexField(window, IDC_IO_DATA, 8);
+    InitHexField(window, IDC_I2C_ADDR, 2);
+    InitHexField(window, IDC_I2C_DATA, 2);
+    InitHexField(window, IDC_CFG_ADDR, 2);
+    InitHexField(window, IDC_CFG_DATA, 2);
+
+    EnableDeviceButtons(g_hMainDlg, FALSE);
+}
+
+// The device library must be there before anything else happens; the
+// handle is only a presence check (the imports bind on first use).
+static bool DeviceLibraryPresent(void)
+{
+    return LoadLibraryA(DEVICE_LIBRARY_FILE) != NULL;
+}
+
+bool RequireOpenChip(HWND window)
+{
+    if (g_deviceOpen)
+        return true;
+    ShowPlainBox(window, g_statusText, CAPTION_INFO);
+    return false;
+}
+
+static void ShowInterruptCount(HWND window)
+{
+    snprintf(g_countText, sizeof g_countText, "%d", (int)InterruptCount());
+    SetWindowTextA(GetDlgItem(window, IDC_INT_COUNT), g_countText);
+}
+
+// Returns FALSE for ids the main window does not handle (IDOK among them).
+static BOOL OnCommand(HWND window, int id)
+{
+    switch (id) {
+    case IDCANCEL:
+    case IDC_EXIT:
+        DoExit(window);
+        return TRUE;
+    case IDC_OPEN_DEVICE:
+        DoOpenDevice(window);
+        return TRUE;
+    case IDC_CLOSE_DEVICE:
+        DoCloseDevice(window);
+        return TRUE;
+    case IDC_HELP:
+        DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_HELP), NULL, HelpDlgProc, 0);
+        return TRUE;
+    case IDC_IO_GO:
+        if (RequireOpenChip(window))
+            DoIoPortAccess(window);
+        return TRUE;
+    case IDC_CFG_GO:
+        if (RequireOpenChip(window))
+            DoConfigAccess(window);
+        return TRUE;
+    case IDC_I2C_GO:
+        if (RequireOpenChip(window))
+            DoI2cByteAccess(window);
+        return TRUE;
+    case IDC_IDENTITY:
+        if (RequireOpenChip(window))
+            DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_IDENTITY), NULL, IdentityDlgProc, 0);
+        return TRUE;
+    case IDC_SPI_TEST:
+        if (RequireOpenChip(window))
+            DoSpiTest(window);
+        return TRUE;
+    case IDC_SPI_SET:
+        DoSpiSet(window);  // reads its radio buttons before the guard
+        return TRUE;
+    case IDC_INT_TEST:
+        if (RequireOpenChip(window))
+            DoInterruptTest(window);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        g_hMainDlg = window;
+        InitMainDialog(window);
+        if (!DeviceLibraryPresent()) {
+            ShowErrorBox(window, "无法加载QZ573的DLL", CAPTION_INFO);
+            EndDialog(window, EXIT_CODE_NO_LIBRARY);
+            return TRUE;
+        }
+        SetDlgItemTextA(window, IDC_STATUS, "设备关闭,请先打开指定设备");
+        return TRUE;  // the focus goes to the first tab stop, the selector
+    case WM_COMMAND:
+        return OnCommand(window, LOWORD(wParam));
+    case WM_INT_COUNT:
+        ShowInterruptCount(window);
+        return TRUE;
+    }
+    return FALSE;
+}

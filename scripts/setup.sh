@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what PROBE573's build and tests need on Debian 12, once: the i386
+# architecture and 32-bit Wine, mingw-w64, GoogleTest's source, Xvfb, a
+# generated zh_CN.UTF-8 locale (Wine's ANSI code page 936 comes from it), a
+# font with the Chinese glyphs, and ImageMagick for the README pictures.
+# Safe to run again: it only does what is missing. Uses sudo when not root.
+set -euo pipefail
+SUDO=
+[ "$(id -u)" = 0 ] || SUDO=sudo
+
+packages=(cmake make wine wine32:i386 mingw-w64 g++-mingw-w64-i686-posix
+          gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest xvfb xauth
+          locales fonts-wqy-zenhei imagemagick python3)
+missing=()
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+  missing=("${packages[@]}")
+  need_update=1
+else
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  done
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  echo "setup: generating the zh_CN.UTF-8 locale"
+  $SUDO sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi

@@ -1,0 +1,91 @@
+// PROBE573.EXE started as a user starts it: without its device library,
+// and beside the simulated board's QZ573DLL.DLL through a short session.
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+#include "test_board.h"
+#include "ui/resource_ids.h"
+
+using namespace probe_test;
+
+namespace {
+
+std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }
+
+TEST(Launch, WithoutTheLibraryOneBoxAndExitCode129)
+{
+    // The exe alone in a folder of its own: no QZ573DLL.DLL anywhere it looks.
+    std::string exe = TestDir() + "\\PROBE573.EXE";
+    ASSERT_TRUE(CopyFileTo(ShippedExe(), exe));
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(exe, TestDir()));
+
+    MessageBoxInfo box = run.ExpectBox();
+    EXPECT_EQ(box.text, u8"无法加载QZ573的DLL");
+    EXPECT_EQ(box.caption, u8"信息提示");
+    EXPECT_NE(box.icon, MessageBoxInfo::kNone) << "an error box";
+    EXPECT_EQ(run.WaitForExit(), 129);
+    EXPECT_FALSE(run.HasBox()) << "one box only";
+}
+
+struct ExitWay {
+    const char *name;
+    UINT message;
+    WPARAM wParam;
+    bool click;  // BM_CLICK on the Exit button instead
+};
+
+class LaunchExit : public testing::TestWithParam<ExitWay> {};
+
+TEST_P(LaunchExit, EndsWithExitCode1)
+{
+    UseBoard("");
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(ShippedExe(), BinDir()));
+    HWND main = run.WaitForWindow("PROBE573");
+    ASSERT_TRUE(main) << "the main window did not appear";
+    if (GetParam().click)
+        ProgramRun::Click(main, IDC_EXIT);
+    else
+        PostMessageA(main, GetParam().message, GetParam().wParam, 0);
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(TraceLines(), std::vector<std::string>{"QZ573mCloseDevice(0x0) = 0x0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LaunchExit,
+                         testing::Values(ExitWay{"ExitButton", 0, 0, true},
+                                         ExitWay{"Escape", WM_COMMAND, IDCANCEL, false},
+                                         ExitWay{"CloseBox", WM_SYSCOMMAND, SC_CLOSE, false}),
+                         [](const testing::TestParamInfo<ExitWay> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Launch, OpenCloseAndExitAgainstTheSimulatedBoard)
+{
+    UseBoard("[board]\nchips = 0, 2\n");
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(ShippedExe(), BinDir()));
+    HWND main = run.WaitForWindow("PROBE573");
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, u8"设备关闭,请先打开指定设备"));
+
+    SendDlgItemMessageA(main, IDC_DEVICE_NUMBER, CB_SETCURSEL, 2, 0);
+    ProgramRun::Click(main, IDC_OPEN_DEVICE);
+    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, u8"设备2已经打开"));
+    EXPECT_FALSE(run.HasBox());
+    ProgramRun::Click(main, IDC_CLOSE_DEVICE);
+    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, u8"设备2已经关闭"));
+    ProgramRun::Click(main, IDC_EXIT);
+    EXPECT_EQ(run.WaitForExit(), 1);
+
+    std::vector<std::string> opens;
+    for (const std::string &line : TraceLines())
+        if (line.rfind("QZ573mOpenDevice", 0) == 0 || line.rfind("QZ573mCloseDevice", 0) == 0)
+            opens.push_back(line);
+    ASSERT_EQ(opens.size(), 3u);
+    EXPECT_EQ(opens[0].rfind("QZ573mOpenDevice(0x2, 0x0, 0x1, 0x0) = ", 0), 0u);
+    EXPECT_EQ(opens[1].rfind("QZ573mCloseDevice(0x2)", 0), 0u);
+    EXPECT_EQ(opens[2].rfind("QZ573mCloseDevice(0x2)", 0), 0u) << "Exit closes the last number";
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "program_run.h"
+
+#include "ui_session.h"
+
+namespace probe_test {
+
+ProgramRun::~ProgramRun() { Kill(); }
+
+bool ProgramRun::Start(const std::string &exe, const std::string &folder)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::string commandLine = "\"" + exe + "\"";
+    return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.c_str(), &startup, &info_) != FALSE;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    std::vector<HWND> windows;
+};
+
+static BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM param)
+{
+    WindowSearch *search = (WindowSearch *)param;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window))
+        search->windows.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> ProgramRun::Windows() const
+{
+    WindowSearch search{info_.dwProcessId, {}};
+    if (info_.hProcess)
+        EnumWindows(CollectProcessWindow, (LPARAM)&search);
+    return search.windows;
+}
+
+HWND ProgramRun::WaitForWindow(const std::string &captionUtf8, DWORD ms) const
+{
+    HWND found = nullptr;
+    UiSession::WaitFor([&] {
+        for (HWND window : Windows())
+            if (!IsMessageBox(window) && WindowTextUtf8(window) == captionUtf8)
+                found = window;
+        return found != nullptr;
+    }, ms);
+    return found;
+}
+
+bool ProgramRun::HasBox() const
+{
+    for (HWND window : Windows())
+        if (IsMessageBox(window))
+            return true;
+    return false;
+}
+
+MessageBoxInfo ProgramRun::ExpectBox(DWORD ms) const
+{
+    HWND box = nullptr;
+    UiSession::WaitFor([&] {
+        for (HWND window : Windows())
+            if (IsMessageBox(window))
+                box = window;
+        return box != nullptr;
+    }, ms);
+    if (!box)
+        return {};
+    MessageBoxInfo info = ReadMessageBox(box);
+    PressOk(box);
+    UiSession::WaitFor([&] { return !IsWindow(box); }, ms);
+    return info;
+}
+
+long ProgramRun::WaitForExit(DWORD ms)
+{
+    if (!info_.hProcess || WaitForSingleObject(info_.hProcess, ms) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return (long)code;
+}
+
+void ProgramRun::Kill()
+{
+    if (!info_.hProcess)
+        return;
+    if (WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0) {
+        TerminateProcess(info_.hProcess, 255);
+        WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hProcess);
+    CloseHandle(info_.hThread);
+    info_ = {};
+}
+
+void ProgramRun::Click(HWND dialog, int id)
+{
+    PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+void ProgramRun::Type(HWND dialog, int id, const std::string &characters)
+{
+    HWND field = GetDlgItem(dialog, id);
+    for (unsigned char c : characters)
+        PostMessageA(field, WM_CHAR, c, 1);
+}
+
+bool ProgramRun::WaitForText(HWND dialog, int id, const std::string &expected, DWORD ms)
+{
+    return UiSession::WaitFor([&] { return ItemTextUtf8(dialog, id) == expected; }, ms);
+}
+
+bool CopyFileTo(const std::string &from, const std::string &to)
+{
+    return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+}  // namespace probe_test

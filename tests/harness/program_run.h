@@ -1,0 +1,49 @@
+// The shipped PROBE573.EXE started as a user starts it, in a process of its
+// own, and worked from outside through its windows.
+#ifndef PROBE573_TESTS_PROGRAM_RUN_H
+#define PROBE573_TESTS_PROGRAM_RUN_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "win_text.h"
+
+namespace probe_test {
+
+class ProgramRun {
+public:
+    ~ProgramRun();
+    // Starts `exe` with `folder` as its current directory. The environment
+    // (QZ573SIM_BOARD among it) is this process's.
+    bool Start(const std::string &exe, const std::string &folder);
+    DWORD ProcessId() const { return info_.dwProcessId; }
+
+    // Visible top-level windows of the process.
+    std::vector<HWND> Windows() const;
+    // Waits for a visible top-level dialog whose caption is `captionUtf8`.
+    HWND WaitForWindow(const std::string &captionUtf8, DWORD ms = 20000) const;
+    // Waits for a message box, reads it and presses OK.
+    MessageBoxInfo ExpectBox(DWORD ms = 20000) const;
+    bool HasBox() const;
+    // Waits for the process to end; its exit code, or -1 on time-out.
+    long WaitForExit(DWORD ms = 20000);
+    void Kill();
+
+    // Input through posted messages, as the window manager would deliver it.
+    static void Click(HWND dialog, int id);
+    static void Type(HWND dialog, int id, const std::string &characters);
+    // Waits until the item's text (UTF-8) equals `expected`.
+    static bool WaitForText(HWND dialog, int id, const std::string &expected, DWORD ms = 20000);
+
+private:
+    PROCESS_INFORMATION info_ = {};
+};
+
+// Copies a file; false on failure.
+bool CopyFileTo(const std::string &from, const std::string &to);
+
+}  // namespace probe_test
+
+#endif

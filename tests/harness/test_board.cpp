@@ -1,0 +1,145 @@
+#include "test_board.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace probe_test {
+
+static std::string Parent(const std::string &path)
+{
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(0, slash);
+}
+
+static std::string ModulePath()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+std::string BinDir() { return Parent(ModulePath()); }
+
+static void MakeDirs(const std::string &path)
+{
+    if (path.empty() || GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return;
+    MakeDirs(Parent(path));
+    CreateDirectoryA(path.c_str(), nullptr);
+}
+
+static void RemoveTree(const std::string &dir)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        std::string path = dir + "\\" + name;
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            RemoveTree(path);
+            RemoveDirectoryA(path.c_str());
+        } else {
+            DeleteFileA(path.c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+std::string TestDir()
+{
+    static std::string dir;
+    if (!dir.empty())
+        return dir;
+    std::string program = ModulePath();
+    program = program.substr(program.find_last_of("\\/") + 1);
+    program = program.substr(0, program.find_last_of('.'));
+    std::string test = "no-test";
+    if (const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info())
+        test = std::string(info->test_suite_name()) + "." + info->name();
+    for (char &c : test)
+        if (c == '/' || c == '\\')
+            c = '_';
+    dir = Parent(BinDir()) + "\\test-work\\" + program + "\\" + test;
+    MakeDirs(dir);
+    RemoveTree(dir);
+    return dir;
+}
+
+std::string ScreenshotDir()
+{
+    std::string dir = Parent(BinDir()) + "\\screenshots";
+    MakeDirs(dir);
+    return dir;
+}
+
+std::string BoardPath() { return TestDir() + "\\board.ini"; }
+std::string TracePath() { return TestDir() + "\\trace.txt"; }
+
+void UseBoard(const std::string &ini)
+{
+    std::string traceLine = "trace = " + TracePath() + "\n";
+    std::string text = ini;
+    size_t board = text.find("[board]");
+    if (board == std::string::npos) {
+        text = "[board]\n" + traceLine + text;
+    } else {
+        size_t lineEnd = text.find('\n', board);
+        text.insert(lineEnd == std::string::npos ? text.size() : lineEnd + 1, traceLine);
+    }
+    WriteFileBytes(BoardPath(), text);
+    SetEnvironmentVariableA("QZ573SIM_BOARD", BoardPath().c_str());
+}
+
+std::vector<std::string> TraceLines()
+{
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFileBytes(TracePath()));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> TraceCalls(const std::string &prefix)
+{
+    std::vector<std::string> calls;
+    for (const std::string &line : TraceLines()) {
+        std::string call = line.rfind("irq: ", 0) == 0 ? line.substr(5) : line;
+        if (call.rfind(prefix, 0) == 0)
+            calls.push_back(line);
+    }
+    return calls;
+}
+
+std::string ReadFileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFileBytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+bool FileExists(const std::string &path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace probe_test

@@ -1,0 +1,100 @@
+#include "win_text.h"
+
+#include <vector>
+
+namespace probe_test {
+
+std::string Utf8FromWide(const std::wstring &wide)
+{
+    if (wide.empty())
+        return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0,
+                                   nullptr, nullptr);
+    std::string out(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &out[0], size, nullptr,
+                        nullptr);
+    return out;
+}
+
+std::wstring WideFromUtf8(const std::string &utf8)
+{
+    if (utf8.empty())
+        return {};
+    int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), nullptr, 0);
+    std::wstring out(size, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &out[0], size);
+    return out;
+}
+
+std::string Utf8FromGbk(const std::string &gbk)
+{
+    if (gbk.empty())
+        return {};
+    int size = MultiByteToWideChar(936, 0, gbk.data(), (int)gbk.size(), nullptr, 0);
+    std::wstring wide(size, L'\0');
+    MultiByteToWideChar(936, 0, gbk.data(), (int)gbk.size(), &wide[0], size);
+    return Utf8FromWide(wide);
+}
+
+std::string WindowTextUtf8(HWND window)
+{
+    int length = GetWindowTextLengthW(window);
+    std::vector<wchar_t> buffer(length + 2);
+    int got = GetWindowTextW(window, buffer.data(), (int)buffer.size());
+    return Utf8FromWide(std::wstring(buffer.data(), got));
+}
+
+std::string ItemTextUtf8(HWND dialog, int id)
+{
+    return WindowTextUtf8(GetDlgItem(dialog, id));
+}
+
+std::string WindowTextAnsi(HWND window)
+{
+    int length = GetWindowTextLengthA(window);
+    std::vector<char> buffer(length * 2 + 2);
+    int got = GetWindowTextA(window, buffer.data(), (int)buffer.size());
+    return std::string(buffer.data(), got);
+}
+
+std::string ClassName(HWND window)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// Message boxes are dialogs (#32770) with the text static 0xFFFF and the
+// icon static 0x440; none of the program's own dialogs has a 0x440 control.
+static const int kBoxTextId = 0xFFFF;
+static const int kBoxIconId = 0x440;
+
+bool IsMessageBox(HWND window)
+{
+    return ClassName(window) == "#32770" && GetDlgItem(window, kBoxTextId) &&
+           GetDlgItem(window, kBoxIconId) && !GetDlgItem(window, 0x480 /* file name edit */);
+}
+
+MessageBoxInfo ReadMessageBox(HWND box)
+{
+    MessageBoxInfo info;
+    info.window = box;
+    info.text = ItemTextUtf8(box, kBoxTextId);
+    info.caption = WindowTextUtf8(box);
+    info.owner = GetWindow(box, GW_OWNER);
+    HICON icon = (HICON)SendDlgItemMessageA(box, kBoxIconId, STM_GETICON, 0, 0);
+    if (!icon)
+        info.icon = MessageBoxInfo::kNone;
+    else if (icon == LoadIcon(nullptr, IDI_HAND))
+        info.icon = MessageBoxInfo::kError;
+    else
+        info.icon = MessageBoxInfo::kOther;
+    return info;
+}
+
+void PressOk(HWND box)
+{
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+}
+
+}  // namespace probe_test

@@ -1,0 +1,207 @@
+// The main window's template as the dialog manager built it: every control
+// in template order with its id, class, text, behaviour bits and place.
+#include <vector>
+
+#include "ui/resource_ids.h"
+#include "ui_session.h"
+
+using namespace probe_test;
+
+namespace {
+
+enum Kind { PUSH, RADIO, RADIO_FIRST, LABEL, BOX, EDIT, EDIT_RO, COMBO, STATUS };
+
+struct ControlSpec {
+    int number;  // position in the template
+    int id;
+    Kind kind;
+    const char *text;
+    int x, y, width, height;
+};
+
+const ControlSpec kControls[] = {
+    {1, IDC_DEVICE_NUMBER, COMBO, u8"", 220, 12, 44, 267},
+    {2, IDC_OPEN_DEVICE, PUSH, u8"打开设备", 386, 140, 59, 15},
+    {3, IDC_CLOSE_DEVICE, PUSH, u8"关闭设备", 386, 154, 59, 15},
+    {4, IDC_HELP, PUSH, u8"帮助", 386, 168, 59, 15},
+    {5, IDC_EXIT, PUSH, u8"退出程序", 386, 182, 59, 15},
+    {6, -1, BOX, u8"I/O端口读写", 2, 36, 108, 164},
+    {7, -1, BOX, u8"模式选择", 6, 49, 99, 24},
+    {8, IDC_IO_BYTE, RADIO_FIRST, u8"字节", 11, 59, 29, 10},
+    {9, IDC_IO_WORD, RADIO, u8"字", 44, 60, 23, 10},
+    {10, IDC_IO_DWORD, RADIO, u8"双字", 71, 60, 28, 10},
+    {11, -1, BOX, u8"读/写", 6, 76, 99, 24},
+    {12, IDC_IO_WRITE, RADIO_FIRST, u8"写数据", 11, 86, 38, 10},
+    {13, IDC_IO_READ, RADIO, u8"读数据", 58, 86, 36, 10},
+    {14, -1, BOX, u8"地址选择", 6, 104, 99, 24},
+    {15, IDC_IO_OFFSET, RADIO_FIRST, u8"偏移地址", 11, 114, 45, 10},
+    {16, IDC_IO_DIRECT, RADIO, u8"直接地址", 58, 114, 45, 10},
+    {17, -1, LABEL, u8"地址", 6, 135, 20, 11},
+    {18, IDC_IO_ADDR, EDIT, u8"", 28, 135, 60, 13},
+    {19, -1, LABEL, u8"HEX", 92, 138, 13, 9},
+    {20, -1, LABEL, u8"数据", 6, 160, 20, 11},
+    {21, IDC_IO_DATA, EDIT, u8"", 28, 160, 60, 13},
+    {22, -1, LABEL, u8"HEX", 92, 162, 13, 9},
+    {23, IDC_IO_GO, PUSH, u8"I/O空间读写", 46, 178, 59, 15},
+    {24, -1, BOX, u8"配置空间字节读写", 115, 36, 108, 107},
+    {25, -1, BOX, u8"读/写", 120, 49, 99, 24},
+    {26, IDC_CFG_WRITE, RADIO_FIRST, u8"写数据", 125, 59, 41, 11},
+    {27, IDC_CFG_READ, RADIO, u8"读数据", 169, 59, 38, 11},
+    {28, -1, LABEL, u8"地址", 121, 81, 20, 9},
+    {29, IDC_CFG_ADDR, EDIT, u8"", 141, 81, 60, 13},
+    {30, -1, LABEL, u8"HEX", 206, 83, 13, 9},
+    {31, -1, LABEL, u8"数据", 121, 106, 17, 12},
+    {32, IDC_CFG_DATA, EDIT, u8"", 141, 106, 60, 13},
+    {33, -1, LABEL, u8"HEX", 206, 108, 13, 9},
+    {34, IDC_CFG_GO, PUSH, u8"配置空间读写", 157, 124, 59, 15},
+    {35, -1, BOX, u8"中断", 115, 144, 108, 55},
+    {36, -1, LABEL, u8"中断计数", 120, 161, 35, 11},
+    {37, IDC_INT_COUNT, EDIT_RO, u8"", 156, 159, 39, 13},
+    {38, -1, LABEL, u8"DEC", 202, 161, 13, 9},
+    {39, IDC_INT_TEST, PUSH, u8"测试中断", 157, 179, 59, 15},
+    {40, -1, BOX, u8"I2C字节读写", 228, 35, 108, 164},
+    {41, -1, BOX, u8"读/写", 232, 49, 99, 24},
+    {42, IDC_I2C_READ, RADIO_FIRST, u8"读I2C", 236, 60, 37, 10},
+    {43, IDC_I2C_WRITE, RADIO, u8"写I2C", 284, 60, 37, 10},
+    {44, -1, LABEL, u8"单元地址", 232, 82, 33, 11},
+    {45, IDC_I2C_ADDR, EDIT, u8"", 268, 82, 45, 14},
+    {46, -1, LABEL, u8"HEX", 318, 85, 13, 9},
+    {47, -1, LABEL, u8"读写数据", 232, 101, 32, 10},
+    {48, IDC_I2C_DATA, EDIT, u8"", 268, 101, 45, 14},
+    {49, -1, LABEL, u8"HEX", 318, 104, 13, 9},
+    {50, IDC_I2C_GO, PUSH, u8"I2C字节读写", 272, 155, 59, 15},
+    {51, IDC_IDENTITY, PUSH, u8"在线烧写", 272, 178, 59, 15},
+    {52, -1, BOX, u8"SPI", 341, 35, 108, 97},
+    {53, -1, BOX, u8"SPI的I/O数", 346, 49, 99, 24},
+    {54, IDC_SPI_IO3, RADIO_FIRST, u8"SPI3", 353, 60, 30, 9},
+    {55, IDC_SPI_IO4, RADIO, u8"SPI4", 397, 60, 30, 9},
+    {56, -1, BOX, u8"SPI时钟频率", 346, 75, 99, 24},
+    {57, IDC_SPI_CLK_HIGH, RADIO_FIRST, u8"31.3MHZ", 353, 86, 43, 8},
+    {58, IDC_SPI_CLK_LOW, RADIO, u8"15.6MHZ", 397, 86, 43, 8},
+    {59, IDC_SPI_TEST, PUSH, u8"SPI测试", 386, 116, 59, 15},
+    {60, IDC_SPI_SET, PUSH, u8"SPI设置", 386, 100, 59, 15},
+    {61, -1, BOX, u8"设备操作", 341, 133, 108, 66},
+    {62, -1, BOX, u8"设备信息", 2, 1, 448, 31},
+    {63, -1, LABEL, u8"驱动版本号", 6, 14, 43, 11},
+    {64, IDC_DRIVER_VERSION, EDIT_RO, u8"", 51, 12, 44, 13},
+    {65, -1, LABEL, u8"DLL版本号", 102, 14, 37, 11},
+    {66, IDC_DLL_VERSION, EDIT_RO, u8"", 139, 12, 44, 13},
+    {67, -1, LABEL, u8"设备号", 193, 14, 25, 11},
+    {68, IDC_IRQ_LINE, EDIT_RO, u8"", 305, 12, 44, 13},
+    {69, -1, LABEL, u8"中断号", 272, 14, 26, 11},
+    {70, -1, LABEL, u8"I/O基地址", 358, 14, 38, 11},
+    {71, IDC_IO_BASE, EDIT_RO, u8"", 396, 12, 44, 13},
+    {72, IDC_STATUS, STATUS, nullptr, 2, 203, 448, 17},
+};
+
+struct Expected {
+    const char *className;
+    LONG typeMask, type;  // e.g. BS_TYPEMASK, BS_AUTORADIOBUTTON
+    bool tabStop, group;
+};
+
+Expected ExpectedFor(Kind kind)
+{
+    switch (kind) {
+    case PUSH: return {"Button", BS_TYPEMASK, BS_PUSHBUTTON, true, false};
+    case RADIO: return {"Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, false, false};
+    case RADIO_FIRST: return {"Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, false, true};
+    case LABEL: return {"Static", SS_TYPEMASK, SS_LEFT, false, true};
+    case BOX: return {"Button", BS_TYPEMASK, BS_GROUPBOX, false, false};
+    case EDIT:
+    case EDIT_RO:
+    case STATUS: return {"Edit", ES_MULTILINE, 0, true, false};
+    case COMBO: return {"ComboBox", 3, CBS_DROPDOWN, true, false};
+    }
+    return {};
+}
+
+class MainLayoutTest : public MainWindowTest {};
+
+TEST_F(MainLayoutTest, TheWindow)
+{
+    Start();
+    EXPECT_EQ(WindowTextUtf8(main), "PROBE573");
+    LONG style = GetWindowLongA(main, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME) << "the window must not be resizable";
+    EXPECT_TRUE(GetWindowLongA(main, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+    EXPECT_EQ(GetMenu(main), nullptr);
+
+    RECT size = {0, 0, 452, 221};
+    MapDialogRect(main, &size);
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+
+    RECT origin = {150, 150, 0, 0};
+    MapDialogRect(main, &origin);
+    POINT topLeft = {0, 0};
+    ClientToScreen(main, &topLeft);
+    RECT frame;
+    GetWindowRect(main, &frame);
+    EXPECT_EQ(frame.left, origin.left) << "placed at (150, 150) dialog units, not centred";
+    EXPECT_EQ(frame.top, origin.top);
+
+    LOGFONTW font = {};
+    GetObjectW((HFONT)SendMessageA(main, WM_GETFONT, 0, 0), sizeof font, &font);
+    EXPECT_EQ(Utf8FromWide(font.lfFaceName), u8"宋体");
+}
+
+TEST_F(MainLayoutTest, EveryControlInTemplateOrder)
+{
+    Start();
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    ASSERT_EQ(children.size(), std::size(kControls));
+
+    for (size_t i = 0; i < children.size(); ++i) {
+        const ControlSpec &spec = kControls[i];
+        const Expected expected = ExpectedFor(spec.kind);
+        HWND control = children[i];
+        LONG style = GetWindowLongA(control, GWL_STYLE);
+        LONG exStyle = GetWindowLongA(control, GWL_EXSTYLE);
+        SCOPED_TRACE(testing::Message() << "control #" << spec.number << " (id " << spec.id << ")");
+
+        EXPECT_EQ(GetDlgCtrlID(control), spec.id == -1 ? 0xFFFF : spec.id);
+        EXPECT_EQ(ClassName(control), expected.className);
+        if (spec.text)
+            EXPECT_EQ(WindowTextUtf8(control), spec.text);
+        EXPECT_EQ(style & expected.typeMask, expected.type);
+        EXPECT_TRUE(style & WS_VISIBLE);
+        EXPECT_EQ((style & WS_TABSTOP) != 0, expected.tabStop);
+        EXPECT_EQ((style & WS_GROUP) != 0, expected.group);
+        if (spec.kind == PUSH)
+            EXPECT_TRUE(style & BS_FLAT);
+        if (spec.kind == EDIT || spec.kind == EDIT_RO || spec.kind == STATUS) {
+            EXPECT_TRUE(style & ES_AUTOHSCROLL);
+            EXPECT_TRUE((style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE)) << "edit has a border";
+            EXPECT_EQ((style & ES_READONLY) != 0, spec.kind == EDIT_RO);
+        }
+        if (spec.kind == COMBO)
+            EXPECT_TRUE(style & WS_VSCROLL);
+        EXPECT_EQ((style & WS_DISABLED) != 0, spec.kind == STATUS ||
+                  spec.id == IDC_IO_GO || spec.id == IDC_CFG_GO || spec.id == IDC_INT_TEST ||
+                  spec.id == IDC_I2C_GO || spec.id == IDC_IDENTITY || spec.id == IDC_SPI_SET ||
+                  spec.id == IDC_SPI_TEST || spec.id == IDC_CLOSE_DEVICE)
+            << "only the status line and the eight device buttons start disabled";
+
+        RECT want = {spec.x, spec.y, spec.x + spec.width, spec.y + spec.height};
+        MapDialogRect(main, &want);
+        RECT got;
+        GetWindowRect(control, &got);
+        MapWindowPoints(nullptr, main, (POINT *)&got, 2);
+        EXPECT_EQ(got.left, want.left);
+        EXPECT_EQ(got.top, want.top);
+        EXPECT_EQ(got.right, want.right);
+        if (spec.kind != COMBO)  // 267 is the height with the list dropped down
+            EXPECT_EQ(got.bottom, want.bottom);
+    }
+}
+
+}  // namespace

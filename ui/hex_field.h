@@ -1,0 +1,29 @@
+// Hexadecimal entry fields: the typing filter shared by every hex field of
+// every dialog, the read-back of a field, and the text-to-value conversion.
+#ifndef PROBE573_UI_HEX_FIELD_H
+#define PROBE573_UI_HEX_FIELD_H
+
+#include <windows.h>
+
+enum HexMode {
+    HEX_WORD = 0,   // 16 bits of all characters
+    HEX_DWORD = 1,  // 32 bits of all characters
+    HEX_BYTE = 3    // 8 bits of the first two characters
+};
+
+// What a feature read back from a field: at most size - 1 characters of its
+// text and their count. The count alone says whether the field is empty.
+struct HexFieldText {
+    char text[16];
+    int length;
+};
+
+void InitHexField(HWND dialog, int fieldId, int maxLength);
+LRESULT CALLBACK HexEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+UCHAR HexDigitValue(UCHAR character);
+ULONG HexTextToValue(const char *text, int length, HexMode mode);
+
+// GetDlgItemTextA with a buffer of `size` bytes (3, 5 or 9).
+HexFieldText ReadHexField(HWND dialog, int fieldId, int size);
+
+#endif

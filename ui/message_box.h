@@ -1,0 +1,15 @@
+// The program's two kinds of message box, each with a single OK button.
+#ifndef PROBE573_UI_MESSAGE_BOX_H
+#define PROBE573_UI_MESSAGE_BOX_H
+
+#include <windows.h>
+
+// Connection, interrupt, SPI, flash and identity messages.
+#define CAPTION_INFO "信息提示"
+// I/O, configuration, I2C, version and resource messages.
+#define CAPTION_NOTE "提示"
+
+void ShowPlainBox(HWND owner, const char *text, const char *caption);
+void ShowErrorBox(HWND owner, const char *text, const char *caption);
+
+#endif
