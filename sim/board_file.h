@@ -1,0 +1,54 @@
+// The simulated board as the board file describes it: which chips are
+// present, what each has fitted, the versions, where memories persist,
+// where the trace goes, and which calls fail.
+#ifndef QZ573SIM_BOARD_FILE_H
+#define QZ573SIM_BOARD_FILE_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/faults.h"
+
+namespace qz573sim {
+
+constexpr unsigned kMaxChips = 16;
+
+struct ChipConfig {
+    bool present = false;
+    uint32_t ioBase = 0;
+    uint32_t irq = 0;
+    bool eeprom = true;
+    bool flash = true;
+    bool intWired = true;
+    std::vector<uint8_t> spiId{0xBF, 0x48};
+};
+
+struct BoardConfig {
+    std::string source;  // the board file read, empty for the built-in board
+    uint32_t dllVersion = 0x1a;
+    uint32_t driverVersion = 0x20;
+    std::string stateDir;  // empty: memories live in the process only
+    std::string trace;     // empty: no trace
+    uint32_t eepromWriteMs = 5;
+    std::array<ChipConfig, kMaxChips> chips;
+    FaultPlan faults;
+};
+
+// The built-in board: chip 0 present, chip N at I/O base 0xd000 + N * 0x100
+// with interrupt line 5 + N, everything fitted and wired.
+BoardConfig BuiltInBoard();
+
+// Interprets a board file's text. Relative paths are taken from `baseDir`.
+// Unknown keys and bad values are reported in `notes` and ignored.
+BoardConfig ParseBoard(const std::string& text, const std::string& baseDir,
+                       std::vector<std::string>& notes);
+
+// Finds and reads the board: the file named by QZ573SIM_BOARD, else
+// QZ573SIM.INI beside the DLL, else the built-in board.
+BoardConfig LoadBoard(std::vector<std::string>& notes);
+
+}  // namespace qz573sim
+
+#endif

@@ -1,0 +1,18 @@
+#include "sim/eeprom_24c02.h"
+
+namespace qz573sim {
+
+bool Eeprom24C02::Read(uint8_t cell, uint8_t& value) const {
+    if (Busy()) return false;
+    value = cells_[cell];
+    return true;
+}
+
+bool Eeprom24C02::Write(uint8_t cell, uint8_t value, uint32_t writeCycleMs) {
+    if (Busy()) return false;
+    cells_[cell] = value;
+    busyUntil_ = Clock::now() + std::chrono::milliseconds(writeCycleMs);
+    return true;
+}
+
+}  // namespace qz573sim

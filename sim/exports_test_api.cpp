@@ -1,0 +1,13 @@
+// The test interface (sim_test_api.h).
+#include "sim/sim_test_api.h"
+#include "sim/simulator.h"
+
+using namespace qz573sim;
+
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimRaiseInterrupts(ULONG device, ULONG count, ULONG timeoutMs) {
+    return Simulator::Get().RaiseInterrupts(device, count, timeoutMs);
+}
+
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimWaitIdle(ULONG timeoutMs) {
+    return Simulator::Get().WaitIdle(timeoutMs);
+}

@@ -1,0 +1,24 @@
+// The board file's INI syntax: [section] lines, key = value lines, and
+// whole-line comments starting with ';' or '#'. Section and key names are
+// case-insensitive (returned in lower case); values are trimmed.
+#ifndef QZ573SIM_INI_H
+#define QZ573SIM_INI_H
+
+#include <string>
+#include <vector>
+
+namespace qz573sim {
+
+struct IniEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+    int line;
+};
+
+// Lines that are none of the above are reported in `problems`.
+std::vector<IniEntry> ParseIni(const std::string& text, std::vector<std::string>& problems);
+
+}  // namespace qz573sim
+
+#endif

@@ -1,0 +1,48 @@
+// The simulator's test interface: exported by the simulator's QZ573DLL.DLL
+// only, not part of the device library. Tests reach it by GetProcAddress on
+// the loaded QZ573DLL.DLL (see LoadSimTestApi), so a program linked against
+// the device library's import library needs nothing more.
+#ifndef QZ573SIM_SIM_TEST_API_H
+#define QZ573SIM_SIM_TEST_API_H
+
+#include <windows.h>
+
+#ifdef QZ573_BUILDING_DLL
+#define QZ573SIM_TESTAPI extern "C" __declspec(dllexport)
+#else
+#define QZ573SIM_TESTAPI extern "C"
+#endif
+
+// Pulls GP0 of chip `device` low `count` times, as a wired-back pulse
+// would: each time it first waits until GP0 is high again (the interrupt
+// routine released it), then drives it low. Returns TRUE when the last one
+// has been released too, FALSE when `timeoutMs` (for the whole burst) ran
+// out first or the chip is not on the board.
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimRaiseInterrupts(ULONG device, ULONG count, ULONG timeoutMs);
+typedef BOOL(WINAPI* QZ573SIM_RAISE_INTERRUPTS)(ULONG device, ULONG count, ULONG timeoutMs);
+
+// Waits until the interrupt thread is idle: no routine running and none
+// due, on any chip. FALSE when `timeoutMs` ran out first (for instance
+// while a level interrupt that nobody releases keeps firing).
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimWaitIdle(ULONG timeoutMs);
+typedef BOOL(WINAPI* QZ573SIM_WAIT_IDLE)(ULONG timeoutMs);
+
+struct SimTestApi {
+    QZ573SIM_RAISE_INTERRUPTS raiseInterrupts;
+    QZ573SIM_WAIT_IDLE waitIdle;
+};
+
+// Both pointers are null when the QZ573DLL.DLL loaded is not the simulator.
+inline SimTestApi LoadSimTestApi() {
+    SimTestApi api = {nullptr, nullptr};
+    HMODULE dll = GetModuleHandleA("QZ573DLL.DLL");
+    if (!dll) dll = LoadLibraryA("QZ573DLL.DLL");
+    if (dll) {
+        api.raiseInterrupts =
+            reinterpret_cast<QZ573SIM_RAISE_INTERRUPTS>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimRaiseInterrupts")));
+        api.waitIdle = reinterpret_cast<QZ573SIM_WAIT_IDLE>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimWaitIdle")));
+    }
+    return api;
+}
+
+#endif
