@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "device/qz573dll.h"
-#include "sim/support/sim_board.h"
+#include "harness/test_board.h"
 
-using namespace simtest;
+using namespace probe_test;
 
 namespace {
 HANDLE Handle(ULONG device) {
@@ -13,7 +13,7 @@ HANDLE Handle(ULONG device) {
 }
 }  // namespace
 
-TEST(SimBuiltInBoard, ChipZeroWithTheSimulatorsOwnValues) {
+TEST(BuiltInBoard, ChipZeroWithTheSimulatorsOwnValues) {
     SetEnvironmentVariableA("QZ573SIM_BOARD", nullptr);
     EXPECT_EQ(QZ573GetVersion(), 0x1au);
     EXPECT_EQ(QZ573GetDrvVersion(), 0x20u);
@@ -27,7 +27,7 @@ TEST(SimBuiltInBoard, ChipZeroWithTheSimulatorsOwnValues) {
     EXPECT_TRUE(QZ573mCloseDevice(0));
 }
 
-TEST(SimBoardFile, VersionsIoBasesAndLinesAsTheBoardSays) {
+TEST(BoardFile, VersionsIoBasesAndLinesAsTheBoardSays) {
     UseBoard("chips = 1, 2\ndll_version = 0x2b\ndriver_version = 0x105\n"
              "[chip2]\nio_base = 0xe800\nirq = 11\n");
     EXPECT_EQ(QZ573GetVersion(), 0x2bu);
@@ -45,7 +45,7 @@ TEST(SimBoardFile, VersionsIoBasesAndLinesAsTheBoardSays) {
     }
 }
 
-TEST(SimOpen, OnlyChipsOnTheBoardOpen) {
+TEST(Open, OnlyChipsOnTheBoardOpen) {
     UseBoard("chips = 0, 3, 15\n");
     struct Case {
         ULONG device;
@@ -60,7 +60,7 @@ TEST(SimOpen, OnlyChipsOnTheBoardOpen) {
     }
 }
 
-TEST(SimOpen, OptionsOtherThanZeroOrOneFail) {
+TEST(Open, OptionsOtherThanZeroOrOneFail) {
     UseBoard();
     ULONG cases[][3] = {{2, 1, 0}, {0, 2, 0}, {0, 1, 2}, {0xffffffff, 1, 0}};
     for (auto& o : cases)
@@ -77,7 +77,7 @@ TEST(SimOpen, OptionsOtherThanZeroOrOneFail) {
 
 // Only open, close and the versions work without an open chip; nothing
 // else writes its out value.
-TEST(SimOpen, EveryOtherCallFailsUntilTheChipIsOpen) {
+TEST(Open, EveryOtherCallFailsUntilTheChipIsOpen) {
     UseBoard("chips = 0, 1\n");
     ASSERT_NE(QZ573mOpenDevice(1, 0, 1, 0), INVALID_HANDLE_VALUE);  // another chip's open counts for nothing
     const ULONG kUntouched = 0xabababab;
@@ -118,7 +118,7 @@ TEST(SimOpen, EveryOtherCallFailsUntilTheChipIsOpen) {
     }
 }
 
-TEST(SimClose, ChipsOnTheBoardCloseOthersDoNot) {
+TEST(Close, ChipsOnTheBoardCloseOthersDoNot) {
     UseBoard("chips = 0\n");
     EXPECT_TRUE(QZ573mCloseDevice(0)) << "closing a chip that is not open";
     EXPECT_FALSE(QZ573mCloseDevice(1));

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "device/qz573dll.h"
-#include "sim/support/sim_board.h"
+#include "harness/test_board.h"
 
-using namespace simtest;
+using namespace probe_test;
 
 namespace {
 // Chips 0 and 1 with the windows 0xd000 and 0xd100, both open.
-class SimIoWindow : public testing::Test {
+class IoWindow : public testing::Test {
 protected:
     void SetUp() override {
         UseBoard("chips = 0, 1\n");
@@ -34,14 +34,14 @@ protected:
 };
 }  // namespace
 
-TEST_F(SimIoWindow, PowerUpHasGp0HighAndZeroesElsewhere) {
+TEST_F(IoWindow, PowerUpHasGp0HighAndZeroesElsewhere) {
     EXPECT_EQ(Byte(0xd0f1), 0x80);
     EXPECT_EQ(Byte(0xd1f1), 0x80);
     EXPECT_EQ(Dword(0xd000), 0u);
     EXPECT_EQ(Byte(0xd0ff), 0);
 }
 
-TEST_F(SimIoWindow, WidthsMeetLittleEndian) {
+TEST_F(IoWindow, WidthsMeetLittleEndian) {
     ASSERT_TRUE(QZ573mWriteIoDword(0, 0xd008, 0x12345678));
     EXPECT_EQ(Byte(0xd008), 0x78);
     EXPECT_EQ(Byte(0xd009), 0x56);
@@ -57,7 +57,7 @@ TEST_F(SimIoWindow, WidthsMeetLittleEndian) {
     EXPECT_EQ(Dword(0xd008), 0xbeef5601u);
 }
 
-TEST_F(SimIoWindow, AbsolutePortsReachTheChipWhoseWindowHoldsThem) {
+TEST_F(IoWindow, AbsolutePortsReachTheChipWhoseWindowHoldsThem) {
     // Through chip 0, into chip 1's window, and back through chip 1.
     ASSERT_TRUE(QZ573mWriteIoByte(0, 0xd105, 0x5a));
     UCHAR v = 0;
@@ -66,7 +66,7 @@ TEST_F(SimIoWindow, AbsolutePortsReachTheChipWhoseWindowHoldsThem) {
     EXPECT_EQ(Byte(0xd005), 0) << "chip 0's own port at the same offset";
 }
 
-TEST_F(SimIoWindow, PortsOutsideEveryWindowReadAllOnesAndDropWrites) {
+TEST_F(IoWindow, PortsOutsideEveryWindowReadAllOnesAndDropWrites) {
     for (ULONG port : {0x0u, 0x80u, 0xcfffu, 0xd200u, 0xffffu, 0x1d000u}) {
         EXPECT_TRUE(QZ573mWriteIoByte(0, port, 0x00)) << std::hex << port;
         EXPECT_EQ(Byte(port), 0xff) << std::hex << port;

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "device/qz573dll.h"
-#include "sim/support/sim_board.h"
+#include "harness/test_board.h"
 
-using namespace simtest;
+using namespace probe_test;
 
-TEST(SimTrace, EachCallAsOneLineInTheOrderTheyReturned) {
+TEST(Trace, EachCallAsOneLineInTheOrderTheyReturned) {
     UseBoard("chips = 0\n[faults]\nQZ573mReadI2C = 1\n");
     ULONG ul;
     UCHAR uc;
