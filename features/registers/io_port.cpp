@@ -1,0 +1,212 @@
+// IDC_IO_GO: one I/O port read or write, as a byte, a word or a double
+// word, at an offset from the chip's I/O base or at an absolute port.
+#include <stdio.h>
+
+#include "app/device_state.h"
+#include "device/qz573dll.h"
+#include "features/registers/radio_choice.h"
+#include "features/registers/registers.h"
+#include "ui/hex_field.h"
+#include "ui/message_box.h"
+#include "ui/resource_ids.h"
+
+enum IoWidth { IO_NO_WIDTH, IO_BYTE, IO_WORD, IO_DWORD };
+enum IoDirection { IO_NO_DIRECTION, IO_READ, IO_WRITE };
+enum IoAddressing { IO_NO_ADDRESSING, IO_OFFSET, IO_DIRECT };
+
+// Read-back sizes of the two fields: four characters of the address, and
+// of the data four for a byte or word write, eight for a double word.
+#define IO_ADDR_BUFFER 5
+#define IO_DATA_BUFFER_SHORT 5
+#define IO_DATA_BUFFER_DWORD 9
+
+int IsAddressAligned(ULONG address, int widthCode)
+{
+    USHORT a = (USHORT)address;
+    switch (widthCode) {
+    case ALIGN_WORD:
+        return (a % 2) == 0;
+    case ALIGN_DWORD:
+        return (a % 4) == 0;
+    }
+    return 1;
+}
+
+// Each group is tested in a fixed order; the first selected button decides.
+static IoWidth SelectedWidth(HWND dialog)
+{
+    if (IsRadioSelected(dialog, IDC_IO_BYTE))
+        return IO_BYTE;
+    if (IsRadioSelected(dialog, IDC_IO_WORD))
+        return IO_WORD;
+    if (IsRadioSelected(dialog, IDC_IO_DWORD))
+        return IO_DWORD;
+    return IO_NO_WIDTH;
+}
+
+static IoDirection SelectedDirection(HWND dialog)
+{
+    if (IsRadioSelected(dialog, IDC_IO_READ))
+        return IO_READ;
+    if (IsRadioSelected(dialog, IDC_IO_WRITE))
+        return IO_WRITE;
+    return IO_NO_DIRECTION;
+}
+
+static IoAddressing SelectedAddressing(HWND dialog)
+{
+    if (IsRadioSelected(dialog, IDC_IO_OFFSET))
+        return IO_OFFSET;
+    if (IsRadioSelected(dialog, IDC_IO_DIRECT))
+        return IO_DIRECT;
+    return IO_NO_ADDRESSING;
+}
+
+// Words and double words must start where the port can hold them; this is
+// checked on the address as typed (offset or absolute), before anything
+// else about the input. A byte goes anywhere.
+static bool CheckAlignment(HWND dialog, IoWidth width, USHORT address)
+{
+    if (width == IO_WORD && !IsAddressAligned(address, ALIGN_WORD)) {
+        ShowErrorBox(dialog, "请输入能存储字的起始地址", CAPTION_NOTE);
+        return false;
+    }
+    if (width == IO_DWORD && !IsAddressAligned(address, ALIGN_DWORD)) {
+        ShowErrorBox(dialog, "请输入能存储双字的起始地址!", CAPTION_NOTE);
+        return false;
+    }
+    return true;
+}
+
+static bool CheckReadInput(HWND dialog, IoWidth width, const HexFieldText &address)
+{
+    if (address.length != 0)
+        return true;
+    ShowPlainBox(dialog, width == IO_BYTE ? "请输入地址!" : "请输入端口地址!", CAPTION_NOTE);
+    return false;
+}
+
+// Reads the data field for a write (a byte or word write takes only its
+// first four characters) and checks that both fields hold something.
+static bool CheckWriteInput(HWND dialog, IoWidth width, const HexFieldText &address, ULONG *data)
+{
+    HexFieldText text;
+    switch (width) {
+    case IO_BYTE:
+        text = ReadHexField(dialog, IDC_IO_DATA, IO_DATA_BUFFER_SHORT);
+        *data = HexTextToValue(text.text, text.length, HEX_BYTE);
+        break;
+    case IO_WORD:
+        text = ReadHexField(dialog, IDC_IO_DATA, IO_DATA_BUFFER_SHORT);
+        *data = HexTextToValue(text.text, text.length, HEX_WORD);
+        break;
+    default:
+        text = ReadHexField(dialog, IDC_IO_DATA, IO_DATA_BUFFER_DWORD);
+        *data = HexTextToValue(text.text, text.length, HEX_DWORD);
+        break;
+    }
+    if (address.length != 0 && text.length != 0)
+        return true;
+    ShowPlainBox(dialog, width == IO_DWORD ? "请输入数据!" : "请输入地址和数据!", CAPTION_NOTE);
+    return false;
+}
+
+// A value read is shown in the order of its addresses: the byte at the
+// port first, so a word 0x1234 shows 3412.
+static void ReadPort(HWND dialog, IoWidth width, IoAddressing addressing, ULONG port)
+{
+    char shown[9];
+    BOOL ok;
+    const char *failure = "读数据失败!";
+    switch (width) {
+    case IO_BYTE: {
+        UCHAR value = 0;
+        ok = QZ573mReadIoByte(g_deviceIndex, port, &value);
+        snprintf(shown, sizeof shown, "%02X", value);
+        break;
+    }
+    case IO_WORD: {
+        USHORT value = 0;
+        ok = QZ573mReadIoWord(g_deviceIndex, port, &value);
+        snprintf(shown, sizeof shown, "%02X%02X", value & 0xFF, value >> 8);
+        break;
+    }
+    default: {
+        ULONG value = 0;
+        ok = QZ573mReadIoDword(g_deviceIndex, port, &value);
+        snprintf(shown, sizeof shown, "%02X%02X%02X%02X", (unsigned)(value & 0xFF),
+                 (unsigned)((value >> 8) & 0xFF), (unsigned)((value >> 16) & 0xFF),
+                 (unsigned)(value >> 24));
+        // This one message has always carried a full-width mark.
+        if (addressing == IO_DIRECT)
+            failure = "读数据失败！";
+        break;
+    }
+    }
+    if (!ok) {
+        ShowErrorBox(dialog, failure, CAPTION_NOTE);
+        return;
+    }
+    SetDlgItemTextA(dialog, IDC_IO_DATA, shown);
+}
+
+static void WritePort(HWND dialog, IoWidth width, ULONG port, ULONG data)
+{
+    BOOL ok;
+    switch (width) {
+    case IO_BYTE:
+        ok = QZ573mWriteIoByte(g_deviceIndex, port, (UCHAR)data);
+        break;
+    case IO_WORD:
+        ok = QZ573mWriteIoWord(g_deviceIndex, port, (USHORT)data);
+        break;
+    default:
+        ok = QZ573mWriteIoDword(g_deviceIndex, port, data);
+        break;
+    }
+    if (ok)
+        ShowPlainBox(dialog, "写数据成功!", CAPTION_NOTE);
+    else
+        ShowErrorBox(dialog, "写数据失败!", CAPTION_NOTE);
+}
+
+void DoIoPortAccess(HWND dialog)
+{
+    // 1. The address; an empty field counts as 0 until the presence test.
+    HexFieldText address = ReadHexField(dialog, IDC_IO_ADDR, IO_ADDR_BUFFER);
+    USHORT a = (USHORT)HexTextToValue(address.text, address.length, HEX_WORD);
+
+    // 2. Width.
+    IoWidth width = SelectedWidth(dialog);
+    if (width == IO_NO_WIDTH) {
+        ShowPlainBox(dialog, "请选择写入字节,字还是双字!", CAPTION_NOTE);
+        return;
+    }
+
+    // 3. Alignment, before the direction and before the empty-address test.
+    if (!CheckAlignment(dialog, width, a))
+        return;
+
+    // 4. Direction; none selected ends the command without a word.
+    IoDirection direction = SelectedDirection(dialog);
+    if (direction == IO_NO_DIRECTION)
+        return;
+
+    // 5. Input presence, and the value of a write.
+    ULONG data = 0;
+    if (direction == IO_READ ? !CheckReadInput(dialog, width, address)
+                             : !CheckWriteInput(dialog, width, address, &data))
+        return;
+
+    // 6. Addressing. Base plus offset is a 32-bit sum, never cut to 16 bits.
+    IoAddressing addressing = SelectedAddressing(dialog);
+    if (addressing == IO_NO_ADDRESSING)
+        return;
+    ULONG port = addressing == IO_OFFSET ? g_ioBase + a : (ULONG)a;
+
+    // 7. The one library call.
+    if (direction == IO_READ)
+        ReadPort(dialog, width, addressing, port);
+    else
+        WritePort(dialog, width, port, data);
+}
