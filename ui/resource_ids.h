@@ -3,6 +3,9 @@
 #ifndef PROBE573_UI_RESOURCE_IDS_H
 #define PROBE573_UI_RESOURCE_IDS_H
 
+// Included first so that its cursor name IDC_HELP is replaced below.
+#include <windows.h>
+
 #define IDD_MAIN 101
 #define IDI_MAIN 102
 #define IDD_IDENTITY 103

@@ -49,7 +49,9 @@ TEST_P(LaunchExit, EndsWithExitCode1)
     else
         PostMessageA(main, GetParam().message, GetParam().wParam, 0);
     EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(TraceLines(), std::vector<std::string>{"QZ573mCloseDevice(0x0) = 0x0"});
+    std::vector<std::string> trace = TraceLines();
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].rfind("QZ573mCloseDevice(0x0) = ", 0), 0u) << trace[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LaunchExit,

@@ -9,6 +9,7 @@ namespace probe_test {
 // The sync marker is a thread message; a WH_GETMESSAGE hook on the UI
 // thread sees it taken from the queue by whichever loop is running there.
 static UINT g_syncMessage;
+static UINT g_runMessage;
 static volatile LONG g_syncSent;
 static volatile LONG g_syncSeen;
 static HANDLE g_syncEvent;
@@ -24,6 +25,9 @@ static LRESULT CALLBACK SyncHook(int code, WPARAM wParam, LPARAM lParam)
         InterlockedExchange(&g_syncSeen, (LONG)msg->wParam);
         SetEvent(g_syncEvent);
     }
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == nullptr &&
+        msg->message == g_runMessage)
+        (*(const std::function<void()> *)msg->wParam)();
     return CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
@@ -43,8 +47,13 @@ static DWORD WINAPI UiThread(LPVOID)
 
 void UiSession::StartMain()
 {
+    // The program's globals start as at launch only in a fresh process.
+    static bool started;
+    ASSERT_FALSE(started) << "one main window per process: run one test per process (ctest does)";
+    started = true;
     g_hInstance = GetModuleHandleA(nullptr);
     g_syncMessage = RegisterWindowMessageA("PROBE573 test sync");
+    g_runMessage = RegisterWindowMessageA("PROBE573 test run");
     g_syncEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     thread_ = CreateThread(nullptr, 0, UiThread, nullptr, 0, &threadId_);
     WaitForSingleObject(g_syncEvent, 10000);
@@ -113,6 +122,12 @@ void UiSession::Sync()
     bool seen = WaitFor([&] { return g_syncSeen >= ticket || Ended(); }, 30000);
     if (!seen)
         ADD_FAILURE() << "the UI thread did not answer within 30 s";
+}
+
+void UiSession::RunOnUiThread(const std::function<void()> &work)
+{
+    PostThreadMessageA(threadId_, g_runMessage, (WPARAM)&work, 0);
+    Sync();  // the work is done before the sync marker is taken
 }
 
 void UiSession::Click(HWND dialog, int id)

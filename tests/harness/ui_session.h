@@ -35,6 +35,9 @@ public:
     // handler is done, or it waits in a modal loop (a box, a dialog).
     void Sync();
 
+    // Runs `work` on the UI thread, between two messages, and returns after it.
+    void RunOnUiThread(const std::function<void()> &work);
+
     // Input, each followed by Sync().
     void Click(HWND dialog, int id);    // BM_CLICK, as a mouse click
     void Command(HWND dialog, int id);  // WM_COMMAND as the control sends it (works when disabled)

@@ -36,11 +36,14 @@ std::string Utf8FromGbk(const std::string &gbk)
     return Utf8FromWide(wide);
 }
 
+// WM_GETTEXT itself, not GetWindowText: for a window of another process
+// GetWindowText returns the caption the system keeps, which an edit
+// control never updates.
 std::string WindowTextUtf8(HWND window)
 {
-    int length = GetWindowTextLengthW(window);
+    LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
     std::vector<wchar_t> buffer(length + 2);
-    int got = GetWindowTextW(window, buffer.data(), (int)buffer.size());
+    LRESULT got = SendMessageW(window, WM_GETTEXT, buffer.size(), (LPARAM)buffer.data());
     return Utf8FromWide(std::wstring(buffer.data(), got));
 }
 
@@ -51,9 +54,9 @@ std::string ItemTextUtf8(HWND dialog, int id)
 
 std::string WindowTextAnsi(HWND window)
 {
-    int length = GetWindowTextLengthA(window);
+    LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
     std::vector<char> buffer(length * 2 + 2);
-    int got = GetWindowTextA(window, buffer.data(), (int)buffer.size());
+    LRESULT got = SendMessageA(window, WM_GETTEXT, buffer.size(), (LPARAM)buffer.data());
     return std::string(buffer.data(), got);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/resource_ids.h"
+#include "dialog_template.h"
 #include "ui_session.h"
 
 using namespace probe_test;
@@ -20,7 +21,7 @@ struct ControlSpec {
 };
 
 const ControlSpec kControls[] = {
-    {1, IDC_DEVICE_NUMBER, COMBO, u8"", 220, 12, 44, 267},
+    {1, IDC_DEVICE_NUMBER, COMBO, nullptr, 220, 12, 44, 267},
     {2, IDC_OPEN_DEVICE, PUSH, u8"打开设备", 386, 140, 59, 15},
     {3, IDC_CLOSE_DEVICE, PUSH, u8"关闭设备", 386, 154, 59, 15},
     {4, IDC_HELP, PUSH, u8"帮助", 386, 168, 59, 15},
@@ -142,17 +143,66 @@ TEST_F(MainLayoutTest, TheWindow)
     MapDialogRect(main, &origin);
     POINT topLeft = {0, 0};
     ClientToScreen(main, &topLeft);
-    RECT frame;
-    GetWindowRect(main, &frame);
-    EXPECT_EQ(frame.left, origin.left) << "placed at (150, 150) dialog units, not centred";
-    EXPECT_EQ(frame.top, origin.top);
+    EXPECT_EQ(topLeft.x, origin.left) << "placed at (150, 150) dialog units, not centred";
+    EXPECT_EQ(topLeft.y, origin.top);
 
     LOGFONTW font = {};
     GetObjectW((HFONT)SendMessageA(main, WM_GETFONT, 0, 0), sizeof font, &font);
     EXPECT_EQ(Utf8FromWide(font.lfFaceName), u8"宋体");
 }
 
-TEST_F(MainLayoutTest, EveryControlInTemplateOrder)
+// The template itself: what the resource asks of every control.
+TEST(MainTemplate, EveryControlInOrderWithItsIdClassTextStyleAndPlace)
+{
+    DialogTemplate dialog;
+    ASSERT_TRUE(ReadDialogTemplate(IDD_MAIN, &dialog));
+    EXPECT_EQ(dialog.title, "PROBE573");
+    EXPECT_EQ(dialog.fontFace, u8"宋体");
+    EXPECT_EQ(dialog.pointSize, 9);
+    EXPECT_EQ(dialog.x, 150);
+    EXPECT_EQ(dialog.y, 150);
+    EXPECT_EQ(dialog.cx, 452);
+    EXPECT_EQ(dialog.cy, 221);
+    EXPECT_FALSE(dialog.style & DS_CENTER);
+    ASSERT_EQ(dialog.items.size(), std::size(kControls));
+
+    for (size_t i = 0; i < dialog.items.size(); ++i) {
+        const ControlSpec &spec = kControls[i];
+        const Expected expected = ExpectedFor(spec.kind);
+        const TemplateItem &item = dialog.items[i];
+        const DWORD style = item.style;
+        SCOPED_TRACE(testing::Message() << "control #" << spec.number << " (id " << spec.id << ")");
+
+        EXPECT_EQ((short)item.id, spec.id);
+        EXPECT_EQ(lstrcmpiA(item.className.c_str(), expected.className), 0) << item.className;
+        EXPECT_EQ(item.text, spec.text ? spec.text : "");
+        EXPECT_EQ(style & expected.typeMask, (DWORD)expected.type);
+        EXPECT_TRUE(style & WS_VISIBLE);
+        EXPECT_EQ((style & WS_TABSTOP) != 0, expected.tabStop);
+        EXPECT_EQ((style & WS_GROUP) != 0, expected.group);
+        EXPECT_EQ((style & WS_DISABLED) != 0, spec.kind == STATUS)
+            << "the template leaves every button enabled; only the status line is disabled";
+        if (spec.kind == PUSH) {
+            EXPECT_TRUE(style & BS_FLAT);
+            EXPECT_NE(style & BS_TYPEMASK, (DWORD)BS_DEFPUSHBUTTON);
+        }
+        if (spec.kind == EDIT || spec.kind == EDIT_RO || spec.kind == STATUS) {
+            EXPECT_TRUE(style & ES_AUTOHSCROLL);
+            EXPECT_TRUE(style & WS_BORDER);
+            EXPECT_EQ((style & ES_READONLY) != 0, spec.kind == EDIT_RO);
+        }
+        if (spec.kind == COMBO) {
+            EXPECT_TRUE(style & WS_VSCROLL);
+        }
+        EXPECT_EQ(item.x, spec.x);
+        EXPECT_EQ(item.y, spec.y);
+        EXPECT_EQ(item.cx, spec.width);
+        EXPECT_EQ(item.cy, spec.height);
+    }
+}
+
+// The window the dialog manager built from it, after start-up.
+TEST_F(MainLayoutTest, TheLiveWindowHasTheControlsInTemplateOrderAndPlace)
 {
     Start();
     std::vector<HWND> children;
@@ -162,45 +212,27 @@ TEST_F(MainLayoutTest, EveryControlInTemplateOrder)
 
     for (size_t i = 0; i < children.size(); ++i) {
         const ControlSpec &spec = kControls[i];
-        const Expected expected = ExpectedFor(spec.kind);
         HWND control = children[i];
-        LONG style = GetWindowLongA(control, GWL_STYLE);
-        LONG exStyle = GetWindowLongA(control, GWL_EXSTYLE);
         SCOPED_TRACE(testing::Message() << "control #" << spec.number << " (id " << spec.id << ")");
-
-        EXPECT_EQ(GetDlgCtrlID(control), spec.id == -1 ? 0xFFFF : spec.id);
-        EXPECT_EQ(ClassName(control), expected.className);
-        if (spec.text)
+        EXPECT_EQ(GetDlgCtrlID(control), spec.id);
+        EXPECT_EQ(ClassName(control), ExpectedFor(spec.kind).className);
+        EXPECT_TRUE(IsWindowVisible(control));
+        if (spec.text && spec.kind != EDIT && spec.kind != EDIT_RO) {
             EXPECT_EQ(WindowTextUtf8(control), spec.text);
-        EXPECT_EQ(style & expected.typeMask, expected.type);
-        EXPECT_TRUE(style & WS_VISIBLE);
-        EXPECT_EQ((style & WS_TABSTOP) != 0, expected.tabStop);
-        EXPECT_EQ((style & WS_GROUP) != 0, expected.group);
-        if (spec.kind == PUSH)
-            EXPECT_TRUE(style & BS_FLAT);
-        if (spec.kind == EDIT || spec.kind == EDIT_RO || spec.kind == STATUS) {
-            EXPECT_TRUE(style & ES_AUTOHSCROLL);
-            EXPECT_TRUE((style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE)) << "edit has a border";
-            EXPECT_EQ((style & ES_READONLY) != 0, spec.kind == EDIT_RO);
         }
-        if (spec.kind == COMBO)
-            EXPECT_TRUE(style & WS_VSCROLL);
-        EXPECT_EQ((style & WS_DISABLED) != 0, spec.kind == STATUS ||
-                  spec.id == IDC_IO_GO || spec.id == IDC_CFG_GO || spec.id == IDC_INT_TEST ||
-                  spec.id == IDC_I2C_GO || spec.id == IDC_IDENTITY || spec.id == IDC_SPI_SET ||
-                  spec.id == IDC_SPI_TEST || spec.id == IDC_CLOSE_DEVICE)
-            << "only the status line and the eight device buttons start disabled";
 
-        RECT want = {spec.x, spec.y, spec.x + spec.width, spec.y + spec.height};
-        MapDialogRect(main, &want);
+        // The dialog manager converts position and size separately.
+        RECT place = {spec.x, spec.y, spec.width, spec.height};
+        MapDialogRect(main, &place);
         RECT got;
         GetWindowRect(control, &got);
         MapWindowPoints(nullptr, main, (POINT *)&got, 2);
-        EXPECT_EQ(got.left, want.left);
-        EXPECT_EQ(got.top, want.top);
-        EXPECT_EQ(got.right, want.right);
-        if (spec.kind != COMBO)  // 267 is the height with the list dropped down
-            EXPECT_EQ(got.bottom, want.bottom);
+        EXPECT_EQ(got.left, place.left);
+        EXPECT_EQ(got.top, place.top);
+        EXPECT_EQ(got.right - got.left, place.right);
+        if (spec.kind != COMBO) {  // 267 is the height with the list dropped down
+            EXPECT_EQ(got.bottom - got.top, place.bottom);
+        }
     }
 }
 

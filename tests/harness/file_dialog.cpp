@@ -1,0 +1,108 @@
+#include "file_dialog.h"
+
+#include <commctrl.h>
+
+#include <functional>
+#include <vector>
+
+namespace probe_test {
+
+static const int kFileNameEdit = 0x480;   // edt1
+static const int kFileNameCombo = 0x47C;  // cmb13
+
+static bool WaitUntil(DWORD ms, const std::function<bool()> &done)
+{
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > ms)
+            return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+bool IsFileDialog(HWND window)
+{
+    return ClassName(window) == "#32770" &&
+           (GetDlgItem(window, kFileNameEdit) || GetDlgItem(window, kFileNameCombo));
+}
+
+static BOOL CALLBACK CollectWindow(HWND window, LPARAM list)
+{
+    ((std::vector<HWND> *)list)->push_back(window);
+    return TRUE;
+}
+
+static std::vector<HWND> ThreadWindows(DWORD threadId)
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(threadId, CollectWindow, (LPARAM)&windows);
+    return windows;
+}
+
+HWND WaitForFileDialog(DWORD threadId, DWORD ms)
+{
+    HWND found = nullptr;
+    WaitUntil(ms, [&] {
+        for (HWND window : ThreadWindows(threadId))
+            if (IsWindowVisible(window) && IsFileDialog(window))
+                found = window;
+        return found != nullptr;
+    });
+    return found;
+}
+
+HWND FileNameField(HWND dialog)
+{
+    // The combo (a ComboBoxEx32 in the explorer style) holds the edit.
+    HWND combo = GetDlgItem(dialog, kFileNameCombo);
+    if (combo && IsWindowVisible(combo)) {
+        HWND edit = ClassName(combo) == "ComboBoxEx32"
+                        ? (HWND)SendMessageW(combo, CBEM_GETEDITCONTROL, 0, 0)
+                        : FindWindowExW(combo, nullptr, L"Edit", nullptr);
+        if (edit)
+            return edit;
+    }
+    return GetDlgItem(dialog, kFileNameEdit);
+}
+
+bool ChooseFileName(HWND dialog, const std::string &utf8)
+{
+    HWND field = FileNameField(dialog);
+    if (!field)
+        return false;
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    SendMessageW(field, WM_CLEAR, 0, 0);
+    std::wstring name = WideFromUtf8(utf8);
+    for (wchar_t c : name)
+        SendMessageW(field, WM_CHAR, c, 1);
+    if (WindowTextUtf8(field) != utf8)
+        return false;
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    return true;
+}
+
+void CancelFileDialog(HWND dialog)
+{
+    PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+}
+
+MessageBoxInfo AnswerFileDialogBox(HWND dialog, int answer, DWORD ms)
+{
+    HWND found = nullptr;
+    DWORD threadId = GetWindowThreadProcessId(dialog, nullptr);
+    bool up = WaitUntil(ms, [&] {
+        for (HWND window : ThreadWindows(threadId))
+            if (IsWindowVisible(window) && IsMessageBox(window) &&
+                GetWindow(window, GW_OWNER) == dialog)
+                found = window;
+        return found != nullptr;
+    });
+    if (!up)
+        return {};
+    MessageBoxInfo box = ReadMessageBox(found);
+    PostMessageW(GetDlgItem(found, answer), BM_CLICK, 0, 0);
+    return box;
+}
+
+}  // namespace probe_test

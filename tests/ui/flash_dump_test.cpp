@@ -1,0 +1,182 @@
+// "读FLASH": the whole flash into the file named in the real save dialog.
+// The target is replaced only by a complete image; every failure leaves it
+// as it was and leaves nothing else behind.
+#include <algorithm>
+
+#include "app/device_state.h"
+#include "features/flash/flash.h"
+#include "flash_fixture.h"
+#include "ui/resource_ids.h"
+
+using namespace probe_test;
+
+namespace {
+
+// The names in the test folder, sorted ("state" and the board's files among them).
+std::vector<std::string> FolderNames()
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((TestDir() + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> FolderWith(std::vector<std::string> names)
+{
+    names.insert(names.end(), {"board.ini", "state", "trace.txt"});
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FlashDump : public FlashDialogTest {
+protected:
+    void SetUp() override { SetFlashState(FlashPattern()); }
+
+    // "读FLASH" onto an existing file: the prompt comes and is answered yes.
+    void DumpOver(const std::string &path)
+    {
+        HWND dialog = PressForFileDialog(IDC_FLASH_READ);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(ChooseFileName(dialog, path));
+        ui.Sync();
+        MessageBoxInfo prompt = AnswerFileDialogBox(dialog, IDYES);
+        EXPECT_NE(prompt.text, "") << "no overwrite prompt over the save dialog";
+        ui.Sync();
+    }
+};
+
+TEST_F(FlashDump, WritesTheWholeFlashToANewFile)
+{
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    ChooseToSave(Path("flash.bin"));
+    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+
+    std::string file = ReadFileBytes(Path("flash.bin"));
+    EXPECT_EQ(file.size(), kFlashBytes);
+    EXPECT_TRUE(SameBytes(file, FlashState()));
+    EXPECT_EQ(FolderNames(), FolderWith({"flash.bin"})) << "nothing else left beside it";
+
+    std::vector<std::string> reads = TraceCalls("QZ571mReadFlash");
+    ASSERT_EQ(reads.size(), 256u);
+    for (size_t i = 0; i < reads.size(); ++i) {
+        char expected[80];
+        snprintf(expected, sizeof expected, "QZ571mReadFlash(0x0, 0x%zx, buf[256], 0x100) = 0x1",
+                 i * 256);
+        ASSERT_EQ(reads[i], expected) << "chunk " << i;
+    }
+    // The dump names no file for programming.
+    EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), "");
+    EXPECT_STREQ(g_flashFilePath, "");
+}
+
+TEST_F(FlashDump, ReplacesAnExistingFileOnlyAfterTheUserAgrees)
+{
+    WriteFileBytes(TestDir() + "\\old.bin", "an older image");
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+
+    HWND dialog = PressForFileDialog(IDC_FLASH_READ);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(ChooseFileName(dialog, Path("old.bin")));
+    ui.Sync();
+    // "No" keeps the dialog up and the file as it is.
+    MessageBoxInfo prompt = AnswerFileDialogBox(dialog, IDNO);
+    EXPECT_NE(prompt.text.find(u8"替换"), std::string::npos) << prompt.text;
+    EXPECT_EQ(prompt.owner, dialog);
+    ui.Sync();
+    ui.ExpectNoBox();
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(ReadFileBytes(Path("old.bin")), "an older image");
+    EXPECT_TRUE(TraceCalls("QZ571mReadFlash").empty());
+
+    // Asked again, "Yes" replaces it.
+    ASSERT_TRUE(ChooseFileName(dialog, Path("old.bin")));
+    ui.Sync();
+    EXPECT_NE(AnswerFileDialogBox(dialog, IDYES).text, "");
+    ui.Sync();
+    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(Path("old.bin")), FlashState()));
+    EXPECT_EQ(FolderNames(), FolderWith({"old.bin"}));
+}
+
+struct ChunkFailure {
+    const char *name;
+    int chunk;  // the failing QZ571mReadFlash call, 1-based
+    bool targetExists;
+};
+
+class FlashDumpChunkFailure : public FlashDump, public testing::WithParamInterface<ChunkFailure> {};
+
+TEST_P(FlashDumpChunkFailure, TouchesNoFile)
+{
+    const ChunkFailure &c = GetParam();
+    if (c.targetExists)
+        WriteFileBytes(Path("old.bin"), "an older image");
+    StartOpen("[faults]\nQZ571mReadFlash = " + std::to_string(c.chunk) + "\n");
+    ASSERT_TRUE(OpenFlashDialog());
+    if (c.targetExists)
+        DumpOver(Path("old.bin"));
+    else
+        ChooseToSave(Path("old.bin"));
+    ExpectFlashBox(u8"读FLASH失败", MessageBoxInfo::kError);
+    ui.ExpectNoBox();
+
+    EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), (size_t)c.chunk) << "no read after the failure";
+    EXPECT_EQ(TraceCalls("QZ571mReadFlash").back(),
+              "QZ571mReadFlash(0x0, 0x" + std::string(c.chunk == 1 ? "0" : "ff00") +
+                  ", out=-, 0x100) = 0x0");
+    if (c.targetExists) {
+        EXPECT_EQ(ReadFileBytes(Path("old.bin")), "an older image");
+        EXPECT_EQ(FolderNames(), FolderWith({"old.bin"}));
+    } else {
+        EXPECT_EQ(FolderNames(), FolderWith({})) << "no file is created";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, FlashDumpChunkFailure,
+    testing::Values(ChunkFailure{"FirstOverAFile", 1, true}, ChunkFailure{"LastOverAFile", 256, true},
+                    ChunkFailure{"FirstToANewName", 1, false}),
+    [](const testing::TestParamInfo<ChunkFailure> &info) { return std::string(info.param.name); });
+
+TEST_F(FlashDump, AWriteFailureLeavesAReadOnlyTargetAsItWas)
+{
+    WriteFileBytes(Path("locked.bin"), "kept");
+    ASSERT_TRUE(SetFileAttributesA(Path("locked.bin").c_str(), FILE_ATTRIBUTE_READONLY));
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    DumpOver(Path("locked.bin"));
+    ExpectFlashBox(u8"写文件失败", MessageBoxInfo::kError);
+    ui.ExpectNoBox();
+    EXPECT_EQ(ReadFileBytes(Path("locked.bin")), "kept");
+    EXPECT_EQ(FolderNames(), FolderWith({"locked.bin"})) << "the new file is removed";
+    EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), 256u);
+    SetFileAttributesA(Path("locked.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(FlashDump, CancellingTheSaveDialogChangesNothing)
+{
+    WriteFileBytes(Path("old.bin"), "an older image");
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    HWND dialog = PressForFileDialog(IDC_FLASH_READ);
+    ASSERT_TRUE(dialog);
+    CancelFileDialog(dialog);
+    ui.Sync();
+    ui.ExpectNoBox();
+    EXPECT_TRUE(TraceCalls("QZ571mReadFlash").empty());
+    EXPECT_EQ(ReadFileBytes(Path("old.bin")), "an older image");
+    EXPECT_EQ(FolderNames(), FolderWith({"old.bin"}));
+}
+
+}  // namespace

@@ -1,0 +1,343 @@
+// The help window: its template, its text to the byte, opening in either
+// connection state, the three ways out, and the main window working on
+// while it is up.
+#include <string>
+#include <vector>
+
+#include "app/device_state.h"
+#include "ui/resource_ids.h"
+#include "ui_session.h"
+
+using namespace probe_test;
+
+namespace {
+
+struct HelpLine {
+    int indent;
+    const char *text;  // UTF-8
+};
+
+const HelpLine kHelpLines[] = {
+    {0, u8"1-支持多个设备"},
+    {2, u8"通过设备号选择操作哪个设备"},
+    {2, u8"0为第一个设备(靠CPU最近的设备)"},
+    {2, u8"1为第二个设备"},
+    {2, u8"..."},
+    {2, u8"n为第n-1个设备"},
+    {0, u8"2-I/O读写"},
+    {2, u8"支持以字节/字/双字模式对I/O端口访问,默认为字节方式访问"},
+    {2, u8"支持直接地址/偏移地址访问I/O端口"},
+    {6, u8"直接地址可以访问其他设备的I/O空间"},
+    {6, u8"偏移地址只能访问QZ573的I/O空间"},
+    {2, u8"支持读/写访问"},
+    {0, u8"3-配置空间读写"},
+    {2, u8"支持字节读/写访问,详细说明请查阅QZ573芯片手册"},
+    {0, u8"4-EEPROM读写"},
+    {2, u8"QZ573支持I2C接口与外设通讯,QZ573评估板演示操作24C02,支持读/写EEPROM"},
+    {0, u8"5-SPI接口FLASH操作"},
+    {2, u8"QZ573支持SPI接口与外设通讯,QZ573评估板演示操作25VF512,支持读/编程/擦除FLASH"},
+    {0, u8"6-中断测试"},
+    {2, u8"电平/边沿中断类型可选(在打开设备时设置)"},
+    {2, u8"该程序通过输出引脚GP0来控制INT#触发中断,在测试时请把INT#与A15短接"},
+    {2, u8"该程序使用低电平有效的电平触发方式,如采用其他方式请在打开设备时设置"},
+    {2, u8"该程序通过\"测试中断\"按键来控制GP0产生一个下降沿脉冲信号和一个上升沿脉冲信号从而触发中断"},
+};
+const int kLineCount = (int)std::size(kHelpLines);
+
+// Line i as the edit shows it: the indent, the text and, on every line but
+// the last, one trailing space.
+std::string ExpectedLine(int i)
+{
+    return std::string(kHelpLines[i].indent, ' ') + kHelpLines[i].text +
+           (i + 1 < kLineCount ? " " : "");
+}
+
+std::string ExpectedText()
+{
+    std::string text;
+    for (int i = 0; i < kLineCount; ++i)
+        text += ExpectedLine(i) + (i + 1 < kLineCount ? "\r\n" : "");
+    return text;
+}
+
+std::string GbkFromUtf8(const std::string &utf8)
+{
+    std::wstring wide = WideFromUtf8(utf8);
+    int size = WideCharToMultiByte(936, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+    std::string out(size, '\0');
+    WideCharToMultiByte(936, 0, wide.data(), (int)wide.size(), &out[0], size, nullptr, nullptr);
+    return out;
+}
+
+// Line `line` of a multi-line edit, read through the W function, as UTF-8.
+std::string EditLine(HWND edit, int line)
+{
+    wchar_t buffer[512] = {};
+    buffer[0] = (wchar_t)(std::size(buffer) - 1);
+    LRESULT got = SendMessageW(edit, EM_GETLINE, line, (LPARAM)buffer);
+    return Utf8FromWide(std::wstring(buffer, (size_t)got));
+}
+
+const char kBoard[] = "[board]\nchips = 0\n";
+
+class HelpDialogTest : public MainWindowTest {
+protected:
+    // Presses Help and waits for its window.
+    HWND OpenHelp()
+    {
+        ui.Click(main, IDC_HELP);
+        HWND help = ui.WaitForDialog(g_hHelpDlg);
+        EXPECT_TRUE(help) << "the help window did not appear";
+        return help;
+    }
+
+    void ExpectHelpUp(HWND help)
+    {
+        EXPECT_TRUE(IsWindow(help) && IsWindowVisible(help)) << "the help window is gone";
+        EXPECT_FALSE(ui.Enabled(main, IDC_HELP)) << "Help stays disabled while its window is up";
+    }
+
+    void CloseWithEscape(HWND help)
+    {
+        PostMessageA(help, WM_KEYDOWN, VK_ESCAPE, 1);
+        ui.Sync();
+        ASSERT_TRUE(UiSession::WaitFor([&] { return !IsWindow(help); })) << "Escape left it open";
+        ui.Sync();
+    }
+};
+
+TEST_F(HelpDialogTest, TheTemplate)
+{
+    Start(kBoard);
+    HWND help = OpenHelp();
+    ASSERT_TRUE(help);
+
+    EXPECT_EQ(WindowTextUtf8(help), "HELP");
+    LONG style = GetWindowLongA(help, GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_THICKFRAME) << "not resizable";
+    EXPECT_TRUE(GetWindowLongA(help, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+    EXPECT_EQ(GetWindow(help, GW_OWNER), nullptr) << "the help window has no owner";
+
+    RECT size = {0, 0, 407, 330};
+    MapDialogRect(help, &size);
+    RECT client;
+    GetClientRect(help, &client);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+    RECT origin = {150, 150, 0, 0};
+    MapDialogRect(help, &origin);
+    POINT topLeft = {0, 0};
+    ClientToScreen(help, &topLeft);
+    EXPECT_EQ(topLeft.x, origin.left) << "placed at (150, 150) dialog units";
+    // The dialog manager moves a window that would reach past the bottom of
+    // the screen up until it fits.
+    RECT frame, work;
+    GetWindowRect(help, &frame);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    if (topLeft.y != origin.top) {
+        EXPECT_LT(topLeft.y, origin.top);
+        EXPECT_LE(frame.bottom, work.bottom) << "moved up to fit the screen";
+        EXPECT_GT(frame.bottom, work.bottom - 16) << "moved up further than needed";
+    }
+    LOGFONTW font = {};
+    GetObjectW((HFONT)SendMessageA(help, WM_GETFONT, 0, 0), sizeof font, &font);
+    EXPECT_EQ(Utf8FromWide(font.lfFaceName), u8"宋体");
+
+    HWND edit = GetWindow(help, GW_CHILD);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(GetWindow(edit, GW_HWNDNEXT), nullptr) << "the text is the only control";
+    EXPECT_EQ(GetDlgCtrlID(edit), IDC_HELP_TEXT);
+    EXPECT_EQ(ClassName(edit), "Edit");
+    LONG editStyle = GetWindowLongA(edit, GWL_STYLE);
+    for (LONG bit : {(LONG)ES_MULTILINE, (LONG)ES_READONLY, (LONG)ES_AUTOHSCROLL, (LONG)WS_VSCROLL,
+                     (LONG)WS_TABSTOP, (LONG)WS_VISIBLE})
+        EXPECT_TRUE(editStyle & bit) << "edit style bit 0x" << std::hex << bit;
+    EXPECT_FALSE(editStyle & WS_HSCROLL) << "it scrolls sideways without a bar";
+    EXPECT_TRUE((editStyle & WS_BORDER) || (GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+        << "the edit has a border";
+    RECT place = {7, 7, 393, 309};
+    MapDialogRect(help, &place);
+    RECT got;
+    GetWindowRect(edit, &got);
+    MapWindowPoints(nullptr, help, (POINT *)&got, 2);
+    EXPECT_EQ(got.left, place.left);
+    EXPECT_EQ(got.top, place.top);
+    EXPECT_EQ(got.right - got.left, place.right);
+    EXPECT_EQ(got.bottom - got.top, place.bottom);
+}
+
+TEST_F(HelpDialogTest, ShowsTheTwentyThreeLinesToTheByte)
+{
+    Start(kBoard);
+    HWND help = OpenHelp();
+    ASSERT_TRUE(help);
+    HWND edit = GetDlgItem(help, IDC_HELP_TEXT);
+
+    // The program holds code page 936 bytes; the edit must give back exactly
+    // those through the A function and the same text through the W function.
+    const std::string expected = ExpectedText();
+    EXPECT_EQ(WindowTextAnsi(edit), GbkFromUtf8(expected)) << "as code page 936 bytes";
+    EXPECT_EQ(WindowTextUtf8(edit), expected) << "as UTF-16";
+
+    ASSERT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), kLineCount);
+    for (int i = 0; i < kLineCount; ++i)
+        EXPECT_EQ(EditLine(edit, i), ExpectedLine(i)) << "line " << i + 1;
+
+    // Typing changes nothing: the text is read-only.
+    ui.Type(help, IDC_HELP_TEXT, "abc\b\b");
+    EXPECT_EQ(WindowTextUtf8(edit), expected);
+}
+
+TEST_F(HelpDialogTest, LongLinesScrollSidewaysInsteadOfWrapping)
+{
+    Start(kBoard);
+    HWND help = OpenHelp();
+    ASSERT_TRUE(help);
+    HWND edit = GetDlgItem(help, IDC_HELP_TEXT);
+
+    // Narrowed to a fraction of its width every long line would wrap in an
+    // edit that wraps words; this one keeps 23 lines.
+    RECT rect;
+    GetWindowRect(edit, &rect);
+    MapWindowPoints(nullptr, help, (POINT *)&rect, 2);
+    SetWindowPos(edit, nullptr, 0, 0, (rect.right - rect.left) / 4, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ui.Sync();
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), kLineCount);
+
+    // With the caret at the end of the longest line the line's start has
+    // scrolled off to the left.
+    const int line = 17;  // "QZ573支持SPI接口..."
+    LRESULT start = SendMessageW(edit, EM_LINEINDEX, line, 0);
+    LRESULT end = start + SendMessageW(edit, EM_LINELENGTH, start, 0);
+    SendMessageW(edit, EM_SETSEL, end, end);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    LRESULT position = SendMessageW(edit, EM_POSFROMCHAR, start, 0);
+    EXPECT_LT((short)LOWORD(position), 0) << "the start of line 18 is still in view";
+}
+
+struct OpenState {
+    const char *name;
+    bool chipOpen;
+};
+
+class HelpOpens : public HelpDialogTest, public testing::WithParamInterface<OpenState> {};
+
+TEST_P(HelpOpens, WithNothingSelectedAndHelpDisabled)
+{
+    Start(kBoard);
+    if (GetParam().chipOpen)
+        Open(0);
+    size_t callsBefore = TraceLines().size();
+
+    HWND help = OpenHelp();
+    ASSERT_TRUE(help);
+    ui.ExpectNoBox();
+    ExpectHelpUp(help);
+    EXPECT_TRUE(IsWindowEnabled(main)) << "the main window stays usable";
+    EXPECT_EQ(WindowTextUtf8(GetDlgItem(help, IDC_HELP_TEXT)), ExpectedText());
+
+    HWND edit = GetDlgItem(help, IDC_HELP_TEXT);
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(ui.ThreadId(), &thread);
+    EXPECT_NE(thread.hwndFocus, edit) << "the text must not have the focus";
+    DWORD selStart = 0, selEnd = 0;
+    SendMessageW(edit, EM_GETSEL, (WPARAM)&selStart, (LPARAM)&selEnd);
+    EXPECT_EQ(selStart, selEnd) << "no text shows selected";
+
+    EXPECT_EQ(TraceLines().size(), callsBefore) << "help calls no library function";
+}
+
+INSTANTIATE_TEST_SUITE_P(States, HelpOpens,
+                         testing::Values(OpenState{"NoChipOpen", false}, OpenState{"ChipOpen", true}),
+                         [](const testing::TestParamInfo<OpenState> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The ways a user closes the window: there is no button in it.
+enum CloseWay { ESCAPE_ON_DIALOG, ESCAPE_IN_TEXT, CLOSE_BOX };
+
+struct CloseCase {
+    const char *name;
+    CloseWay way;
+};
+
+class HelpCloses : public HelpDialogTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(HelpCloses, AndHelpCanBePressedAgain)
+{
+    Start(kBoard);
+    HWND help = OpenHelp();
+    ASSERT_TRUE(help);
+    HWND edit = GetDlgItem(help, IDC_HELP_TEXT);
+
+    switch (GetParam().way) {
+    case ESCAPE_ON_DIALOG:
+        PostMessageA(help, WM_KEYDOWN, VK_ESCAPE, 1);
+        break;
+    case ESCAPE_IN_TEXT:  // after a click into the text, which gives it the focus
+        PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        ui.Sync();
+        PostMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 1);
+        break;
+    case CLOSE_BOX:
+        PostMessageA(help, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+    ui.Sync();
+    ASSERT_TRUE(UiSession::WaitFor([&] { return !IsWindow(help); })) << "the help window stayed open";
+    ui.Sync();
+    EXPECT_TRUE(ui.Enabled(main, IDC_HELP)) << "Help is enabled again";
+    EXPECT_FALSE(ui.Ended()) << "closing help must not end the program";
+    ui.ExpectNoBox();
+
+    HWND again = OpenHelp();
+    ASSERT_TRUE(again);
+    ExpectHelpUp(again);
+    CloseWithEscape(again);
+    EXPECT_TRUE(ui.Enabled(main, IDC_HELP));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HelpCloses,
+                         testing::Values(CloseCase{"EscapeOnTheDialog", ESCAPE_ON_DIALOG},
+                                         CloseCase{"EscapeInTheText", ESCAPE_IN_TEXT},
+                                         CloseCase{"CloseBox", CLOSE_BOX}),
+                         [](const testing::TestParamInfo<CloseCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(HelpDialogTest, MainWindowWorksOnWhileHelpIsUp)
+{
+    Start(kBoard);
+    HWND help = OpenHelp();
+    ASSERT_TRUE(help);
+
+    Open(0);
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备0已经打开");
+    ExpectHelpUp(help);
+
+    // A feature button answers from inside the help window's modal loop.
+    ui.Click(main, IDC_INT_TEST);
+    CheckBox(ui.ExpectBox(), {u8"请确保INT#与A15连接,否则将不会产生中断", U8_CAPTION_INFO,
+                              MessageBoxInfo::kNone},
+             main);
+    EXPECT_TRUE(UiSession::WaitFor([&] { return ui.Text(main, IDC_INT_COUNT) != ""; }))
+        << "the interrupt count did not show";
+    ExpectHelpUp(help);
+
+    ui.Click(main, IDC_CLOSE_DEVICE);
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备0已经关闭");
+    ExpectHelpUp(help);
+    EXPECT_EQ(g_hHelpDlg, help) << "Close leaves the help window alone";
+
+    CloseWithEscape(help);
+    EXPECT_TRUE(ui.Enabled(main, IDC_HELP));
+    EXPECT_FALSE(ui.Ended());
+}
+
+}  // namespace

@@ -1,0 +1,505 @@
+// IDD_IDENTITY through the real dialogs on the simulated board: the template,
+// the image written into cells 0x00 to 0x1F (seen in the board's state
+// file and the trace) and shown again at the next opening, the failures,
+// and how the dialog lives beside the main window.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/device_state.h"
+#include "eeprom_state.h"
+#include "ui/resource_ids.h"
+#include "ui_session.h"
+
+using namespace probe_test;
+
+namespace {
+
+const int kFields[] = {IDC_ID_VID, IDC_ID_DID, IDC_ID_RID, IDC_ID_SVID, IDC_ID_SID};
+using Fields = std::array<std::string, 5>;  // VID, DID, RID, SVID, SID
+
+const char kWriteFailed[] = u8"写EEPROM失败,可能EEPROM损坏或没有连接";
+const char kReadFailed[] = u8"读EEPROM失败,可能EEPROM损坏或没有连接";
+const char kWritten[] = u8"写EEPROM完成";
+
+std::string Joined(const Fields &fields)
+{
+    std::string text;
+    for (const std::string &field : fields)
+        text += "[" + field + "]";
+    return text;
+}
+
+class IdentityTest : public MainWindowTest {
+protected:
+    // Chip 3, so that a hard-wired device number 0 shows in the trace.
+    void StartOnChip3(const std::string &boardKeys = "", const std::string &sections = "")
+    {
+        Start(EepromBoard(boardKeys, sections));
+        Open(3);
+    }
+
+    // Presses IDC_IDENTITY and waits for the dialog.
+    HWND OpenDialog()
+    {
+        ui.Click(main, IDC_IDENTITY);
+        HWND dialog = ui.WaitForDialog(g_hIdentityDlg);
+        EXPECT_TRUE(dialog) << "the identity dialog did not come up";
+        return dialog;
+    }
+
+    void WaitGone(HWND dialog)
+    {
+        EXPECT_TRUE(UiSession::WaitFor([&] { return !IsWindow(dialog); })) << "the dialog is still up";
+        ui.Sync();
+    }
+
+    void ExitDialog(HWND dialog)
+    {
+        ui.Click(dialog, IDC_ID_EXIT);
+        WaitGone(dialog);
+        ui.ExpectNoBox();
+    }
+
+    void Fill(HWND dialog, const Fields &typed)
+    {
+        for (size_t i = 0; i < typed.size(); ++i) {
+            ui.Paste(dialog, kFields[i], "");
+            ui.Type(dialog, kFields[i], typed[i]);
+        }
+    }
+
+    Fields Shown(HWND dialog)
+    {
+        Fields shown;
+        for (size_t i = 0; i < shown.size(); ++i)
+            shown[i] = ui.Text(dialog, kFields[i]);
+        return shown;
+    }
+
+    void ExpectShown(HWND dialog, const Fields &expected)
+    {
+        Fields shown = Shown(dialog);
+        EXPECT_EQ(shown, expected) << "expected " << Joined(expected) << "\n     got " << Joined(shown);
+    }
+
+    void Burn(HWND dialog)
+    {
+        ui.Click(dialog, IDC_ID_BURN);
+        CheckBox(ui.ExpectBox(), {kWritten, U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
+        ui.ExpectNoBox();
+    }
+
+    // Cells 0x00 to 0x1F as the board holds them.
+    static std::string Image() { return HexBytes(ReadEeprom(3).substr(0, 32)); }
+
+    // The trace lines of `function` since line `from`.
+    static std::vector<std::string> CallsSince(size_t from, const std::string &function)
+    {
+        std::vector<std::string> lines = TraceLines(), calls;
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].rfind(function, 0) == 0)
+                calls.push_back(lines[i]);
+        return calls;
+    }
+};
+
+// ---- the template ----
+
+enum Kind { PUSH, LABEL, EDIT };
+
+struct ControlSpec {
+    int id;
+    Kind kind;
+    const char *text;
+    int x, y, width, height;
+};
+
+const ControlSpec kControls[] = {
+    {IDC_ID_BURN, PUSH, u8"烧写EEPROM", 279, 67, 59, 15},
+    {IDC_ID_EXIT, PUSH, u8"退出", 279, 84, 59, 15},
+    {-1, LABEL, u8"VID(厂商标识 : Vendor ID)", 17, 14, 105, 9},
+    {IDC_ID_VID, EDIT, nullptr, 194, 14, 55, 13},
+    {-1, LABEL, u8"DID(设备标识: Device ID)", 17, 31, 101, 11},
+    {IDC_ID_DID, EDIT, nullptr, 194, 32, 55, 13},
+    {-1, LABEL, u8"RID(芯片版本 : Revision ID)", 17, 50, 110, 10},
+    {IDC_ID_RID, EDIT, nullptr, 194, 50, 55, 13},
+    {-1, LABEL, u8"SVID(子系统厂商标识 : Subsystem Vendor ID)", 17, 68, 174, 10},
+    {IDC_ID_SVID, EDIT, nullptr, 194, 68, 55, 13},
+    {-1, LABEL, u8"SID(子系统标识 : Subsystem ID)", 17, 86, 130, 10},
+    {IDC_ID_SID, EDIT, nullptr, 194, 86, 55, 13},
+    {-1, LABEL, "HEX", 253, 17, 16, 12},
+    {-1, LABEL, "HEX", 253, 34, 16, 12},
+    {-1, LABEL, "HEX", 253, 53, 16, 12},
+    {-1, LABEL, "HEX", 253, 70, 16, 12},
+    {-1, LABEL, "HEX", 253, 88, 16, 12},
+};
+
+TEST_F(IdentityTest, TheWindowAsDesigned)
+{
+    StartOnChip3();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(WindowTextUtf8(dialog), u8"在线烧写");
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr) << "the dialog has no owner";
+    LONG style = GetWindowLongA(dialog, GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU) << "the title bar has a close box";
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+
+    RECT size = {0, 0, 351, 110};
+    MapDialogRect(dialog, &size);
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+    RECT origin = {150, 150, 0, 0};
+    MapDialogRect(dialog, &origin);
+    POINT topLeft = {0, 0};
+    ClientToScreen(dialog, &topLeft);
+    EXPECT_EQ(topLeft.x, origin.left) << "placed at (150, 150) dialog units";
+    EXPECT_EQ(topLeft.y, origin.top);
+    LOGFONTW font = {};
+    GetObjectW((HFONT)SendMessageA(dialog, WM_GETFONT, 0, 0), sizeof font, &font);
+    EXPECT_EQ(Utf8FromWide(font.lfFaceName), u8"宋体");
+
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    ASSERT_EQ(children.size(), std::size(kControls));
+    for (size_t i = 0; i < children.size(); ++i) {
+        const ControlSpec &spec = kControls[i];
+        HWND control = children[i];
+        LONG controlStyle = GetWindowLongA(control, GWL_STYLE);
+        SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " (id " << spec.id << ")");
+        EXPECT_EQ(GetDlgCtrlID(control), spec.id);
+        if (spec.kind != EDIT) {  // the fields show what was read at opening
+            EXPECT_EQ(WindowTextUtf8(control), spec.text);
+        }
+        EXPECT_TRUE(controlStyle & WS_VISIBLE);
+        EXPECT_FALSE(controlStyle & WS_DISABLED);
+        EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, spec.kind != LABEL) << "tab order = template order";
+        switch (spec.kind) {
+        case PUSH:
+            EXPECT_EQ(ClassName(control), "Button");
+            EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_PUSHBUTTON) << "no default push button";
+            EXPECT_TRUE(controlStyle & BS_FLAT);
+            break;
+        case LABEL:
+            EXPECT_EQ(ClassName(control), "Static");
+            EXPECT_EQ(controlStyle & SS_TYPEMASK, SS_LEFT);
+            break;
+        case EDIT:
+            EXPECT_EQ(ClassName(control), "Edit");
+            EXPECT_FALSE(controlStyle & ES_MULTILINE);
+            EXPECT_TRUE(controlStyle & ES_AUTOHSCROLL);
+            EXPECT_TRUE((controlStyle & WS_BORDER) || (GetWindowLongA(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+            break;
+        }
+        RECT place = {spec.x, spec.y, spec.width, spec.height};
+        MapDialogRect(dialog, &place);
+        RECT got;
+        GetWindowRect(control, &got);
+        MapWindowPoints(nullptr, dialog, (POINT *)&got, 2);
+        EXPECT_EQ(got.left, place.left);
+        EXPECT_EQ(got.top, place.top);
+        EXPECT_EQ(got.right - got.left, place.right);
+        EXPECT_EQ(got.bottom - got.top, place.bottom);
+    }
+    LRESULT defaultId = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+    EXPECT_EQ(GetDlgItem(dialog, LOWORD(defaultId)), nullptr) << "the default id names no button";
+
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(ui.ThreadId(), &thread);
+    EXPECT_EQ(thread.hwndFocus, GetDlgItem(dialog, IDC_ID_BURN)) << "the first tab stop has the focus";
+    ExitDialog(dialog);
+}
+
+TEST_F(IdentityTest, FieldsTakeOnlyHexDigitsUpToTheirLength)
+{
+    StartOnChip3();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    Fill(dialog, {"1g2:3Z45", "abcdef", "x1F2", "FfFfF", "-7 8"});
+    ExpectShown(dialog, {"1234", "abcd", "1F", "FfFf", "78"});
+    ExitDialog(dialog);
+}
+
+// ---- reading at opening ----
+
+struct ShownCase {
+    const char *name;
+    std::string cells;  // from cell 0x00, the rest as shipped
+    Fields shown;
+};
+
+class IdentityReadTest : public IdentityTest, public testing::WithParamInterface<ShownCase> {};
+
+TEST_P(IdentityReadTest, OpeningShowsEachIdentifierHighByteFirst)
+{
+    WriteEeprom(3, GetParam().cells);
+    StartOnChip3();
+    size_t from = TraceLines().size();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    ui.ExpectNoBox();
+    ExpectShown(dialog, GetParam().shown);
+
+    // 32 reads of cells 0x00 to 0x1F in order, nothing written.
+    std::vector<std::string> reads = CallsSince(from, "QZ573mReadI2C");
+    ASSERT_EQ(reads.size(), 32u);
+    std::string cells = ReadEeprom(3);
+    for (int cell = 0; cell < 32; ++cell) {
+        char line[80];
+        snprintf(line, sizeof line, "QZ573mReadI2C(0x3, 0x50, 0x%x, out=0x%x) = 0x1", cell,
+                 (unsigned char)cells[cell]);
+        EXPECT_EQ(reads[cell], line);
+    }
+    EXPECT_TRUE(CallsSince(from, "QZ573mWriteI2C").empty());
+    ExitDialog(dialog);
+}
+
+std::string Counting()
+{
+    std::string cells;
+    for (int i = 0; i < 32; ++i)
+        cells += (char)i;
+    return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eeproms, IdentityReadTest,
+    testing::Values(ShownCase{"AllFF", "", {"FFFF", "FFFF", "FF", "FFFF", "FFFF"}},
+                    // Byte 0 is not 0x78: shown all the same.
+                    ShownCase{"Counting", Counting(), {"0504", "0706", "08", "0D0C", "0F0E"}}),
+    [](const testing::TestParamInfo<ShownCase> &info) { return std::string(info.param.name); });
+
+// ---- burning and reading back ----
+
+struct ImageCase {
+    const char *what;
+    Fields typed;
+    const char *image;  // cells 0x00 to 0x0F; 0x10 to 0x1F are 00
+    Fields shown;       // at the next opening
+};
+
+TEST_F(IdentityTest, BurnWritesTheImageAndTheNextOpeningShowsIt)
+{
+    const ImageCase cases[] = {
+        {"high byte first", {"1A2B", "3C4D", "05", "6E7F", "9A8B"},
+         "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a", {"1A2B", "3C4D", "05", "6E7F", "9A8B"}},
+        {"lower case", {"abcd", "ef01", "fe", "1", ""},
+         "78 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00", {"ABCD", "EF01", "FE", "0001", "0000"}},
+        {"short numbers", {"abc", "12", "7", "fff", "8"},
+         "78 00 00 00 bc 0a 12 00 07 00 00 10 ff 0f 08 00", {"0ABC", "0012", "07", "0FFF", "0008"}},
+        {"all empty", {"", "", "", "", ""},
+         "78 00 00 00 00 00 00 00 00 00 00 10 00 00 00 00", {"0000", "0000", "00", "0000", "0000"}},
+    };
+    // The board's write cycle (5 ms) is in force: the pause after each byte
+    // is what lets the next one through.
+    StartOnChip3();
+    const std::string zeros = " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+    for (const ImageCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND dialog = OpenDialog();
+        ASSERT_TRUE(dialog);
+        Fill(dialog, c.typed);
+        size_t from = TraceLines().size();
+        Burn(dialog);
+        EXPECT_EQ(Image(), std::string(c.image) + zeros);
+        EXPECT_EQ(HexBytes(ReadEeprom(3).substr(32, 4)), "ff ff ff ff") << "cells past 0x1F untouched";
+
+        std::vector<std::string> writes = CallsSince(from, "QZ573mWriteI2C");
+        ASSERT_EQ(writes.size(), 32u);
+        std::string image = BytesFromHex(std::string(c.image) + zeros);
+        for (int cell = 0; cell < 32; ++cell) {
+            char line[80];
+            snprintf(line, sizeof line, "QZ573mWriteI2C(0x3, 0x50, 0x%x, 0x%x) = 0x1", cell,
+                     (unsigned char)image[cell]);
+            EXPECT_EQ(writes[cell], line);
+        }
+        EXPECT_TRUE(CallsSince(from, "QZ573mReadI2C").empty()) << "nothing is read back after the burn";
+        ExpectShown(dialog, c.typed);
+        ExitDialog(dialog);
+
+        dialog = OpenDialog();
+        ASSERT_TRUE(dialog);
+        ExpectShown(dialog, c.shown);
+        ExitDialog(dialog);
+    }
+}
+
+TEST_F(IdentityTest, ALongWriteCycleStillTakesAll32Bytes)
+{
+    StartOnChip3("eeprom_write_ms = 15\n");
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    Fill(dialog, {"1A2B", "3C4D", "05", "6E7F", "9A8B"});
+    Burn(dialog);
+    std::vector<std::string> writes = TraceCalls("QZ573mWriteI2C");
+    ASSERT_EQ(writes.size(), 32u);
+    for (const std::string &line : writes)
+        EXPECT_EQ(line.substr(line.size() - 5), "= 0x1") << line;
+    EXPECT_EQ(Image(), "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
+                       " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    ExitDialog(dialog);
+}
+
+// ---- failures ----
+
+TEST_F(IdentityTest, WriteFailingAtTheSixthByteStopsThere)
+{
+    StartOnChip3("", "[faults]\nQZ573mWriteI2C = 6\n");
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    const Fields typed = {"1A2B", "3C4D", "05", "6E7F", "9A8B"};
+    Fill(dialog, typed);
+    ui.Click(dialog, IDC_ID_BURN);
+    CheckBox(ui.ExpectBox(), {kWriteFailed, U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
+    ui.ExpectNoBox();
+
+    std::vector<std::string> writes = TraceCalls("QZ573mWriteI2C");
+    ASSERT_EQ(writes.size(), 6u) << "no byte is tried after the failing one";
+    EXPECT_EQ(writes[4], "QZ573mWriteI2C(0x3, 0x50, 0x4, 0x2b) = 0x1");
+    EXPECT_EQ(writes[5], "QZ573mWriteI2C(0x3, 0x50, 0x5, 0x1a) = 0x0");
+    EXPECT_EQ(Image(), "78 00 00 00 2b ff ff ff ff ff ff ff ff ff ff ff"
+                       " ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff")
+        << "five cells written, nothing undone";
+    ExpectShown(dialog, typed);
+
+    // No retry of its own; the next press writes all 32 bytes from cell 0.
+    Burn(dialog);
+    writes = TraceCalls("QZ573mWriteI2C");
+    ASSERT_EQ(writes.size(), 38u);
+    EXPECT_EQ(writes[6], "QZ573mWriteI2C(0x3, 0x50, 0x0, 0x78) = 0x1");
+    EXPECT_EQ(Image(), "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
+                       " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    ExitDialog(dialog);
+}
+
+TEST_F(IdentityTest, ReadFailingAtOpeningSaysReadAndLeavesAUsableDialog)
+{
+    WriteEeprom(3, BytesFromHex("78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"));
+    StartOnChip3("", "[faults]\nQZ573mReadI2C = 3\n");
+    ui.Click(main, IDC_IDENTITY);
+    MessageBoxInfo box = ui.ExpectBox();
+    ASSERT_TRUE(g_hIdentityDlg);
+    CheckBox(box, {kReadFailed, U8_CAPTION_INFO, MessageBoxInfo::kNone}, g_hIdentityDlg);
+    HWND dialog = ui.WaitForDialog(g_hIdentityDlg);
+    ASSERT_TRUE(dialog);
+    ui.ExpectNoBox();
+
+    std::vector<std::string> reads = TraceCalls("QZ573mReadI2C");
+    ASSERT_EQ(reads.size(), 3u) << "the read stops at the failing cell";
+    EXPECT_EQ(reads[2], "QZ573mReadI2C(0x3, 0x50, 0x2, out=-) = 0x0");
+    ExpectShown(dialog, {"", "", "", "", ""});
+    EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()) << "nothing was written";
+
+    Fill(dialog, {"abcd", "1", "2", "3", "4"});
+    Burn(dialog);
+    EXPECT_EQ(Image(), "78 00 00 00 cd ab 01 00 02 00 00 10 03 00 04 00"
+                       " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    ExitDialog(dialog);
+}
+
+// ---- beside the main window ----
+
+struct ExitWay {
+    const char *name;
+    void (*leave)(UiSession &ui, HWND dialog);
+};
+
+class IdentityExitTest : public IdentityTest, public testing::WithParamInterface<ExitWay> {};
+
+TEST_P(IdentityExitTest, GivesIdentityButtonBack)
+{
+    StartOnChip3();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(ui.Enabled(main, IDC_IDENTITY)) << "one identity dialog at a time";
+    GetParam().leave(ui, dialog);
+    WaitGone(dialog);
+    ui.ExpectNoBox();
+    EXPECT_TRUE(ui.Enabled(main, IDC_IDENTITY));
+    EXPECT_FALSE(ui.Ended()) << "the main window stays";
+    EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty());
+
+    dialog = OpenDialog();  // and it opens again
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 64u) << "the EEPROM is read at every opening";
+    ExitDialog(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, IdentityExitTest,
+    testing::Values(
+        ExitWay{"ExitButton", [](UiSession &ui, HWND dialog) { ui.Click(dialog, IDC_ID_EXIT); }},
+        ExitWay{"EscapeInAField",
+                [](UiSession &ui, HWND dialog) {
+                    PostMessageA(GetDlgItem(dialog, IDC_ID_VID), WM_KEYDOWN, VK_ESCAPE, 1);
+                    ui.Sync();
+                }},
+        ExitWay{"CloseBox",
+                [](UiSession &ui, HWND dialog) {
+                    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                    ui.Sync();
+                }}),
+    [](const testing::TestParamInfo<ExitWay> &info) { return std::string(info.param.name); });
+
+TEST_F(IdentityTest, EnterInAFieldDoesNotCloseTheDialog)
+{
+    StartOnChip3();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    ui.Paste(dialog, IDC_ID_VID, "");
+    ui.Type(dialog, IDC_ID_VID, "12");
+    PostMessageA(GetDlgItem(dialog, IDC_ID_VID), WM_KEYDOWN, VK_RETURN, 1);
+    ui.Sync();
+    ui.Command(dialog, IDOK);
+    ui.ExpectNoBox();
+    EXPECT_TRUE(IsWindow(dialog) && IsWindowVisible(dialog)) << "Enter closed the dialog";
+    EXPECT_FALSE(ui.Enabled(main, IDC_IDENTITY));
+    EXPECT_EQ(ui.Text(dialog, IDC_ID_VID), "12");
+    EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()) << "Enter burned nothing";
+    ExitDialog(dialog);
+}
+
+TEST_F(IdentityTest, CloseInTheMainWindowEndsTheDialog)
+{
+    StartOnChip3();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    ui.Click(main, IDC_CLOSE_DEVICE);
+    WaitGone(dialog);
+    ui.ExpectNoBox();
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备3已经关闭");
+    EXPECT_FALSE(ui.Enabled(main, IDC_IDENTITY)) << "stays disabled until the next open";
+
+    Open(3);
+    EXPECT_TRUE(ui.Enabled(main, IDC_IDENTITY));
+    dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    ExitDialog(dialog);
+    EXPECT_TRUE(ui.Enabled(main, IDC_IDENTITY));
+}
+
+TEST_F(IdentityTest, MainWindowKeepsWorkingWhileItIsOpen)
+{
+    WriteEeprom(3, "\x5a", 0x40);
+    StartOnChip3();
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    ui.Type(main, IDC_I2C_ADDR, "40");
+    ui.Click(main, IDC_I2C_GO);
+    ui.ExpectNoBox();
+    EXPECT_EQ(ui.Text(main, IDC_I2C_DATA), "5A");
+    EXPECT_EQ(TraceLines().back(), "QZ573mReadI2C(0x3, 0x50, 0x40, out=0x5a) = 0x1");
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays open";
+    EXPECT_FALSE(ui.Enabled(main, IDC_IDENTITY));
+    ExitDialog(dialog);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// The interrupt test through the real main window on the simulated board:
+// the GP0 pulse of IDC_INT_TEST, the routine the library calls on its own
+// thread, and the count shown in IDC_INT_COUNT.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/device_state.h"
+#include "device/qz573dll.h"
+#include "features/interrupt/interrupt.h"
+#include "sim/sim_test_api.h"
+#include "ui/resource_ids.h"
+#include "ui_session.h"
+
+using namespace probe_test;
+
+namespace {
+
+const char kWarning[] = u8"请确保INT#与A15连接,否则将不会产生中断";
+
+// Chip 0 at 0xD000 (GP0 register 0xD0F1), chip 3 at 0x300 (0x3F1).
+const char kBoard[] =
+    "[board]\nchips = 0, 3\n[chip0]\nio_base = 0xd000\n[chip3]\nio_base = 0x300\n";
+const char kUnwiredBoard[] = "[chip0]\nio_base = 0xd000\nint_wired = no\n";
+
+const DWORD kWaitMs = 100000;  // a guard against a hang, not a speed check
+
+class InterruptTest : public MainWindowTest {
+protected:
+    // The simulator's DLL is loaded by the first library call (Open).
+    void LoadSim()
+    {
+        sim = LoadSimTestApi();
+        ASSERT_TRUE(sim.raiseInterrupts && sim.waitIdle) << "QZ573DLL.DLL is not the simulator";
+    }
+
+    void OpenChip(int device)
+    {
+        Open(device);
+        LoadSim();
+    }
+
+    // Lets every interrupt due be delivered and its message be handled.
+    void Settle()
+    {
+        ASSERT_TRUE(sim.waitIdle(kWaitMs)) << "the interrupt thread did not come to rest";
+        ui.Sync();
+    }
+
+    // Presses the test button and answers its warning box.
+    void Press()
+    {
+        ui.Click(main, IDC_INT_TEST);
+        CheckBox(ui.ExpectBox(), {kWarning, U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
+        Settle();
+        ui.ExpectNoBox();
+    }
+
+    // The trace lines written since line `from`.
+    static std::vector<std::string> TraceSince(size_t from)
+    {
+        std::vector<std::string> lines = TraceLines();
+        return std::vector<std::string>(lines.begin() + std::min(from, lines.size()), lines.end());
+    }
+
+    static void ExpectCalls(const std::vector<std::string> &got, const std::vector<std::string> &want)
+    {
+        EXPECT_EQ(got, want) << "expected:\n" << Joined(want) << "got:\n" << Joined(got);
+    }
+
+    static std::string Joined(const std::vector<std::string> &lines)
+    {
+        std::string text;
+        for (const std::string &line : lines)
+            text += "  " + line + "\n";
+        return text;
+    }
+
+    // The register as the chip holds it now, read past the program.
+    static UCHAR Register(ULONG device, ULONG port)
+    {
+        UCHAR value = 0;
+        EXPECT_TRUE(QZ573mReadIoByte(device, port, &value));
+        return value;
+    }
+
+    SimTestApi sim = {};
+};
+
+// The button's four calls and the routine's two, GP0 register at `port`.
+std::vector<std::string> PulseAndRelease(const std::string &device, const std::string &port)
+{
+    const std::string at = "(" + device + ", " + port;
+    return {
+        "QZ573mReadIoByte" + at + ", out=0x80) = 0x1",
+        "QZ573mWriteIoByte" + at + ", 0x80) = 0x1",
+        "QZ573mReadIoByte" + at + ", out=0x80) = 0x1",
+        "QZ573mWriteIoByte" + at + ", 0x0) = 0x1",
+        "irq: QZ573mReadIoByte" + at + ", out=0x0) = 0x1",
+        "irq: QZ573mWriteIoByte" + at + ", 0x80) = 0x1",
+    };
+}
+
+TEST_F(InterruptTest, EachPressCountsOneInterrupt)
+{
+    Start(kBoard);
+    OpenChip(0);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "") << "empty until the first interrupt";
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        size_t from = TraceLines().size();
+        Press();
+        EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), std::to_string(press));
+        EXPECT_EQ(InterruptCount(), press);
+        ExpectCalls(TraceSince(from), PulseAndRelease("0x0", "0xd0f1"));
+    }
+    EXPECT_EQ(Register(0, 0xd0f1), 0x80) << "the routine left GP0 high";
+}
+
+TEST_F(InterruptTest, CountCarriesOnAcrossCloseAndReopen)
+{
+    Start(kBoard);
+    OpenChip(0);
+    Press();
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "1");
+
+    ui.Click(main, IDC_CLOSE_DEVICE);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "1") << "Close leaves the count on view";
+    Open(3);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "1") << "Open leaves the count on view";
+    size_t from = TraceLines().size();
+    Press();
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "2");
+    ExpectCalls(TraceSince(from), PulseAndRelease("0x3", "0x3f1"));
+
+    ui.Click(main, IDC_CLOSE_DEVICE);
+    Open(0);
+    Press();
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "3");
+    EXPECT_EQ(InterruptCount(), 3);
+}
+
+// Holds the UI thread in its message retrieval until released, so that
+// what is posted meanwhile waits in the queue in the order it was posted.
+HANDLE g_held;
+HANDLE g_release;
+UINT g_holdMessage;
+HHOOK g_holdHook;
+
+LRESULT CALLBACK HoldHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG *msg = (const MSG *)lParam;
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == nullptr &&
+        msg->message == g_holdMessage) {
+        SetEvent(g_held);
+        WaitForSingleObject(g_release, kWaitMs);
+    }
+    return CallNextHookEx(g_holdHook, code, wParam, lParam);
+}
+
+TEST_F(InterruptTest, CountArrivingAfterCloseIsStillShown)
+{
+    Start(kBoard);
+    OpenChip(0);
+    Press();
+    ASSERT_EQ(ui.Text(main, IDC_INT_COUNT), "1");
+
+    g_held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_holdMessage = RegisterWindowMessageA("PROBE573 interrupt test hold");
+    g_holdHook = SetWindowsHookExA(WH_GETMESSAGE, HoldHook, nullptr, ui.ThreadId());
+    ASSERT_TRUE(g_holdHook);
+    PostThreadMessageA(ui.ThreadId(), g_holdMessage, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(g_held, kWaitMs), WAIT_OBJECT_0);
+
+    // Close is queued first; the interrupt comes while the chip is still
+    // open, and its message is handled after Close.
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDC_CLOSE_DEVICE, BN_CLICKED),
+                 (LPARAM)GetDlgItem(main, IDC_CLOSE_DEVICE));
+    EXPECT_TRUE(sim.raiseInterrupts(0, 1, kWaitMs));
+    ASSERT_TRUE(sim.waitIdle(kWaitMs));
+    EXPECT_EQ(InterruptCount(), 2);
+    SetEvent(g_release);
+    ui.Sync();
+    UnhookWindowsHookEx(g_holdHook);
+
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备0已经关闭");
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "2");
+}
+
+TEST_F(InterruptTest, InterruptNotCausedByTheButtonIsCounted)
+{
+    Start(kBoard);
+    OpenChip(0);
+    size_t from = TraceLines().size();
+    ASSERT_TRUE(sim.raiseInterrupts(0, 1, kWaitMs)) << "GP0 was not released";
+    Settle();
+    ui.ExpectNoBox();
+    EXPECT_EQ(InterruptCount(), 1);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "1");
+    ExpectCalls(TraceSince(from), {
+        "irq: QZ573mReadIoByte(0x0, 0xd0f1, out=0x0) = 0x1",
+        "irq: QZ573mWriteIoByte(0x0, 0xd0f1, 0x80) = 0x1",
+    });
+}
+
+TEST_F(InterruptTest, BurstFromTheInterruptThread)
+{
+    const int kBurst = 10000;
+    Start(kBoard);
+    OpenChip(0);
+    ASSERT_TRUE(sim.raiseInterrupts(0, kBurst, kWaitMs)) << "the burst did not complete";
+    Settle();
+    EXPECT_EQ(InterruptCount(), kBurst);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), std::to_string(kBurst));
+    int releases = 0;
+    for (const std::string &line : TraceCalls("QZ573mWriteIoByte"))
+        releases += line.rfind("irq: QZ573mWriteIoByte(0x0, 0xd0f1, 0x80) = 0x1", 0) == 0;
+    EXPECT_EQ(releases, kBurst) << "each interrupt released GP0 once";
+
+    // Still at work: the button and the count carry on.
+    Press();
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), std::to_string(kBurst + 1));
+}
+
+// The register's other bits, as the button and the routine leave them.
+struct RegisterCase {
+    const char *name;
+    const char *board;
+    int preset;  // written into the register before the press; -1: as at power-up (0x80)
+    std::vector<std::string> calls;
+    int count;
+    const char *field;
+    UCHAR after;
+};
+
+void PrintTo(const RegisterCase &c, std::ostream *out) { *out << c.name; }
+
+class InterruptRegisterTest : public InterruptTest,
+                              public ::testing::WithParamInterface<RegisterCase> {};
+
+TEST_P(InterruptRegisterTest, OnlyBit7Changes)
+{
+    const RegisterCase &c = GetParam();
+    Start(c.board);
+    OpenChip(0);
+    if (c.preset >= 0) {
+        ASSERT_TRUE(QZ573mWriteIoByte(0, 0xd0f1, (UCHAR)c.preset));
+        Settle();
+    }
+    size_t from = TraceLines().size();
+    Press();
+    ExpectCalls(TraceSince(from), c.calls);
+    EXPECT_EQ(InterruptCount(), c.count);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), c.field);
+    EXPECT_EQ(Register(0, 0xd0f1), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterruptRegisterTest,
+    ::testing::Values(
+        RegisterCase{"WiredOtherBitsKept", kBoard, 0x25 | 0x80,
+                     {
+                         "QZ573mReadIoByte(0x0, 0xd0f1, out=0xa5) = 0x1",
+                         "QZ573mWriteIoByte(0x0, 0xd0f1, 0xa5) = 0x1",
+                         "QZ573mReadIoByte(0x0, 0xd0f1, out=0xa5) = 0x1",
+                         "QZ573mWriteIoByte(0x0, 0xd0f1, 0x25) = 0x1",
+                         "irq: QZ573mReadIoByte(0x0, 0xd0f1, out=0x25) = 0x1",
+                         "irq: QZ573mWriteIoByte(0x0, 0xd0f1, 0xa5) = 0x1",
+                     },
+                     1, "1", 0xa5},
+        // Without the wire nothing answers the pulse: GP0 stays low.
+        RegisterCase{"NotWiredGp0LeftLow", kUnwiredBoard, -1,
+                     {
+                         "QZ573mReadIoByte(0x0, 0xd0f1, out=0x80) = 0x1",
+                         "QZ573mWriteIoByte(0x0, 0xd0f1, 0x80) = 0x1",
+                         "QZ573mReadIoByte(0x0, 0xd0f1, out=0x80) = 0x1",
+                         "QZ573mWriteIoByte(0x0, 0xd0f1, 0x0) = 0x1",
+                     },
+                     0, "", 0x00},
+        RegisterCase{"NotWiredOtherBitsKept", kUnwiredBoard, 0x5a,
+                     {
+                         "QZ573mReadIoByte(0x0, 0xd0f1, out=0x5a) = 0x1",
+                         "QZ573mWriteIoByte(0x0, 0xd0f1, 0xda) = 0x1",
+                         "QZ573mReadIoByte(0x0, 0xd0f1, out=0xda) = 0x1",
+                         "QZ573mWriteIoByte(0x0, 0xd0f1, 0x5a) = 0x1",
+                     },
+                     0, "", 0x5a}),
+    [](const ::testing::TestParamInfo<RegisterCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
