@@ -91,6 +91,15 @@ protected:
         return help;
     }
 
+    // The window with the keyboard focus on the UI thread.
+    HWND Focus()
+    {
+        GUITHREADINFO thread = {};
+        thread.cbSize = sizeof thread;
+        GetGUIThreadInfo(ui.ThreadId(), &thread);
+        return thread.hwndFocus;
+    }
+
     void ExpectHelpUp(HWND help)
     {
         EXPECT_TRUE(IsWindow(help) && IsWindowVisible(help)) << "the help window is gone";
@@ -241,10 +250,7 @@ TEST_P(HelpOpens, WithNothingSelectedAndHelpDisabled)
     EXPECT_EQ(WindowTextUtf8(GetDlgItem(help, IDC_HELP_TEXT)), ExpectedText());
 
     HWND edit = GetDlgItem(help, IDC_HELP_TEXT);
-    GUITHREADINFO thread = {};
-    thread.cbSize = sizeof thread;
-    GetGUIThreadInfo(ui.ThreadId(), &thread);
-    EXPECT_NE(thread.hwndFocus, edit) << "the text must not have the focus";
+    EXPECT_NE(Focus(), edit) << "the text must not have the focus";
     DWORD selStart = 0, selEnd = 0;
     SendMessageW(edit, EM_GETSEL, (WPARAM)&selStart, (LPARAM)&selEnd);
     EXPECT_EQ(selStart, selEnd) << "no text shows selected";
@@ -283,6 +289,7 @@ TEST_P(HelpCloses, AndHelpCanBePressedAgain)
         PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         ui.Sync();
+        ASSERT_EQ(Focus(), edit) << "the click did not put the focus into the text";
         PostMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 1);
         break;
     case CLOSE_BOX:

@@ -1,0 +1,40 @@
+// HelpDlgProc: the help window. It has no owner, so the main window stays
+// usable; IDC_HELP is disabled meanwhile so only one help window exists.
+#include "app/device_state.h"
+#include "features/help/help.h"
+#include "ui/resource_ids.h"
+
+static void EnableHelpButton(BOOL enable)
+{
+    EnableWindow(GetDlgItem(g_hMainDlg, IDC_HELP), enable);
+}
+
+INT_PTR CALLBACK HelpDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        g_hHelpDlg = window;
+        EnableHelpButton(FALSE);
+        ShowHelpText();
+        // No window keeps the focus and FALSE asks the dialog manager for
+        // none, so the text does not come up selected.
+        SetFocus(NULL);
+        return FALSE;
+    case WM_SETFOCUS:
+        // Activation hands the focus to the dialog itself, and the dialog
+        // manager would pass it on to the text with all of it selected.
+        // Keeping it here leaves nothing selected while Escape still
+        // reaches the dialog; a click or Tab still moves it into the text.
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDCANCEL:  // Escape and the close box; the dialog has no button
+            EnableHelpButton(TRUE);
+            EndDialog(window, 1);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
