@@ -115,6 +115,8 @@ struct ChunkFailure {
     bool targetExists;
 };
 
+void PrintTo(const ChunkFailure &c, std::ostream *os) { *os << c.name; }
+
 class FlashDumpChunkFailure : public FlashDump, public testing::WithParamInterface<ChunkFailure> {};
 
 TEST_P(FlashDumpChunkFailure, TouchesNoFile)
@@ -149,19 +151,24 @@ INSTANTIATE_TEST_SUITE_P(
                     ChunkFailure{"FirstToANewName", 1, false}),
     [](const testing::TestParamInfo<ChunkFailure> &info) { return std::string(info.param.name); });
 
-TEST_F(FlashDump, AWriteFailureLeavesAReadOnlyTargetAsItWas)
+// Another program holds the target open (an editor, a copy in progress):
+// it cannot be replaced. (Wine as root neither enforces the read-only
+// attribute nor can a disk be filled here; an open file is refused alike.)
+TEST_F(FlashDump, AWriteFailureLeavesATargetInUseAsItWas)
 {
-    WriteFileBytes(Path("locked.bin"), "kept");
-    ASSERT_TRUE(SetFileAttributesA(Path("locked.bin").c_str(), FILE_ATTRIBUTE_READONLY));
+    WriteFileBytes(Path("busy.bin"), "kept");
     StartOpen();
     ASSERT_TRUE(OpenFlashDialog());
-    DumpOver(Path("locked.bin"));
+    HANDLE holder = CreateFileA(Path("busy.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    DumpOver(Path("busy.bin"));
     ExpectFlashBox(u8"写文件失败", MessageBoxInfo::kError);
     ui.ExpectNoBox();
-    EXPECT_EQ(ReadFileBytes(Path("locked.bin")), "kept");
-    EXPECT_EQ(FolderNames(), FolderWith({"locked.bin"})) << "the new file is removed";
+    CloseHandle(holder);
+    EXPECT_EQ(ReadFileBytes(Path("busy.bin")), "kept");
+    EXPECT_EQ(FolderNames(), FolderWith({"busy.bin"})) << "the new file is removed";
     EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), 256u);
-    SetFileAttributesA(Path("locked.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(FlashDump, CancellingTheSaveDialogChangesNothing)

@@ -1,0 +1,57 @@
+// The SPI group of the main window: applying the SPI mode and identifying
+// the flash before the flash dialog opens.
+#include "features/flash/flash.h"
+
+#include "app/device_state.h"
+#include "app/main_dialog.h"
+#include "device/qz573dll.h"
+#include "ui/message_box.h"
+#include "ui/resource_ids.h"
+
+// The read-identification instruction and the 25VF512's answer to it.
+#define SPI_READ_ID 0x90
+#define FLASH_MAKER_CODE 0xBF
+#define FLASH_DEVICE_CODE 0x48
+
+static SpiMode SpiModeFromRadios(HWND dialog)
+{
+    SpiMode mode = 0;
+    if (IsDlgButtonChecked(dialog, IDC_SPI_CLK_HIGH) != BST_CHECKED)
+        mode |= SPI_MODE_CLOCK_15M6;
+    if (IsDlgButtonChecked(dialog, IDC_SPI_IO3) != BST_CHECKED)
+        mode |= SPI_MODE_FOUR_LINES;
+    return mode;
+}
+
+void DoSpiSet(HWND dialog)
+{
+    SpiMode mode = SpiModeFromRadios(dialog);
+    if (!RequireOpenChip(dialog))
+        return;
+    if (QZ573SetStream(g_deviceIndex, mode))
+        ShowPlainBox(dialog, "设置SPI成功", CAPTION_INFO);
+    else
+        ShowErrorBox(dialog, "设置SPI失败", CAPTION_INFO);
+}
+
+bool ReadSpiFlashId(UCHAR *answer)
+{
+    UCHAR command[4] = {SPI_READ_ID, 0x00, 0x00, 0x00};  // address 0: maker code first
+    ULONG readLength = 4;
+    return QZ573StreamSPI(g_deviceIndex, sizeof command, command, &readLength, answer) != FALSE;
+}
+
+void DoSpiTest(HWND dialog)
+{
+    // Zeros, not the expected answer: an exchange that fails without
+    // writing the buffer must end in the failure box.
+    UCHAR answer[4] = {0, 0, 0, 0};
+    ReadSpiFlashId(answer);  // the answer bytes alone decide
+    if (answer[0] != FLASH_MAKER_CODE || answer[1] != FLASH_DEVICE_CODE ||
+        answer[2] != FLASH_MAKER_CODE || answer[3] != answer[1]) {
+        ShowPlainBox(dialog, "FLASH已经损坏,或者没有连接", CAPTION_INFO);
+        return;
+    }
+    // No owner: the main window stays usable while the flash dialog is up.
+    DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_SPI_TEST), NULL, SpiTestDlgProc, 0);
+}
