@@ -1,6 +1,6 @@
 #include "sim/simulator.h"
 
-#include <thread>
+#include <cstdlib>
 #include <vector>
 
 #include "sim/files.h"
@@ -31,7 +31,8 @@ Simulator::Simulator() {
         chips_[n].config = board_.chips[n];
         if (chips_[n].config.present) PowerUp(chips_[n]);
     }
-    std::thread(&Simulator::InterruptLoop, this).detach();
+    thread_ = std::thread(&Simulator::InterruptLoop, this);
+    StopThreadAtExit();
 }
 
 void Simulator::PowerUp(Chip& chip) {
@@ -183,7 +184,7 @@ bool Simulator::Pending(Clock::time_point now, int& due, Clock::time_point& next
 void Simulator::InterruptLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     interruptThread_ = GetCurrentThreadId();
-    for (;;) {
+    while (!quit_) {
         int due;
         Clock::time_point next;
         Clock::time_point now = Clock::now();
@@ -208,6 +209,35 @@ void Simulator::InterruptLoop() {
         delivering_ = false;
         changed_.notify_all();
     }
+    loopEnded_ = true;
+    changed_.notify_all();
+}
+
+// Wine can crash when a process ends while one of its threads still runs,
+// and ExitProcess ends threads where they stand. So the thread is stopped
+// from the C runtime's exit(), which runs before ExitProcess, and the DLL
+// stays loaded until then so that the exit routine cannot dangle.
+void Simulator::StopThreadAtExit() {
+    HMODULE self;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCSTR>(&Simulator::Get), &self);
+    typedef _onexit_t(__cdecl * OnExit)(_onexit_t);
+    HMODULE crt = GetModuleHandleA("msvcrt.dll");
+    OnExit onExit = crt ? reinterpret_cast<OnExit>(reinterpret_cast<void*>(GetProcAddress(crt, "_onexit"))) : nullptr;
+    if (onExit) onExit([]() -> int {
+        Get().StopThread();
+        return 0;
+    });
+}
+
+void Simulator::StopThread() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    quit_ = true;
+    wake_.notify_all();
+    // A routine that never returns must not hold up the process's end.
+    bool ended = changed_.wait_for(lock, std::chrono::seconds(2), [this] { return loopEnded_; });
+    lock.unlock();
+    if (ended) thread_.join();
 }
 
 bool Simulator::RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeoutMs) {

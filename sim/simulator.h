@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 #include "sim/board_file.h"
 #include "sim/chip.h"
@@ -59,6 +60,8 @@ private:
     // throttled one will be; false when nothing is pending at all.
     bool Pending(Clock::time_point now, int& due, Clock::time_point& next);
     void InterruptLoop();
+    void StopThreadAtExit();
+    void StopThread();
 
     std::mutex mutex_;
     std::condition_variable wake_;     // for the interrupt thread
@@ -66,7 +69,10 @@ private:
     BoardConfig board_;
     TraceWriter trace_;
     std::array<Chip, kMaxChips> chips_;
+    std::thread thread_;
     DWORD interruptThread_ = 0;
+    bool quit_ = false;
+    bool loopEnded_ = false;
     bool delivering_ = false;
     unsigned nextPick_ = 0;
 };
