@@ -16,9 +16,11 @@ reg() { wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
 regdw() { wine reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
 # A crash must end the process, not wait on an invisible dialog.
 regdw 'HKCU\Software\Wine\WineDbg' ShowCrashDialog 0
-# The dialogs ask for the font 宋体; WenQuanYi Zen Hei has its glyphs.
+# The dialogs ask for the font 宋体; WenQuanYi Zen Hei has its glyphs. Its
+# Sharp face carries hand-made bitmaps for the small sizes: the outlines,
+# drawn at 12 pixels without smoothing, lose strokes and become illegible.
 for face in 宋体 SimSun 新宋体 NSimSun; do
-  reg 'HKCU\Software\Wine\Fonts\Replacements' "$face" 'WenQuanYi Zen Hei'
+  reg 'HKCU\Software\Wine\Fonts\Replacements' "$face" 'WenQuanYi Zen Hei Sharp'
 done
 if [ "$kind" = null ]; then
   reg 'HKCU\Software\Wine\Drivers' Graphics null
