@@ -54,15 +54,16 @@ bool ChipSection(const std::string& section, unsigned& chip) {
 }
 
 bool ApplyBoardKey(BoardConfig& board, const IniEntry& e, const std::string& baseDir) {
-    if (e.key == "chips") return ParseChipList(e.value, board.chips);
-    if (e.key == "dll_version") return ParseNumber(e.value, board.dllVersion);
-    if (e.key == "driver_version") return ParseNumber(e.value, board.driverVersion);
-    if (e.key == "eeprom_write_ms") return ParseNumber(e.value, board.eepromWriteMs);
-    if (e.key == "state_dir") {
+    std::string key = Lower(e.key);
+    if (key == "chips") return ParseChipList(e.value, board.chips);
+    if (key == "dll_version") return ParseNumber(e.value, board.dllVersion);
+    if (key == "driver_version") return ParseNumber(e.value, board.driverVersion);
+    if (key == "eeprom_write_ms") return ParseNumber(e.value, board.eepromWriteMs);
+    if (key == "state_dir") {
         board.stateDir = e.value.empty() ? e.value : JoinPath(baseDir, e.value);
         return true;
     }
-    if (e.key == "trace") {
+    if (key == "trace") {
         board.trace = e.value.empty() ? e.value : JoinPath(baseDir, e.value);
         return true;
     }
@@ -70,12 +71,13 @@ bool ApplyBoardKey(BoardConfig& board, const IniEntry& e, const std::string& bas
 }
 
 bool ApplyChipKey(ChipConfig& chip, const IniEntry& e) {
-    if (e.key == "io_base") return ParseNumber(e.value, chip.ioBase);
-    if (e.key == "irq") return ParseNumber(e.value, chip.irq);
-    if (e.key == "eeprom") return ParseYesNo(e.value, chip.eeprom);
-    if (e.key == "flash") return ParseYesNo(e.value, chip.flash);
-    if (e.key == "int_wired") return ParseYesNo(e.value, chip.intWired);
-    if (e.key == "spi_id") return ParseByteList(e.value, chip.spiId);
+    std::string key = Lower(e.key);
+    if (key == "io_base") return ParseNumber(e.value, chip.ioBase);
+    if (key == "irq") return ParseNumber(e.value, chip.irq);
+    if (key == "eeprom") return ParseYesNo(e.value, chip.eeprom);
+    if (key == "flash") return ParseYesNo(e.value, chip.flash);
+    if (key == "int_wired") return ParseYesNo(e.value, chip.intWired);
+    if (key == "spi_id") return ParseByteList(e.value, chip.spiId);
     return false;
 }
 

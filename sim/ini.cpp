@@ -30,7 +30,7 @@ std::vector<IniEntry> ParseIni(const std::string& text, std::vector<std::string>
             problems.push_back("line " + std::to_string(lineNumber) + ": expected key = value");
             continue;
         }
-        entries.push_back({section, Lower(Trim(line.substr(0, equals))),
+        entries.push_back({section, Trim(line.substr(0, equals)),
                            Trim(line.substr(equals + 1)), lineNumber});
     }
     return entries;

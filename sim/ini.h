@@ -1,6 +1,6 @@
 // The board file's INI syntax: [section] lines, key = value lines, and
-// whole-line comments starting with ';' or '#'. Section and key names are
-// case-insensitive (returned in lower case); values are trimmed.
+// whole-line comments starting with ';' or '#'. Section names are returned
+// in lower case, keys as written; both are trimmed, and so are values.
 #ifndef QZ573SIM_INI_H
 #define QZ573SIM_INI_H
 
