@@ -160,7 +160,7 @@ TEST_F(IoPortTest, DecisionTable)
     });
 }
 
-TEST_F(IoPortTest, WritesReadTheDataMostSignificantDigitFirst)
+TEST_F(IoPortTest, WritesReadTheDataMostSignificantDigitFirstUpToTheBufferSize)
 {
     StartOpen();
     // A byte or word write takes only the first four characters of the field.
@@ -177,6 +177,13 @@ TEST_F(IoPortTest, WritesReadTheDataMostSignificantDigitFirst)
         {"dword eight digits", {kDword, kWrite, "28", "89ABCDEF", kOffset},
          "QZ573mWriteIoDword(0x3, 0xd028, 0x89abcdef) = 0x1", kWritten, nullptr},
     });
+
+    // Text pasted past a field's limit counts only up to the read-back size:
+    // four characters of the address, eight of a double word's data.
+    Enter({kDword, kWrite, "", "", kOffset});
+    ui.Paste(main, IDC_IO_ADDR, "12340");
+    ui.Paste(main, IDC_IO_DATA, "123456789");
+    ExpectPress(ui, main, IDC_IO_GO, kWritten, "QZ573mWriteIoDword(0x3, 0xe234, 0x12345678) = 0x1");
 }
 
 TEST_F(IoPortTest, ReadsShowTheBytesInTheOrderOfTheirAddresses)
