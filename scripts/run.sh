@@ -5,8 +5,7 @@
 # The board's EEPROM and flash persist in build/i686/demo-board/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${PROBE_BUILD_DIR:-$root/build/i686}
-export PROBE_BUILD_DIR=$build
+build=$root/build/i686
 
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"

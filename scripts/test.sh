@@ -1,34 +1,45 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test of PROBE573 under
-# Wine: unit, simulator, UI and end-to-end tests (CTest). Exits non-zero
-# when any test fails. Leaves no Wine process or X server running.
+# Wine - unit, simulator, UI and end-to-end tests (CTest) - for the 32-bit
+# build and then the 64-bit one (PROBE_PRESETS="i686" for one only).
+# Extra arguments go to ctest (e.g. -R flash). Exits non-zero when any test
+# fails. Leaves no Wine process or X server running.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${PROBE_BUILD_DIR:-$root/build/i686}
-export PROBE_BUILD_DIR=$build
+presets=${PROBE_PRESETS:-i686 x86_64}
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
-
-. "$root/scripts/wine-env.sh"
-"$root/scripts/wine-prefix.sh" "$build/wine/null" null
-"$root/scripts/wine-prefix.sh" "$build/wine/desktop" desktop
 . "$root/scripts/xvfb.sh"
 
+servers=()
 cleanup() {
-  for kind in null desktop; do WINEPREFIX=$build/wine/$kind wineserver -k >/dev/null 2>&1 || true; done
+  for prefix in "${servers[@]}"; do WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; done
   [ -z "$PROBE_XVFB_PID" ] || kill "$PROBE_XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
 
-# One wineserver per prefix for the whole run, started with its output away
-# from ours (whoever reads this command's output would wait on it), and
-# warmed up so the first test does not pay for Wine's start.
-for kind in null desktop; do
-  WINEPREFIX=$build/wine/$kind wineserver -p >/dev/null 2>&1 </dev/null
-  WINEPREFIX=$build/wine/$kind wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+status=0
+for preset in $presets; do
+  build=$root/build/$preset
+  echo "== $preset: build"
+  "$root/scripts/build.sh" "$preset"
+  export PROBE_WINEARCH=$(cat "$build/wine-arch")
+  . "$root/scripts/wine-env.sh"
+  # One wineserver per prefix for the whole run, started with its output
+  # away from ours (whoever reads this command's output would wait on it),
+  # and warmed up so the first test does not pay for Wine's start.
+  for kind in null desktop; do
+    prefix=$build/wine/$kind
+    "$root/scripts/wine-prefix.sh" "$prefix" "$kind"
+    WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1 </dev/null
+    WINEPREFIX=$prefix wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+    servers+=("$prefix")
+  done
+  rm -rf "$build/test-work" "$build/screenshots"
+  echo "== $preset: tests"
+  (cd "$build" && ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 "$@") || status=1
+  for prefix in "$build/wine/null" "$build/wine/desktop"; do
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+  done
 done
-
-rm -rf "$build/test-work" "$build/screenshots"
-cd "$build"
-ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 "$@"
+exit $status

@@ -3,11 +3,10 @@
 # programs. The prefix is the build tree's headless one (<build>/wine/null)
 # unless WINEPREFIX names another (the picture tests use <build>/wine/desktop).
 here=$(cd "$(dirname "$0")" && pwd)
+build=$(dirname "$(cd "$(dirname "$1")" && pwd)")
+[ -f "$build/wine-arch" ] && export PROBE_WINEARCH=$(cat "$build/wine-arch")
 . "$here/wine-env.sh"
-if [ -z "${WINEPREFIX:-}" ]; then
-  bindir=$(cd "$(dirname "$1")" && pwd)
-  export WINEPREFIX=$(dirname "$bindir")/wine/null
-fi
+[ -n "${WINEPREFIX:-}" ] || export WINEPREFIX=$build/wine/null
 kind=$(basename "$WINEPREFIX")
 [ "$kind" = desktop ] || kind=null
 [ -f "$WINEPREFIX/.probe573-$kind" ] || "$here/wine-prefix.sh" "$WINEPREFIX" "$kind"

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Makes the README's pictures: builds the 32-bit program, runs the picture
+# tests (tests/e2e/shot_*_test.cpp, ctest -R shot_) on a private X server in
+# a fresh desktop prefix, and copies the chosen pictures, stripped and
+# recompressed, from <build>/screenshots/ into docs/images/. A picture
+# that no test took (yet) is reported and skipped; the others are copied.
+#   scripts/readme-screenshots.sh [BUILD_DIR]   (default build/i686, built
+#   by scripts/build.sh; a given build tree of the i686 preset is only rebuilt)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/i686}" 2>/dev/null && pwd || echo "${1:-$root/build/i686}")
+images=$root/docs/images
+
+# docs/images/NAME.png from the first picture matching PATTERN.
+pictures=(
+  "main-window     main-window.png"
+  "io-word-read    io-word-read.png"
+  "identity-dialog identity-dialog.png"
+  "flash-dialog    flash-dialog.png flash*.png"
+  "help-dialog     help-dialog.png"
+)
+
+"$root/scripts/setup.sh"
+if [ $# = 0 ]; then
+  "$root/scripts/build.sh" i686
+else
+  cmake --build "$build" -j"$(nproc)"
+fi
+
+[ -f "$build/wine-arch" ] && export PROBE_WINEARCH=$(cat "$build/wine-arch")
+. "$root/scripts/wine-env.sh"
+prefix=$build/wine/desktop
+export WINEPREFIX=$prefix
+
+# A fresh prefix, so the pictures show what today's prefix settings give
+# (fonts above all), not those of whenever the old one was made.
+wineserver -k >/dev/null 2>&1 || true
+rm -rf "$prefix"
+"$root/scripts/wine-prefix.sh" "$prefix" desktop
+
+. "$root/scripts/xvfb.sh"
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -z "$PROBE_XVFB_PID" ] || kill "$PROBE_XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+# One wineserver for the run, its output away from ours (see scripts/test.sh).
+wineserver -p >/dev/null 2>&1 </dev/null
+wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+
+rm -rf "$build/screenshots" "$build/test-work"
+status=0
+(cd "$build" && ctest -R shot_ --output-on-failure --timeout 300) || status=$?
+[ $status = 0 ] || echo "readme-screenshots: some picture tests failed; copying what they took"
+
+mkdir -p "$images"
+missing=0
+for entry in "${pictures[@]}"; do
+  read -r name patterns <<<"$entry"
+  found=
+  for pattern in $patterns; do
+    for file in "$build/screenshots"/$pattern; do
+      [ -f "$file" ] && { found=$file; break 2; }
+    done
+  done
+  if [ -z "$found" ]; then
+    echo "readme-screenshots: no picture for $name (looked for: $patterns); skipped"
+    missing=$((missing + 1))
+    continue
+  fi
+  convert "$found" -strip -define png:compression-level=9 "$images/$name.png"
+  echo "readme-screenshots: $images/$name.png from $(basename "$found")"
+done
+[ $missing = 0 ] || echo "readme-screenshots: $missing picture(s) missing"
+exit $status
