@@ -10,13 +10,16 @@
 #include "device/qz573dll.h"
 #include "ui/resource_ids.h"
 
+// Room for a path of MAX_PATH - 1 bytes, and for enough more of a longer
+// text that no cut between the two bytes of a character can hide it.
+#define PATH_FIELD_SIZE (MAX_PATH + 2)
+
 // The path field's text, or the chosen path when the field is empty.
 // False (after its box) when there is nothing usable.
-static bool TakePath(char *path, int size)
+static bool TakePath(char *path)
 {
-    // One byte more than a path may take, so that a longer text shows.
-    int length = GetDlgItemTextA(g_hSpiTestDlg, IDC_FLASH_PATH, path, size);
-    if (length >= size - 1) {
+    int length = GetDlgItemTextA(g_hSpiTestDlg, IDC_FLASH_PATH, path, PATH_FIELD_SIZE);
+    if (length >= MAX_PATH) {
         ShowFlashError(FLASH_PATH_TOO_LONG);
         return false;
     }
@@ -85,8 +88,8 @@ static bool VerifyFlash(const UCHAR *image, DWORD size)
 
 void FlashWriteFromFile(void)
 {
-    char path[MAX_PATH + 1] = "";
-    if (!TakePath(path, sizeof path))
+    char path[PATH_FIELD_SIZE] = "";
+    if (!TakePath(path))
         return;
     DWORD size = 0;
     UCHAR *image = LoadImageFile(path, &size);
