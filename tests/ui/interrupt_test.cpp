@@ -23,7 +23,10 @@ const char kBoard[] =
     "[board]\nchips = 0, 3\n[chip0]\nio_base = 0xd000\n[chip3]\nio_base = 0x300\n";
 const char kUnwiredBoard[] = "[chip0]\nio_base = 0xd000\nint_wired = no\n";
 
-const DWORD kWaitMs = 100000;  // a guard against a hang, not a speed check
+// Guards against a hang, not speed checks: the burst gets room for a
+// loaded machine, everything else is over in a moment.
+const DWORD kWaitMs = 20000;
+const DWORD kBurstMs = 90000;
 
 class InterruptTest : public MainWindowTest {
 protected:
@@ -65,7 +68,7 @@ protected:
 
     static void ExpectCalls(const std::vector<std::string> &got, const std::vector<std::string> &want)
     {
-        EXPECT_EQ(got, want) << "expected:\n" << Joined(want) << "got:\n" << Joined(got);
+        EXPECT_TRUE(got == want) << "expected calls:\n" << Joined(want) << "got:\n" << Joined(got);
     }
 
     static std::string Joined(const std::vector<std::string> &lines)
@@ -77,7 +80,7 @@ protected:
     }
 
     // The register as the chip holds it now, read past the program.
-    static UCHAR Register(ULONG device, ULONG port)
+    static int Register(ULONG device, ULONG port)
     {
         UCHAR value = 0;
         EXPECT_TRUE(QZ573mReadIoByte(device, port, &value));
@@ -188,7 +191,30 @@ TEST_F(InterruptTest, CountArrivingAfterCloseIsStillShown)
     EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "2");
 }
 
-TEST_F(InterruptTest, InterruptNotCausedByTheButtonIsCounted)
+// Someone else pulls GP0 low: the routine counts, releases and shows it
+// all the same, and no box comes up.
+TEST_F(InterruptTest, InterruptFromTheIoPanelIsCounted)
+{
+    Start(kBoard);
+    OpenChip(0);
+    ui.Click(main, IDC_IO_WRITE);
+    ui.Type(main, IDC_IO_ADDR, "F1");
+    ui.Type(main, IDC_IO_DATA, "00");
+    size_t from = TraceLines().size();
+    ui.Click(main, IDC_IO_GO);
+    CheckBox(ui.ExpectBox(), {u8"写数据成功!", U8_CAPTION_NOTE, MessageBoxInfo::kNone}, main);
+    Settle();
+    ui.ExpectNoBox();
+    EXPECT_EQ(InterruptCount(), 1);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "1");
+    ExpectCalls(TraceSince(from), {
+        "QZ573mWriteIoByte(0x0, 0xd0f1, 0x0) = 0x1",
+        "irq: QZ573mReadIoByte(0x0, 0xd0f1, out=0x0) = 0x1",
+        "irq: QZ573mWriteIoByte(0x0, 0xd0f1, 0x80) = 0x1",
+    });
+}
+
+TEST_F(InterruptTest, InterruptFromOutsideTheProgramIsCounted)
 {
     Start(kBoard);
     OpenChip(0);
@@ -209,7 +235,8 @@ TEST_F(InterruptTest, BurstFromTheInterruptThread)
     const int kBurst = 10000;
     Start(kBoard);
     OpenChip(0);
-    ASSERT_TRUE(sim.raiseInterrupts(0, kBurst, kWaitMs)) << "the burst did not complete";
+    ASSERT_TRUE(sim.raiseInterrupts(0, kBurst, kBurstMs)) << "the burst did not complete";
+    ASSERT_TRUE(sim.waitIdle(kBurstMs));
     Settle();
     EXPECT_EQ(InterruptCount(), kBurst);
     EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), std::to_string(kBurst));
@@ -231,7 +258,7 @@ struct RegisterCase {
     std::vector<std::string> calls;
     int count;
     const char *field;
-    UCHAR after;
+    int after;
 };
 
 void PrintTo(const RegisterCase &c, std::ostream *out) { *out << c.name; }
