@@ -194,9 +194,12 @@ void DoIoPortAccess(HWND dialog)
 
     // 5. Input presence, and the value of a write.
     ULONG data = 0;
-    if (direction == IO_READ ? !CheckReadInput(dialog, width, address)
-                             : !CheckWriteInput(dialog, width, address, &data))
+    if (direction == IO_READ) {
+        if (!CheckReadInput(dialog, width, address))
+            return;
+    } else if (!CheckWriteInput(dialog, width, address, &data)) {
         return;
+    }
 
     // 6. Addressing. Base plus offset is a 32-bit sum, never cut to 16 bits.
     IoAddressing addressing = SelectedAddressing(dialog);
