@@ -71,11 +71,9 @@ bool ChooseFileName(HWND dialog, const std::string &utf8)
     HWND field = FileNameField(dialog);
     if (!field)
         return false;
-    SendMessageW(field, EM_SETSEL, 0, -1);
-    SendMessageW(field, WM_CLEAR, 0, 0);
-    std::wstring name = WideFromUtf8(utf8);
-    for (wchar_t c : name)
-        SendMessageW(field, WM_CHAR, c, 1);
+    // The whole name at once, as a paste: typed character by character it
+    // races the field's own completion, which rewrites the text meanwhile.
+    SendMessageW(field, WM_SETTEXT, 0, (LPARAM)WideFromUtf8(utf8).c_str());
     if (WindowTextUtf8(field) != utf8)
         return false;
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);

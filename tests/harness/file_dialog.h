@@ -1,5 +1,5 @@
 // The real common file dialog (open or save) as a user works it: find it,
-// read its title, type a name into its file name field and press OK, or
+// read its title, enter a name into its file name field and press OK, or
 // cancel; answer the box it shows over itself (the overwrite prompt).
 #ifndef PROBE573_TESTS_FILE_DIALOG_H
 #define PROBE573_TESTS_FILE_DIALOG_H
@@ -19,8 +19,8 @@ HWND WaitForFileDialog(DWORD threadId, DWORD ms = 10000);
 
 // The file name field's edit control.
 HWND FileNameField(HWND dialog);
-// Replaces the field's text by `utf8`, one WM_CHAR per character, and
-// presses OK. False when the field did not end up showing the name.
+// Puts `utf8` into the file name field, as a paste does, and presses OK.
+// False when the field did not end up showing the name.
 bool ChooseFileName(HWND dialog, const std::string &utf8);
 // Presses Cancel.
 void CancelFileDialog(HWND dialog);

@@ -17,6 +17,16 @@ std::string FlashPattern(size_t size)
     return bytes;
 }
 
+std::string AnsiFromUtf8(const std::string &utf8)
+{
+    std::wstring wide = WideFromUtf8(utf8);
+    int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr,
+                                   nullptr);
+    std::string ansi(size, '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), &ansi[0], size, nullptr, nullptr);
+    return ansi;
+}
+
 testing::AssertionResult SameBytes(const std::string &actual, const std::string &expected)
 {
     size_t common = actual.size() < expected.size() ? actual.size() : expected.size();
@@ -69,6 +79,7 @@ HWND FlashDialogTest::PressForFileDialog(int button)
     ui.Click(flash, button);
     HWND dialog = WaitForFileDialog(ui.ThreadId());
     EXPECT_TRUE(dialog) << "no file dialog came up for button " << button;
+    ui.Sync();  // let it finish setting itself up
     return dialog;
 }
 
@@ -76,7 +87,7 @@ void FlashDialogTest::ChooseToOpen(const std::string &path)
 {
     HWND dialog = PressForFileDialog(IDC_FLASH_OPEN);
     ASSERT_TRUE(dialog);
-    EXPECT_TRUE(ChooseFileName(dialog, path)) << path;
+    EXPECT_TRUE(ChooseFileName(dialog, path)) << path << "\nfield: " << WindowTextUtf8(FileNameField(dialog));
     ui.Sync();
 }
 
@@ -84,7 +95,7 @@ void FlashDialogTest::ChooseToSave(const std::string &path)
 {
     HWND dialog = PressForFileDialog(IDC_FLASH_READ);
     ASSERT_TRUE(dialog);
-    EXPECT_TRUE(ChooseFileName(dialog, path)) << path;
+    EXPECT_TRUE(ChooseFileName(dialog, path)) << path << "\nfield: " << WindowTextUtf8(FileNameField(dialog));
     ui.Sync();
 }
 

@@ -1,0 +1,236 @@
+// The flash dialog itself: its template, how it opens, its two file
+// dialogs as the user meets them, choosing a file, erasing, and the chip
+// every flash call names.
+#include <algorithm>
+
+#include "app/device_state.h"
+#include "dialog_template.h"
+#include "features/flash/flash.h"
+#include "flash_fixture.h"
+#include "ui/resource_ids.h"
+
+using namespace probe_test;
+
+namespace {
+
+struct FlashControl {
+    int id;
+    const char *className;
+    const char *text;
+    short x, y, width, height;
+};
+
+// Template order is tab order: erase comes first and so holds the focus.
+const FlashControl kControls[] = {
+    {IDC_FLASH_ERASE, "Button", u8"擦除FLASH", 207, 37, 59, 15},
+    {IDC_FLASH_OPEN, "Button", u8"打开文件", 15, 37, 59, 15},
+    {IDC_FLASH_WRITE, "Button", u8"写FLASH", 143, 37, 59, 15},
+    {IDC_FLASH_READ, "Button", u8"读FLASH", 79, 37, 59, 15},
+    {IDC_FLASH_EXIT, "Button", u8"退出", 271, 37, 59, 15},
+    {IDC_FLASH_PATH, "Edit", u8"", 77, 10, 253, 17},
+    {-1, "Static", u8"打开文件路径：", 13, 14, 59, 12},  // the colon is the full-width one
+};
+
+TEST(FlashTemplate, EveryControlInOrderWithItsIdClassTextStyleAndPlace)
+{
+    DialogTemplate dialog;
+    ASSERT_TRUE(ReadDialogTemplate(IDD_SPI_TEST, &dialog));
+    EXPECT_EQ(dialog.title, u8"SPI测试");
+    EXPECT_EQ(dialog.fontFace, u8"宋体");
+    EXPECT_EQ(dialog.pointSize, 9);
+    EXPECT_EQ(dialog.x, 150);
+    EXPECT_EQ(dialog.y, 150);
+    EXPECT_EQ(dialog.cx, 340);
+    EXPECT_EQ(dialog.cy, 63);
+    const DWORD frame = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    EXPECT_EQ(dialog.style & frame, frame);
+    EXPECT_FALSE(dialog.style & WS_MINIMIZEBOX);
+
+    ASSERT_EQ(dialog.items.size(), std::size(kControls));
+    for (size_t i = 0; i < dialog.items.size(); ++i) {
+        const FlashControl &spec = kControls[i];
+        const TemplateItem &item = dialog.items[i];
+        const DWORD style = item.style;
+        SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " (id " << spec.id << ")");
+        EXPECT_EQ((short)item.id, spec.id);
+        EXPECT_EQ(lstrcmpiA(item.className.c_str(), spec.className), 0) << item.className;
+        EXPECT_EQ(item.text, spec.text);
+        EXPECT_EQ(item.x, spec.x);
+        EXPECT_EQ(item.y, spec.y);
+        EXPECT_EQ(item.cx, spec.width);
+        EXPECT_EQ(item.cy, spec.height);
+        EXPECT_TRUE(style & WS_VISIBLE);
+        EXPECT_FALSE(style & WS_DISABLED);
+        if (lstrcmpiA(spec.className, "Button") == 0) {
+            EXPECT_EQ(style & BS_TYPEMASK, (DWORD)BS_PUSHBUTTON) << "flat, and none is the default";
+            EXPECT_TRUE(style & BS_FLAT);
+            EXPECT_TRUE(style & WS_TABSTOP);
+        } else if (lstrcmpiA(spec.className, "Edit") == 0) {
+            EXPECT_TRUE(style & ES_AUTOHSCROLL);
+            EXPECT_TRUE(style & WS_BORDER);
+            EXPECT_TRUE(style & WS_TABSTOP);
+            EXPECT_FALSE(style & (ES_READONLY | ES_MULTILINE));
+        } else {
+            EXPECT_EQ(style & SS_TYPEMASK, (DWORD)SS_LEFT);
+            EXPECT_TRUE(style & WS_GROUP);
+        }
+    }
+}
+
+class FlashDialog : public FlashDialogTest {
+protected:
+    // The items of a file dialog's file type list.
+    static std::vector<std::string> FileTypes(HWND fileDialog)
+    {
+        std::vector<std::string> types;
+        HWND list = GetDlgItem(fileDialog, 0x470);  // cmb1
+        LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            wchar_t text[128] = {};
+            SendMessageW(list, CB_GETLBTEXT, i, (LPARAM)text);
+            types.push_back(Utf8FromWide(text));
+        }
+        return types;
+    }
+};
+
+TEST_F(FlashDialog, OpensWithTheFocusOnEraseAndAnEmptyField)
+{
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    EXPECT_EQ(WindowTextUtf8(flash), u8"SPI测试");
+    // The dialog manager focuses the first tab stop. (The thread's focus
+    // itself is not read: a window of a test running beside takes the
+    // activation away at any moment.)
+    EXPECT_EQ(GetNextDlgTabItem(flash, nullptr, FALSE), GetDlgItem(flash, IDC_FLASH_ERASE));
+    EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), "");
+    // A command the dialog does not know does nothing.
+    EXPECT_EQ(SpiTestDlgProc(flash, WM_COMMAND, IDOK, 0), FALSE);
+    ui.ExpectNoBox();
+}
+
+TEST_F(FlashDialog, TheOpenDialogIsOwnedAndTheSaveDialogIsNot)
+{
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+
+    HWND open = PressForFileDialog(IDC_FLASH_OPEN);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(WindowTextUtf8(open), u8"选择将下载的目标文件");
+    EXPECT_EQ(GetWindow(open, GW_OWNER), flash);
+    EXPECT_FALSE(IsWindowEnabled(flash)) << "the open dialog holds the flash dialog";
+    EXPECT_EQ(FileTypes(open), (std::vector<std::string>{"Images(*.TXT)", "All Files(*.*)"}));
+    // Only existing files are accepted: the dialog says so and stays.
+    ASSERT_TRUE(ChooseFileName(open, Path("missing.bin")));
+    ui.Sync();
+    EXPECT_NE(AnswerFileDialogBox(open, IDOK).text, "") << "no word about the missing file";
+    ui.Sync();
+    EXPECT_TRUE(IsWindowVisible(open));
+    CancelFileDialog(open);
+    ui.Sync();
+
+    HWND save = PressForFileDialog(IDC_FLASH_READ);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(WindowTextUtf8(save), u8"保存文件");
+    EXPECT_EQ(GetWindow(save, GW_OWNER), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(flash)) << "the save dialog has no owner";
+    EXPECT_EQ(FileTypes(save), (std::vector<std::string>{"Images(*.TXT)", "All Files(*.*)"}));
+    CancelFileDialog(save);
+    ui.Sync();
+
+    ui.ExpectNoBox();
+    EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), "");
+    EXPECT_STREQ(g_flashFilePath, "");
+    EXPECT_TRUE(TraceCalls("QZ571m").empty());
+}
+
+TEST_F(FlashDialog, TheChosenFileIsShownAndKept)
+{
+    const std::string chosen = Path(u8"镜像文件.bin");
+    WriteFileBytes(AnsiFromUtf8(chosen), "image");
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    ChooseToOpen(chosen);
+    ui.ExpectNoBox();
+    EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), chosen);
+    EXPECT_EQ(Utf8FromGbk(g_flashFilePath), chosen);
+
+    // Cancelling a later choice keeps it.
+    HWND open = PressForFileDialog(IDC_FLASH_OPEN);
+    ASSERT_TRUE(open);
+    CancelFileDialog(open);
+    ui.Sync();
+    EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), chosen);
+    EXPECT_EQ(Utf8FromGbk(g_flashFilePath), chosen);
+    EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "choosing opens nothing on the board";
+}
+
+// g_flashFilePath holds 255 bytes: such a path is taken, a longer one is
+// refused whole and changes nothing.
+TEST_F(FlashDialog, AChosenPathLongerThan255BytesIsRefused)
+{
+    std::string folder = TestDir() + "\\";
+    std::string fits = folder + std::string(255 - folder.size() - 4, 'f') + ".bin";
+    std::string tooLong = folder + std::string(256 - folder.size() - 4, 'l') + ".bin";
+    ASSERT_EQ(fits.size(), 255u);
+    ASSERT_EQ(tooLong.size(), 256u);
+    WriteFileBytes(fits, "fits");
+    WriteFileBytes(tooLong, "too long");
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+
+    ChooseToOpen(fits);
+    ui.ExpectNoBox();
+    EXPECT_EQ(std::string(g_flashFilePath), fits);
+
+    ChooseToOpen(tooLong);
+    ExpectFlashBox(u8"文件路径太长", MessageBoxInfo::kError);
+    EXPECT_EQ(std::string(g_flashFilePath), fits);
+    EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), fits);
+}
+
+TEST_F(FlashDialog, EraseUnlocksFirstEveryTimeAndAsksNothing)
+{
+    SetFlashState(FlashPattern());
+    StartOpen("[faults]\nQZ571mEarseFlash = 2\n");
+    ASSERT_TRUE(OpenFlashDialog());
+    ui.Click(flash, IDC_FLASH_ERASE);
+    ExpectFlashBox(u8"擦除FLASH成功", MessageBoxInfo::kNone);
+    ui.ExpectNoBox();
+    EXPECT_TRUE(SameBytes(FlashState(), ErasedFlash()));
+
+    ui.Click(flash, IDC_FLASH_ERASE);
+    ExpectFlashBox(u8"擦除FLASH失败", MessageBoxInfo::kError);
+
+    std::vector<std::string> calls = TraceCalls("QZ571m");
+    const std::vector<std::string> expected = {
+        "QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1",
+        "QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x0"};
+    EXPECT_EQ(calls, expected);
+}
+
+// Every flash command works on the chip opened in the main window.
+TEST_F(FlashDialog, WithChip3OpenEveryFlashCallNamesDevice3)
+{
+    WriteFileBytes(Path("image.bin"), FlashPattern(600));
+    StartOpen("", 3, "0, 3");
+    ASSERT_TRUE(OpenFlashDialog());
+    ui.Click(flash, IDC_FLASH_ERASE);
+    ExpectFlashBox(u8"擦除FLASH成功", MessageBoxInfo::kNone);
+    ChooseToOpen(Path("image.bin"));
+    ui.Click(flash, IDC_FLASH_WRITE);
+    ExpectFlashBox(u8"写FLASH完成", MessageBoxInfo::kNone);
+    ChooseToSave(Path("dump.bin"));
+    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+
+    std::vector<std::string> calls = TraceCalls("QZ571m");
+    EXPECT_EQ(calls.size(), 2u + 1 + 3 + 256);
+    for (const std::string &call : calls)
+        ASSERT_NE(call.find("(0x3, "), std::string::npos) << call;
+    EXPECT_EQ(TraceCalls("QZ573StreamSPI(0x3, ").size(), 1u);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(Path("dump.bin")), FlashState(3)));
+    EXPECT_TRUE(SameBytes(FlashState(3).substr(0, 600), FlashPattern(600)));
+    EXPECT_FALSE(FileExists(StateDir() + "\\chip0-flash.bin")) << "chip 0's flash is not touched";
+}
+
+}  // namespace
