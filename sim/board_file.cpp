@@ -123,10 +123,10 @@ BoardConfig ParseBoard(const std::string& text, const std::string& baseDir, std:
 
 BoardConfig LoadBoard(std::vector<std::string>& notes) {
     std::string path;
-    char named[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("QZ573SIM_BOARD", named, sizeof named);
-    if (length > 0 && length < sizeof named) {
-        path.assign(named, length);
+    DWORD size = GetEnvironmentVariableA("QZ573SIM_BOARD", nullptr, 0);
+    if (size > 1) {
+        path.resize(size);
+        path.resize(GetEnvironmentVariableA("QZ573SIM_BOARD", &path[0], size));
     } else {
         std::string beside = JoinPath(ModuleDirectory(), "QZ573SIM.INI");
         if (GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) path = beside;
