@@ -12,12 +12,12 @@ using namespace probe_test;
 
 namespace {
 
-// The names in the test folder, sorted ("state" and the board's files among them).
-std::vector<std::string> FolderNames()
+// The names in a folder (ANSI), sorted.
+std::vector<std::string> NamesIn(const std::string &folder)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((TestDir() + "\\*").c_str(), &found);
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
@@ -29,6 +29,9 @@ std::vector<std::string> FolderNames()
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// The test folder holds the board's files and its state folder besides.
+std::vector<std::string> FolderNames() { return NamesIn(TestDir()); }
 
 std::vector<std::string> FolderWith(std::vector<std::string> names)
 {
@@ -77,6 +80,20 @@ TEST_F(FlashDump, WritesTheWholeFlashToANewFile)
     // The dump names no file for programming.
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), "");
     EXPECT_STREQ(g_flashFilePath, "");
+}
+
+// Folder and file names in Chinese: the new file goes beside the target,
+// which the path's double-byte characters must not mislead.
+TEST_F(FlashDump, WritesIntoAFolderWithAChineseName)
+{
+    const std::string folder = Path(u8"镜像文件夹"), target = folder + u8"\\读出的映像.bin";
+    ASSERT_TRUE(CreateDirectoryA(AnsiFromUtf8(folder).c_str(), nullptr));
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    ChooseToSave(target);
+    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(AnsiFromUtf8(target)), FlashState()));
+    EXPECT_EQ(NamesIn(AnsiFromUtf8(folder)), std::vector<std::string>{AnsiFromUtf8(u8"读出的映像.bin")});
 }
 
 TEST_F(FlashDump, ReplacesAnExistingFileOnlyAfterTheUserAgrees)
