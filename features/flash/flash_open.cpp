@@ -8,7 +8,7 @@
 #include "app/device_state.h"
 #include "ui/resource_ids.h"
 
-// The pattern ends in a semicolon and a blank, as it always has.
+// The first pattern ends in a semicolon and a blank.
 static const char kOpenFilter[] = "Images(*.TXT)\0*.TXT; \0All Files(*.*)\0*.*\0";
 
 void FlashOpenFile(void)
