@@ -2,7 +2,8 @@
 # Installs what PROBE573's build and tests need on Debian 12, once: the i386
 # architecture, 32- and 64-bit Wine, mingw-w64 for both, GoogleTest's source, Xvfb, a
 # generated zh_CN.UTF-8 locale (Wine's ANSI code page 936 comes from it), a
-# font with the Chinese glyphs, and ImageMagick for the README pictures.
+# font with the Chinese glyphs, ImageMagick for the README pictures, and
+# cppcheck and clang-tidy for the static analysis.
 # Safe to run again: it only does what is missing. Uses sudo when not root.
 set -euo pipefail
 SUDO=
@@ -11,7 +12,8 @@ SUDO=
 packages=(cmake make wine wine32:i386 wine64 mingw-w64
           g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          googletest xvfb xauth locales fonts-wqy-zenhei imagemagick python3)
+          googletest xvfb xauth locales fonts-wqy-zenhei imagemagick python3
+          cppcheck clang-tidy)
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test of PROBE573 under
 # Wine - unit, simulator, UI and end-to-end tests (CTest) - for the 32-bit
-# build and then the 64-bit one (PROBE_PRESETS="i686" for one only).
+# build and then the 64-bit one (PROBE_PRESETS="i686" for one only), with
+# the static analysis of the sources (scripts/analyze.sh).
 # Extra arguments go to ctest (e.g. -R flash). Exits non-zero when any test
 # fails. Leaves no Wine process or X server running.
 set -euo pipefail
@@ -35,6 +36,10 @@ for preset in $presets; do
     WINEPREFIX=$prefix wine cmd /c exit >/dev/null 2>&1 </dev/null || true
     servers+=("$prefix")
   done
+  if [ "$preset" = i686 ]; then
+    echo "== $preset: static analysis"
+    "$root/scripts/analyze.sh" "$build" || status=1
+  fi
   rm -rf "$build/test-work" "$build/screenshots"
   echo "== $preset: tests"
   (cd "$build" && ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 "$@") || status=1

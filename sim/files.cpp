@@ -22,7 +22,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
     char buffer[65536];
     DWORD got = 0;
     bool ok = true;
-    while ((ok = ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0) && got > 0)
+    while ((ok = (ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0)) && got > 0)
         contents.append(buffer, got);
     CloseHandle(file);
     return ok ? ReadResult::Ok : ReadResult::Failed;

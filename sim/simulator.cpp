@@ -22,7 +22,7 @@ Simulator& Simulator::Get() {
 
 Simulator::Simulator() {
     std::vector<std::string> notes;
-    board_ = LoadBoard(notes);
+    board_ = LoadBoard(notes);  // cppcheck-suppress useInitializationList ; the notes it gathers are traced below
     trace_.Open(board_.trace);
     for (const std::string& note : notes) trace_.Note(note);
     if (!board_.stateDir.empty()) CreateDirectoryA(board_.stateDir.c_str(), nullptr);
@@ -94,7 +94,7 @@ Chip* Simulator::Opened(uint32_t device) {
 }
 
 uint8_t Simulator::ReadPort(uint32_t port) {
-    for (Chip& chip : chips_)
+    for (const Chip& chip : chips_)
         if (chip.config.present && chip.WindowHolds(port)) return chip.io[port - chip.config.ioBase];
     return 0xFF;
 }

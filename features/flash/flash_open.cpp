@@ -32,6 +32,6 @@ void FlashOpenFile(void)
         return;
     }
     memset(g_flashFilePath, 0, sizeof g_flashFilePath);
-    strcpy(g_flashFilePath, chosen);
+    memcpy(g_flashFilePath, chosen, strlen(chosen) + 1);
     SetDlgItemTextA(g_hSpiTestDlg, IDC_FLASH_PATH, g_flashFilePath);
 }

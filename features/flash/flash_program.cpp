@@ -23,8 +23,8 @@ static bool TakePath(char *path)
         ShowFlashError(FLASH_PATH_TOO_LONG);
         return false;
     }
-    if (length == 0)
-        strcpy(path, g_flashFilePath);
+    if (length == 0)  // the stored path always fits: it is shorter than the field's buffer
+        memcpy(path, g_flashFilePath, sizeof g_flashFilePath);
     if (path[0] == '\0') {
         ShowFlashError("请打开文件");
         return false;

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Static analysis of the program and the simulator: cppcheck, and clang-tidy
+# with clang aimed at the same mingw-w64 target and headers as the build.
+# Needs a configured build tree (scripts/build.sh): its compile_commands.json.
+# Exits non-zero on any finding. A finding that is wrong is suppressed at its
+# line with a reason (// NOLINT(check): why, or // cppcheck-suppress id).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/i686}
+triplet=i686-w64-mingw32
+[ "$(cat "$build/wine-arch" 2>/dev/null)" = win64 ] && triplet=x86_64-w64-mingw32
+sources=$(cd "$root" && ls app/*.cpp ui/*.cpp device/*.h features/*/*.cpp sim/*.cpp)
+
+echo "== cppcheck"
+# Not findings here: C casts are the Win32 idiom of the procedural program
+# (handles, LPARAMs), and "use an algorithm" is a taste, not a fault.
+cppcheck --quiet --std=c++17 --language=c++ --platform=win32A --enable=warning,style,performance,portability \
+  --inline-suppr --error-exitcode=1 --suppress=missingIncludeSystem --suppress=unusedFunction \
+  --suppress=cstyleCast --suppress=useStlAlgorithm \
+  -I "$root" -D_WIN32 -DWIN32 -D__MINGW32__ \
+  $(cd "$root" && ls app/*.cpp ui/*.cpp features/*/*.cpp sim/*.cpp | sed "s|^|$root/|")
+
+echo "== clang-tidy ($triplet)"
+# The build's own compile commands, for clang: the same defines and include
+# paths, mingw's C++ headers made explicit, and GBK literals (which clang
+# cannot produce; they change no meaning) left out.
+db=$build/clang-tidy
+mkdir -p "$db"
+includes=$(echo | "$triplet-g++-posix" -xc++ -E -v - 2>&1 |
+           sed -n '/#include <...> search starts here:/,/End of search list./p' | grep '^ /' |
+           sed 's/^ */-isystem /' | tr '\n' ' ')
+python3 - "$build/compile_commands.json" "$db/compile_commands.json" "$root" "$triplet" "$includes" <<'PY'
+import json, re, sys
+source, target, root, triplet, includes = sys.argv[1:]
+entries = []
+for entry in json.load(open(source)):
+    if not re.match(re.escape(root) + r"/(app|ui|features|sim)/", entry["file"]):
+        continue
+    command = entry["command"].split(" ", 1)[1].replace("-fexec-charset=GBK", "")
+    entry["command"] = f"clang++ --target={triplet} -nostdinc++ {includes} {command}"
+    entries.append(entry)
+json.dump(entries, open(target, "w"), indent=1)
+PY
+files=$(python3 -c "import json,sys; print(' '.join(e['file'] for e in json.load(open(sys.argv[1]))))" "$db/compile_commands.json")
+clang-tidy -p "$db" --quiet --warnings-as-errors='*' --header-filter="$root/(app|ui|device|features|sim)/.*" $files 2>&1 |
+  grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' || true
+clang-tidy -p "$db" --quiet --warnings-as-errors='*' --header-filter="$root/(app|ui|device|features|sim)/.*" $files >/dev/null 2>&1
+echo "== analysis clean"
