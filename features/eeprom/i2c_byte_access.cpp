@@ -1,11 +1,10 @@
 // IDC_I2C_GO: read or write one EEPROM cell from the main window.
-#include <stdio.h>
-
 #include "app/device_state.h"
 #include "device/qz573dll.h"
 #include "features/eeprom/eeprom.h"
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
+#include "ui/panel_messages.h"
 #include "ui/resource_ids.h"
 
 // Both fields hold at most two characters and the terminating zero.
@@ -14,17 +13,15 @@
 static void ReadCell(HWND dialog, const HexFieldText &address, UCHAR cell)
 {
     if (address.length == 0) {
-        ShowPlainBox(dialog, "请输入地址!", CAPTION_NOTE);
+        ShowPlainBox(dialog, TEXT_ENTER_ADDRESS, CAPTION_NOTE);
         return;
     }
     UCHAR value = 0;
     if (!QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, cell, &value)) {
-        ShowErrorBox(dialog, "读数据失败!", CAPTION_NOTE);
+        ShowErrorBox(dialog, TEXT_READ_FAILED, CAPTION_NOTE);
         return;
     }
-    char text[4];
-    snprintf(text, sizeof text, "%02X", value);
-    SetDlgItemTextA(dialog, IDC_I2C_DATA, text);
+    ShowByteRead(dialog, IDC_I2C_DATA, value);
 }
 
 static void WriteCell(HWND dialog, const HexFieldText &address, UCHAR cell)
@@ -32,14 +29,11 @@ static void WriteCell(HWND dialog, const HexFieldText &address, UCHAR cell)
     HexFieldText data = ReadHexField(dialog, IDC_I2C_DATA, I2C_FIELD_BUFFER);
     UCHAR value = (UCHAR)HexTextToValue(data.text, data.length, HEX_WORD);
     if (address.length == 0 || data.length == 0) {
-        ShowPlainBox(dialog, "请输入地址和数据!", CAPTION_NOTE);
+        ShowPlainBox(dialog, TEXT_ENTER_ADDRESS_AND_DATA, CAPTION_NOTE);
         return;
     }
     // The data field keeps the typed text either way.
-    if (QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, cell, value))
-        ShowPlainBox(dialog, "写数据成功!", CAPTION_NOTE);
-    else
-        ShowErrorBox(dialog, "写数据失败!", CAPTION_NOTE);
+    ShowWriteOutcome(dialog, QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, cell, value));
 }
 
 void DoI2cByteAccess(HWND dialog)

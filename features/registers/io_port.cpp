@@ -8,6 +8,7 @@
 #include "features/registers/registers.h"
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
+#include "ui/panel_messages.h"
 #include "ui/resource_ids.h"
 
 enum IoWidth { IO_NO_WIDTH, IO_BYTE, IO_WORD, IO_DWORD };
@@ -82,7 +83,7 @@ static bool CheckReadInput(HWND dialog, IoWidth width, const HexFieldText &addre
 {
     if (address.length != 0)
         return true;
-    ShowPlainBox(dialog, width == IO_BYTE ? "请输入地址!" : "请输入端口地址!", CAPTION_NOTE);
+    ShowPlainBox(dialog, width == IO_BYTE ? TEXT_ENTER_ADDRESS : "请输入端口地址!", CAPTION_NOTE);
     return false;
 }
 
@@ -107,7 +108,7 @@ static bool CheckWriteInput(HWND dialog, IoWidth width, const HexFieldText &addr
     }
     if (address.length != 0 && text.length != 0)
         return true;
-    ShowPlainBox(dialog, width == IO_DWORD ? "请输入数据!" : "请输入地址和数据!", CAPTION_NOTE);
+    ShowPlainBox(dialog, width == IO_DWORD ? "请输入数据!" : TEXT_ENTER_ADDRESS_AND_DATA, CAPTION_NOTE);
     return false;
 }
 
@@ -117,7 +118,7 @@ static void ReadPort(HWND dialog, IoWidth width, IoAddressing addressing, ULONG 
 {
     char shown[9];
     BOOL ok;
-    const char *failure = "读数据失败!";
+    const char *failure = TEXT_READ_FAILED;
     switch (width) {
     case IO_BYTE: {
         UCHAR value = 0;
@@ -164,10 +165,7 @@ static void WritePort(HWND dialog, IoWidth width, ULONG port, ULONG data)
         ok = QZ573mWriteIoDword(g_deviceIndex, port, data);
         break;
     }
-    if (ok)
-        ShowPlainBox(dialog, "写数据成功!", CAPTION_NOTE);
-    else
-        ShowErrorBox(dialog, "写数据失败!", CAPTION_NOTE);
+    ShowWriteOutcome(dialog, ok);
 }
 
 void DoIoPortAccess(HWND dialog)

@@ -1,0 +1,20 @@
+#include "ui/panel_messages.h"
+
+#include <stdio.h>
+
+#include "ui/message_box.h"
+
+void ShowWriteOutcome(HWND dialog, BOOL written)
+{
+    if (written)
+        ShowPlainBox(dialog, "写数据成功!", CAPTION_NOTE);
+    else
+        ShowErrorBox(dialog, "写数据失败!", CAPTION_NOTE);
+}
+
+void ShowByteRead(HWND dialog, int fieldId, UCHAR value)
+{
+    char shown[3];
+    snprintf(shown, sizeof shown, "%02X", value);
+    SetDlgItemTextA(dialog, fieldId, shown);
+}
