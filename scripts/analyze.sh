@@ -41,8 +41,21 @@ for entry in json.load(open(source)):
     entries.append(entry)
 json.dump(entries, open(target, "w"), indent=1)
 PY
-files=$(python3 -c "import json,sys; print(' '.join(e['file'] for e in json.load(open(sys.argv[1]))))" "$db/compile_commands.json")
-clang-tidy -p "$db" --quiet --warnings-as-errors='*' --header-filter="$root/(app|ui|device|features|sim)/.*" $files 2>&1 |
-  grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' || true
-clang-tidy -p "$db" --quiet --warnings-as-errors='*' --header-filter="$root/(app|ui|device|features|sim)/.*" $files >/dev/null 2>&1
+# One clang-tidy per file, in parallel; any finding fails the run.
+rm -f "$db"/*.out "$db/failed"
+python3 -c "import json,sys; print('\n'.join(e['file'] for e in json.load(open(sys.argv[1]))))" \
+    "$db/compile_commands.json" |
+  xargs -P "$(nproc)" -I{} sh -c '
+    out="$1/$(echo "$3" | tr / _).out"
+    clang-tidy -p "$1" --quiet --warnings-as-errors="*" \
+        --header-filter="$2/(app|ui|device|features|sim)/.*" "$3" >"$out" 2>&1 ||
+      echo "$3" >>"$1/failed"' _ "$db" "$root" {}
+if [ -s "$db/failed" ]; then
+  while read -r file; do
+    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' \
+      "$db/$(echo "$file" | tr / _).out"
+  done <"$db/failed"
+  echo "== clang-tidy: findings in $(wc -l <"$db/failed") file(s)"
+  exit 1
+fi
 echo "== analysis clean"
