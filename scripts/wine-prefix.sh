@@ -12,8 +12,18 @@ marker=$dir/.probe573-$kind
 [ -f "$marker" ] && exit 0
 mkdir -p "$dir"
 wineboot -i >/dev/null 2>&1 || true
-reg() { wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
-regdw() { wine reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
+# A fresh prefix can refuse the first writes while Wine finishes setting it
+# up; try again before giving up, and then say why.
+regadd() {
+  for _ in 1 2 3 4 5; do
+    wine reg add "$@" /f >/dev/null 2>&1 && return 0
+    sleep 2
+  done
+  echo "wine-prefix: cannot set $1 $3 in $WINEPREFIX" >&2
+  wine reg add "$@" /f
+}
+reg() { regadd "$1" /v "$2" /d "$3"; }
+regdw() { regadd "$1" /v "$2" /t REG_DWORD /d "$3"; }
 # A crash must end the process, not wait on an invisible dialog.
 regdw 'HKCU\Software\Wine\WineDbg' ShowCrashDialog 0
 # The dialogs ask for the font 宋体; WenQuanYi Zen Hei has its glyphs. Its
@@ -28,5 +38,7 @@ else
   reg 'HKCU\Software\Wine\Explorer' Desktop Default
   reg 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768
 fi
-wineserver -w
+# Let the registry reach the disk; a server kept alive by someone else
+# (wineserver -p) never exits, so do not wait for it forever.
+timeout 60 wineserver -w || true
 touch "$marker"

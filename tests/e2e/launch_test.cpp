@@ -10,8 +10,6 @@ using namespace probe_test;
 
 namespace {
 
-std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }
-
 TEST(Launch, WithoutTheLibraryOneBoxAndExitCode129)
 {
     // The exe alone in a folder of its own: no QZ573DLL.DLL anywhere it looks.
@@ -39,10 +37,8 @@ class LaunchExit : public testing::TestWithParam<ExitWay> {};
 
 TEST_P(LaunchExit, EndsWithExitCode1)
 {
-    UseBoard("");
     ProgramRun run;
-    ASSERT_TRUE(run.Start(ShippedExe(), BinDir()));
-    HWND main = run.WaitForWindow("PROBE573");
+    HWND main = run.StartShipped("", false);
     ASSERT_TRUE(main) << "the main window did not appear";
     if (GetParam().click)
         ProgramRun::Click(main, IDC_EXIT);
@@ -64,10 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, LaunchExit,
 
 TEST(Launch, OpenCloseAndExitAgainstTheSimulatedBoard)
 {
-    UseBoard("[board]\nchips = 0, 2\n");
     ProgramRun run;
-    ASSERT_TRUE(run.Start(ShippedExe(), BinDir()));
-    HWND main = run.WaitForWindow("PROBE573");
+    HWND main = run.StartShipped("[board]\nchips = 0, 2\n", false);
     ASSERT_TRUE(main);
     EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, u8"设备关闭,请先打开指定设备"));
 

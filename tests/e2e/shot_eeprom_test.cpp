@@ -30,14 +30,7 @@ protected:
     // The program on chip 0, opened.
     HWND StartOpened()
     {
-        UseBoard(EepromBoard());
-        if (!run.Start(BinDir() + "\\PROBE573.EXE", BinDir()))
-            return nullptr;
-        HWND main = run.WaitForWindow("PROBE573");
-        if (!main)
-            return nullptr;
-        ProgramRun::Click(main, IDC_OPEN_DEVICE);
-        return ProgramRun::WaitForText(main, IDC_STATUS, u8"设备0已经打开") ? main : nullptr;
+        return run.StartShipped(EepromBoard(), true);
     }
 
     HWND OpenIdentity(HWND main)

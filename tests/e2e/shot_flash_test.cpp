@@ -22,12 +22,8 @@ protected:
             GTEST_SKIP() << "no display: run under the desktop prefix";
         std::string state = TestDir() + "\\state";
         CreateDirectoryA(state.c_str(), nullptr);
-        UseBoard("[board]\nstate_dir = " + state + "\n");
-        ASSERT_TRUE(run.Start(BinDir() + "\\PROBE573.EXE", BinDir()));
-        main = run.WaitForWindow("PROBE573");
-        ASSERT_TRUE(main);
-        ProgramRun::Click(main, IDC_OPEN_DEVICE);
-        ASSERT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, u8"设备0已经打开"));
+        main = run.StartShipped("[board]\nstate_dir = " + state + "\n", true);
+        ASSERT_TRUE(main) << "the program did not come up with chip 0 open";
         ProgramRun::Click(main, IDC_SPI_TEST);
         flash = run.WaitForWindow(u8"SPI测试");
         ASSERT_TRUE(flash) << "the flash dialog did not open";

@@ -14,10 +14,8 @@ TEST(Screenshot, HelpDialog)
 {
     if (!CanTakeScreenshots())
         GTEST_SKIP() << "no display: run under the desktop prefix";
-    UseBoard("");
     ProgramRun run;
-    ASSERT_TRUE(run.Start(BinDir() + "\\PROBE573.EXE", BinDir()));
-    HWND main = run.WaitForWindow("PROBE573");
+    HWND main = run.StartShipped("", false);
     ASSERT_TRUE(main);
 
     ProgramRun::Click(main, IDC_HELP);

@@ -15,13 +15,9 @@ TEST(Screenshot, InterruptCountAfterThreePresses)
 {
     if (!CanTakeScreenshots())
         GTEST_SKIP() << "no display: run under the desktop prefix";
-    UseBoard("");
     ProgramRun run;
-    ASSERT_TRUE(run.Start(BinDir() + "\\PROBE573.EXE", BinDir()));
-    HWND main = run.WaitForWindow("PROBE573");
-    ASSERT_TRUE(main);
-    ProgramRun::Click(main, IDC_OPEN_DEVICE);
-    ASSERT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, u8"设备0已经打开"));
+    HWND main = run.StartShipped("", true);
+    ASSERT_TRUE(main) << "the program did not come up with chip 0 open";
     for (int press = 1; press <= 3; ++press) {
         ProgramRun::Click(main, IDC_INT_TEST);
         MessageBoxInfo box = run.ExpectBox();

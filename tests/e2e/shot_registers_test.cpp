@@ -12,13 +12,9 @@ TEST(Screenshot, MainWindowAfterAWordRead)
 {
     if (!CanTakeScreenshots())
         GTEST_SKIP() << "no display: run under the desktop prefix";
-    UseBoard("[board]\nchips = 0\n[chip0]\nio_base = 0xd000\n");
     ProgramRun run;
-    ASSERT_TRUE(run.Start(BinDir() + "\\PROBE573.EXE", BinDir()));
-    HWND main = run.WaitForWindow("PROBE573");
-    ASSERT_TRUE(main);
-    ProgramRun::Click(main, IDC_OPEN_DEVICE);
-    ASSERT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, u8"设备0已经打开"));
+    HWND main = run.StartShipped("[board]\nchips = 0\n[chip0]\nio_base = 0xd000\n", true);
+    ASSERT_TRUE(main) << "the program did not come up with chip 0 open";
 
     // Word 0x1234 written at offset 10, then read back: shown low byte first.
     ProgramRun::Click(main, IDC_IO_WORD);

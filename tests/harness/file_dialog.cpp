@@ -5,21 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include "ui_session.h"
+
 namespace probe_test {
 
 static const int kFileNameEdit = 0x480;   // edt1
 static const int kFileNameCombo = 0x47C;  // cmb13
-
-static bool WaitUntil(DWORD ms, const std::function<bool()> &done)
-{
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms)
-            return false;
-        Sleep(5);
-    }
-    return true;
-}
 
 bool IsFileDialog(HWND window)
 {
@@ -27,28 +18,15 @@ bool IsFileDialog(HWND window)
            (GetDlgItem(window, kFileNameEdit) || GetDlgItem(window, kFileNameCombo));
 }
 
-static BOOL CALLBACK CollectWindow(HWND window, LPARAM list)
-{
-    ((std::vector<HWND> *)list)->push_back(window);
-    return TRUE;
-}
-
-static std::vector<HWND> ThreadWindows(DWORD threadId)
-{
-    std::vector<HWND> windows;
-    EnumThreadWindows(threadId, CollectWindow, (LPARAM)&windows);
-    return windows;
-}
-
 HWND WaitForFileDialog(DWORD threadId, DWORD ms)
 {
     HWND found = nullptr;
-    WaitUntil(ms, [&] {
+    UiSession::WaitFor([&] {
         for (HWND window : ThreadWindows(threadId))
             if (IsWindowVisible(window) && IsFileDialog(window))
                 found = window;
         return found != nullptr;
-    });
+    }, ms);
     return found;
 }
 
@@ -89,13 +67,13 @@ MessageBoxInfo AnswerFileDialogBox(HWND dialog, int answer, DWORD ms)
 {
     HWND found = nullptr;
     DWORD threadId = GetWindowThreadProcessId(dialog, nullptr);
-    bool up = WaitUntil(ms, [&] {
+    bool up = UiSession::WaitFor([&] {
         for (HWND window : ThreadWindows(threadId))
             if (IsWindowVisible(window) && IsMessageBox(window) &&
                 GetWindow(window, GW_OWNER) == dialog)
                 found = window;
         return found != nullptr;
-    });
+    }, ms);
     if (!up)
         return {};
     MessageBoxInfo box = ReadMessageBox(found);

@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include "test_board.h"
+#include "ui/resource_ids.h"
 #include "ui_session.h"
 
 namespace probe_test {
@@ -13,6 +15,20 @@ bool ProgramRun::Start(const std::string &exe, const std::string &folder)
     std::string commandLine = "\"" + exe + "\"";
     return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                           folder.c_str(), &startup, &info_) != FALSE;
+}
+
+std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }
+
+HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip)
+{
+    UseBoard(boardIni);
+    if (!Start(ShippedExe(), BinDir()))
+        return nullptr;
+    HWND main = WaitForWindow("PROBE573");
+    if (!main || !openChip)
+        return main;
+    Click(main, IDC_OPEN_DEVICE);
+    return WaitForText(main, IDC_STATUS, u8"设备0已经打开") ? main : nullptr;
 }
 
 struct WindowSearch {

@@ -82,7 +82,7 @@ static BOOL CALLBACK CollectWindow(HWND window, LPARAM list)
     return TRUE;
 }
 
-static std::vector<HWND> ThreadWindows(DWORD threadId)
+std::vector<HWND> ThreadWindows(DWORD threadId)
 {
     std::vector<HWND> windows;
     EnumThreadWindows(threadId, CollectWindow, (LPARAM)&windows);
