@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui_session.h"
+#include "win_text.h"
 
 namespace probe_test {
 
@@ -21,7 +21,7 @@ bool IsFileDialog(HWND window)
 HWND WaitForFileDialog(DWORD threadId, DWORD ms)
 {
     HWND found = nullptr;
-    UiSession::WaitFor([&] {
+    WaitUntil([&] {
         for (HWND window : ThreadWindows(threadId))
             if (IsWindowVisible(window) && IsFileDialog(window))
                 found = window;
@@ -67,7 +67,7 @@ MessageBoxInfo AnswerFileDialogBox(HWND dialog, int answer, DWORD ms)
 {
     HWND found = nullptr;
     DWORD threadId = GetWindowThreadProcessId(dialog, nullptr);
-    bool up = UiSession::WaitFor([&] {
+    bool up = WaitUntil([&] {
         for (HWND window : ThreadWindows(threadId))
             if (IsWindowVisible(window) && IsMessageBox(window) &&
                 GetWindow(window, GW_OWNER) == dialog)

@@ -76,19 +76,6 @@ INT_PTR UiSession::WaitForEnd(DWORD ms)
     return g_dialogResult;
 }
 
-static BOOL CALLBACK CollectWindow(HWND window, LPARAM list)
-{
-    ((std::vector<HWND> *)list)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> ThreadWindows(DWORD threadId)
-{
-    std::vector<HWND> windows;
-    EnumThreadWindows(threadId, CollectWindow, (LPARAM)&windows);
-    return windows;
-}
-
 void UiSession::Stop()
 {
     if (!thread_)
@@ -227,13 +214,7 @@ HWND UiSession::WaitForDialog(const HWND &dialog, DWORD ms)
 
 bool UiSession::WaitFor(const std::function<bool()> &condition, DWORD ms)
 {
-    DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > ms)
-            return false;
-        Sleep(5);
-    }
-    return true;
+    return WaitUntil(condition, ms);
 }
 
 void MainWindowTest::Start(const std::string &boardIni)

@@ -69,9 +69,6 @@ private:
     HANDLE thread_ = nullptr;
 };
 
-// The top-level windows of a thread, visible or not.
-std::vector<HWND> ThreadWindows(DWORD threadId);
-
 // A fresh main window on a board of the test's own.
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -67,6 +67,30 @@ std::string ClassName(HWND window)
     return name;
 }
 
+static BOOL CALLBACK CollectWindow(HWND window, LPARAM list)
+{
+    ((std::vector<HWND> *)list)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> ThreadWindows(DWORD threadId)
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(threadId, CollectWindow, (LPARAM)&windows);
+    return windows;
+}
+
+bool WaitUntil(const std::function<bool()> &condition, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > ms)
+            return false;
+        Sleep(5);
+    }
+    return true;
+}
+
 // Message boxes are dialogs (#32770) with the text static 0xFFFF and the
 // icon static 0x440; none of the program's own dialogs has a 0x440 control.
 static const int kBoxTextId = 0xFFFF;

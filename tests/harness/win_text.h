@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace probe_test {
 
@@ -19,6 +21,11 @@ std::string ItemTextUtf8(HWND dialog, int id);
 // The raw bytes an ANSI reader gets (GetWindowTextA, code page 936).
 std::string WindowTextAnsi(HWND window);
 std::string ClassName(HWND window);
+
+// The top-level windows of a thread, visible or not.
+std::vector<HWND> ThreadWindows(DWORD threadId);
+// Polls `condition` every few milliseconds; false when `ms` passed first.
+bool WaitUntil(const std::function<bool()> &condition, DWORD ms);
 
 // A message box as the user sees it.
 struct MessageBoxInfo {
