@@ -1,0 +1,10 @@
+// BAREDLG.EXE's resource ids.
+#ifndef PROBE573_BENCH_BARE_DIALOG_H
+#define PROBE573_BENCH_BARE_DIALOG_H
+
+#define IDD_BARE 101
+#define IDD_BARE_SECOND 102
+#define IDC_BARE_BOX 1001
+#define IDC_BARE_DIALOG 1002
+
+#endif

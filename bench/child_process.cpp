@@ -1,0 +1,111 @@
+#include "bench/child_process.h"
+
+#include <psapi.h>
+
+#include "win_text.h"
+
+bool StartChild(ChildProcess *child, const std::string &exe, const std::string &folder)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::string commandLine = "\"" + exe + "\"";
+    return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.c_str(), &startup, &child->info) != FALSE;
+}
+
+long EndChild(ChildProcess *child, DWORD ms)
+{
+    if (!child->info.hProcess)
+        return -1;
+    long code = -1;
+    if (WaitForSingleObject(child->info.hProcess, ms) == WAIT_OBJECT_0) {
+        DWORD exitCode = 0;
+        GetExitCodeProcess(child->info.hProcess, &exitCode);
+        code = (long)exitCode;
+    } else {
+        TerminateProcess(child->info.hProcess, 255);
+        WaitForSingleObject(child->info.hProcess, 5000);
+    }
+    CloseHandle(child->info.hProcess);
+    CloseHandle(child->info.hThread);
+    child->info = {};
+    return code;
+}
+
+struct DialogSearch {
+    DWORD processId;
+    HWND found;
+};
+
+static BOOL CALLBACK FindProcessDialog(HWND window, LPARAM param)
+{
+    DialogSearch *search = (DialogSearch *)param;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window) &&
+        probe_test::ClassName(window) == "#32770") {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND VisibleDialogOf(DWORD processId)
+{
+    DialogSearch search = {processId, nullptr};
+    EnumWindows(FindProcessDialog, (LPARAM)&search);
+    return search.found;
+}
+
+static BOOL CALLBACK CollectWindow(HWND window, LPARAM list)
+{
+    ((std::vector<HWND> *)list)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> ThreadWindows(DWORD threadId)
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(threadId, CollectWindow, (LPARAM)&windows);
+    return windows;
+}
+
+HWND WindowTitled(DWORD threadId, const wchar_t *caption)
+{
+    for (HWND window : ThreadWindows(threadId)) {
+        wchar_t text[64] = L"";
+        // The caption the system keeps: a dialog's title is set at creation.
+        GetWindowTextW(window, text, 64);
+        if (lstrcmpW(text, caption) == 0 && IsWindowVisible(window))
+            return window;
+    }
+    return nullptr;
+}
+
+HWND VisibleBox(DWORD threadId)
+{
+    for (HWND window : ThreadWindows(threadId))
+        if (IsWindowVisible(window) && probe_test::IsMessageBox(window))
+            return window;
+    return nullptr;
+}
+
+double PeakWorkingSet(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(process, &counters, sizeof counters))
+        return 0;
+    return (double)counters.PeakWorkingSetSize;
+}
+
+void ClickItem(HWND dialog, int id)
+{
+    PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+void Settle(HWND window)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+}

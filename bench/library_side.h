@@ -1,0 +1,20 @@
+// The library alone: the calls each PROBE573 command makes, made directly
+// on the same simulated board, with the same file work and nothing else.
+#ifndef PROBE573_BENCH_LIBRARY_SIDE_H
+#define PROBE573_BENCH_LIBRARY_SIDE_H
+
+#include <string>
+
+// Opens chip 0 with the program's options.
+bool LibraryOpen();
+// 擦除FLASH: lock off, erase 64 KiB.
+bool LibraryErase();
+// 写FLASH: the file read, programmed in one call, read back in 256-byte
+// chunks and compared.
+bool LibraryProgram(const std::string &imagePath);
+// 读FLASH: 256 reads of 256 bytes, the image written to the file in one call.
+bool LibraryDump(const std::string &targetPath);
+// 在线烧写's opening: the 32 reads of the identity image.
+bool LibraryReadIdentity();
+
+#endif

@@ -1,0 +1,113 @@
+#include "bench/ui_side.h"
+
+#include <stdio.h>
+
+#include "bench/clock.h"
+#include "bench/remote_ui.h"
+#include "file_dialog.h"
+#include "ui/resource_ids.h"
+#include "win_text.h"
+
+using probe_test::WideFromUtf8;
+
+bool StartProbe(ProbeSession *session, const std::string &binDir, const std::string &workDir)
+{
+    if (!StartChild(&session->child, binDir + "\\PROBE573.EXE", workDir))
+        return Fail("cannot start PROBE573.EXE");
+    DWORD processId = session->child.info.dwProcessId;
+    if (!WaitQuietly([&] { return (session->main = VisibleDialogOf(processId)) != nullptr; }))
+        return Fail("PROBE573.EXE showed no window");
+    session->uiThread = GetWindowThreadProcessId(session->main, nullptr);
+    ClickItem(session->main, IDC_OPEN_DEVICE);
+    if (!WaitQuietly([&] {
+            return probe_test::ItemTextUtf8(session->main, IDC_STATUS) == u8"设备0已经打开";
+        }))
+        return Fail("chip 0 did not open");
+    return true;
+}
+
+bool OpenFlashDialog(ProbeSession *session)
+{
+    ClickItem(session->main, IDC_SPI_TEST);
+    if (!WaitQuietly([&] {
+            return (session->flash = WindowTitled(session->uiThread, L"SPI测试")) != nullptr;
+        }))
+        return Fail("the flash dialog did not open");
+    Settle(session->flash);
+    return true;
+}
+
+bool CloseFlashDialog(ProbeSession *session)
+{
+    HWND flash = session->flash;
+    ClickItem(flash, IDC_FLASH_EXIT);
+    session->flash = nullptr;
+    if (!WaitQuietly([&] { return !IsWindow(flash); }))
+        return Fail("the flash dialog did not close");
+    Settle(session->main);
+    return true;
+}
+
+bool EndProbe(ProbeSession *session)
+{
+    PostMessageW(session->main, WM_COMMAND, IDC_EXIT, 0);
+    long code = EndChild(&session->child, kWaitMs);
+    if (code != 1) {
+        fprintf(stderr, "bench: PROBE573.EXE ended with %ld, not 1\n", code);
+        return false;
+    }
+    return true;
+}
+
+double UiErase(ProbeSession *session)
+{
+    double start = NowUs();
+    ClickItem(session->flash, IDC_FLASH_ERASE);
+    return TimeToBox(session->uiThread, start, session->flash, u8"擦除FLASH成功");
+}
+
+double UiProgram(ProbeSession *session, const std::string &imagePath)
+{
+    SendMessageW(GetDlgItem(session->flash, IDC_FLASH_PATH), WM_SETTEXT, 0,
+                 (LPARAM)WideFromUtf8(imagePath).c_str());
+    double start = NowUs();
+    ClickItem(session->flash, IDC_FLASH_WRITE);
+    return TimeToBox(session->uiThread, start, session->flash, u8"写FLASH完成");
+}
+
+double UiDump(ProbeSession *session, const std::string &targetPath)
+{
+    ClickItem(session->flash, IDC_FLASH_READ);
+    HWND save = probe_test::WaitForFileDialog(session->uiThread, kWaitMs);
+    if (!save)
+        return FailTime("the save dialog did not open");
+    HWND field = probe_test::FileNameField(save);
+    SendMessageW(field, WM_SETTEXT, 0, (LPARAM)WideFromUtf8(targetPath).c_str());
+    if (probe_test::WindowTextUtf8(field) != targetPath)
+        return FailTime("the save dialog did not take the name");
+    double start = NowUs();
+    ClickItem(save, IDOK);
+    return TimeToBox(session->uiThread, start, session->flash, u8"读FLASH成功");
+}
+
+double UiOpenIdentity(ProbeSession *session)
+{
+    HWND identity = nullptr;
+    double start = NowUs();
+    ClickItem(session->main, IDC_IDENTITY);
+    double elapsed = TimeToDialog(session->uiThread, start, L"在线烧写", &identity);
+    if (elapsed < 0)
+        return elapsed;
+    Settle(identity);
+    // The EEPROM is as shipped, all 0xFF.
+    bool shown = probe_test::ItemTextUtf8(identity, IDC_ID_VID) == "FFFF";
+    ClickItem(identity, IDC_ID_EXIT);
+    if (!WaitQuietly([&] {
+            return !IsWindow(identity) && IsWindowEnabled(GetDlgItem(session->main, IDC_IDENTITY));
+        }))
+        return FailTime("the identity dialog did not close");
+    Settle(session->main);
+    if (!shown)
+        return FailTime("the identity dialog did not show the EEPROM's image");
+    return elapsed;
+}
