@@ -57,22 +57,9 @@ HWND VisibleDialogOf(DWORD processId)
     return search.found;
 }
 
-static BOOL CALLBACK CollectWindow(HWND window, LPARAM list)
-{
-    ((std::vector<HWND> *)list)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> ThreadWindows(DWORD threadId)
-{
-    std::vector<HWND> windows;
-    EnumThreadWindows(threadId, CollectWindow, (LPARAM)&windows);
-    return windows;
-}
-
 HWND WindowTitled(DWORD threadId, const wchar_t *caption)
 {
-    for (HWND window : ThreadWindows(threadId)) {
+    for (HWND window : probe_test::ThreadWindows(threadId)) {
         wchar_t text[64] = L"";
         // The caption the system keeps: a dialog's title is set at creation.
         GetWindowTextW(window, text, 64);
@@ -84,7 +71,7 @@ HWND WindowTitled(DWORD threadId, const wchar_t *caption)
 
 HWND VisibleBox(DWORD threadId)
 {
-    for (HWND window : ThreadWindows(threadId))
+    for (HWND window : probe_test::ThreadWindows(threadId))
         if (IsWindowVisible(window) && probe_test::IsMessageBox(window))
             return window;
     return nullptr;

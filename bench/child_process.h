@@ -6,22 +6,23 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
+
+// Waits for the child to end and returns its exit code (-1 on time-out,
+// after which it is killed). Closes the handles either way.
+struct ChildProcess;
+long EndChild(ChildProcess *child, DWORD ms);
 
 struct ChildProcess {
     PROCESS_INFORMATION info = {};
+    // A run that went wrong leaves no program behind.
+    ~ChildProcess() { EndChild(this, 0); }
 };
 
 // Starts `exe` in `folder`; it inherits this process's environment.
 bool StartChild(ChildProcess *child, const std::string &exe, const std::string &folder);
-// Waits for the child to end and returns its exit code (-1 on time-out,
-// after which it is killed). Closes the handles either way.
-long EndChild(ChildProcess *child, DWORD ms);
 
 // The first visible top-level dialog (#32770) of a process, or null.
 HWND VisibleDialogOf(DWORD processId);
-// The top-level windows of a thread.
-std::vector<HWND> ThreadWindows(DWORD threadId);
 // A visible top-level window of the thread with this caption, or null.
 HWND WindowTitled(DWORD threadId, const wchar_t *caption);
 // A visible message box of the thread, or null.

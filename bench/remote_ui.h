@@ -17,7 +17,9 @@ extern const DWORD kWaitMs;
 bool Fail(const char *what);
 double FailTime(const char *what);
 
-// Waits, looking every 2 ms, for what is not timed.
+// Waits for what is not timed, spinning between looks as the timed waits
+// do: with the driver asleep there, the processor idled between commands
+// and the next one measured slower, more so on some sides than on others.
 bool WaitQuietly(const std::function<bool()> &done);
 
 // From `start` to the first visible message box of the thread; checks its

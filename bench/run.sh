@@ -127,14 +127,16 @@ same run and in the same way:
 $floor
 
 A ratio near 1 there means PROBE573 adds little beyond the library's work
-and the box every command shows. What remains, as found with throwaway
-variants of the bare program (not kept):
+and the box every command shows; on a shared machine these ratios move by
+up to about 0.3 either way from run to run. What remains, as found by hand with
+an instrumented driver and throwaway variants of the bare program (not
+kept):
 
 - the flash dump waits for Wine to close the save dialog, about as long
   again as the box;
 - the identity dialog's template, seventeen controls with Chinese labels,
-  takes Wine that much longer to create than a one-button dialog: the
-  same template with an empty dialog procedure opens as slowly;
+  takes Wine that much longer to create than a one-button dialog: shown
+  by a program with an empty dialog procedure, it is as much slower;
 - at start, the main window's template (72 controls) accounts for most of
   the difference, and importing COMDLG32 (which brings in SHELL32 and
   its kin at load) for most of the rest; the same import is most of the
