@@ -61,6 +61,10 @@ static bool WriteImage(const char *path, const UCHAR *image)
 // the target; on failure the new file is removed.
 static bool ReplaceTarget(const char *target, DWORD folderLength, const UCHAR *image)
 {
+    // A read-only target stays as it is: not every platform's move refuses it.
+    DWORD attributes = GetFileAttributesA(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
     char folder[MAX_PATH];
     memcpy(folder, target, folderLength);
     folder[folderLength] = '\0';
@@ -76,10 +80,16 @@ static bool ReplaceTarget(const char *target, DWORD folderLength, const UCHAR *i
 
 void FlashReadToFile(void)
 {
-    char target[MAX_PATH] = "";
+    // Room for more than a path holds, so that a longer choice comes back
+    // whole and is refused, never cut to another file's name.
+    char target[2 * MAX_PATH] = "";
     DWORD folderLength = 0;
     if (!ChooseTarget(target, sizeof target, &folderLength))
         return;
+    if (strlen(target) >= MAX_PATH) {
+        ShowFlashError(FLASH_PATH_TOO_LONG);
+        return;
+    }
 
     UCHAR image[FLASH_SIZE];
     if (!ReadWholeFlash(image)) {
