@@ -9,6 +9,7 @@
 
 #include "app/device_state.h"
 #include "eeprom_state.h"
+#include "fault_files.h"
 #include "features/flash/flash.h"
 #include "flash_fixture.h"
 #include "press_outcome.h"
@@ -168,32 +169,6 @@ TEST_F(BadInput, PastedTextInTheIdentityFieldsIsBurnedAsTheConversionsValues)
 
 // ---- flash image paths that cannot be used ----
 
-// The names in a folder, sorted.
-std::vector<std::string> NamesIn(const std::string &folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = found.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The test folder: the board's files, its state folder, and `more`.
-std::vector<std::string> FolderWith(std::vector<std::string> more)
-{
-    more.insert(more.end(), {"board.ini", "state", "trace.txt"});
-    std::sort(more.begin(), more.end());
-    return more;
-}
-
 // Another program's handle on `path`, shared with nobody.
 HANDLE HoldExclusively(const std::string &path)
 {
@@ -274,7 +249,7 @@ TEST_F(BadPath, ADumpTargetHeldOpenWithoutSharingIsLeftAsItWas)
     ui.ExpectNoBox();
     CloseHandle(holder);
     EXPECT_EQ(ReadFileBytes(Path("held.bin")), "held");
-    EXPECT_EQ(NamesIn(TestDir()), FolderWith({"held.bin"})) << "the new file is removed";
+    EXPECT_EQ(NamesIn(TestDir()), TestFolderWith({"held.bin"})) << "the new file is removed";
 }
 
 TEST_F(BadPath, AReadOnlyDumpTargetIsLeftAsItWas)
@@ -287,7 +262,7 @@ TEST_F(BadPath, AReadOnlyDumpTargetIsLeftAsItWas)
     ui.ExpectNoBox();
     EXPECT_EQ(ReadFileBytes(Path("kept.bin")), "kept");
     EXPECT_TRUE(GetFileAttributesA(Path("kept.bin").c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(NamesIn(TestDir()), FolderWith({"kept.bin"})) << "the new file is removed";
+    EXPECT_EQ(NamesIn(TestDir()), TestFolderWith({"kept.bin"})) << "the new file is removed";
 }
 
 // A folder's name in the save dialog opens the folder; nothing is read or
@@ -307,7 +282,7 @@ TEST_F(BadPath, ADirectoryNamedAsTheDumpTargetIsOpenedNotWritten)
     ui.Sync();
     ui.ExpectNoBox();
     EXPECT_TRUE(NamesIn(Path("images")).empty());
-    EXPECT_EQ(NamesIn(TestDir()), FolderWith({"images"}));
+    EXPECT_EQ(NamesIn(TestDir()), TestFolderWith({"images"}));
 }
 
 // A path of more bytes than MAX_PATH that the file dialogs still take

@@ -14,6 +14,7 @@
 #include "app/device_state.h"
 #include "device/qz573dll.h"
 #include "eeprom_state.h"
+#include "fault_files.h"
 #include "flash_fixture.h"
 #include "press_outcome.h"
 #include "sim/sim_test_api.h"
@@ -442,35 +443,21 @@ protected:
             eeprom.replace(0, (size_t)c.call - 1, BurnedImage().substr(0, (size_t)c.call - 1));
         EXPECT_EQ(HexBytes(ReadFileBytes(EepromPath())), HexBytes(eeprom)) << "the EEPROM";
 
-        std::string flashBytes = FlashPattern();
-        if (c.command == kFlashProgram)
-            flashBytes = std::string(c.function) == "QZ571mWriteFlash" ? ErasedFlash() : FlashPattern();
+        std::string flashBytes = FlashPattern();  // programmed again, when the write went through
+        if (c.command == kFlashProgram && std::string(c.function) == "QZ571mWriteFlash")
+            flashBytes = ErasedFlash();
         EXPECT_TRUE(SameBytes(FlashState(3), flashBytes)) << "the flash";
 
+        std::vector<std::string> more;
         if (c.command == kFlashDump) {
             EXPECT_EQ(ReadFileBytes(Path("old.bin")), kOldImage);
+            more.push_back("old.bin");
         }
         if (c.command == kFlashProgram) {
             EXPECT_TRUE(SameBytes(ReadFileBytes(Path("image.bin")), FlashPattern()));
+            more.push_back("image.bin");
         }
-        WIN32_FIND_DATAA found;
-        std::vector<std::string> names;
-        HANDLE search = FindFirstFileA((TestDir() + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do
-                if (found.cFileName[0] != '.')
-                    names.push_back(found.cFileName);
-            while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        std::vector<std::string> expected = {"board.ini", "state", "trace.txt"};
-        if (c.command == kFlashDump)
-            expected.push_back("old.bin");
-        if (c.command == kFlashProgram)
-            expected.push_back("image.bin");
-        std::sort(names.begin(), names.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(names, expected) << "the files beside the test";
+        EXPECT_EQ(NamesIn(TestDir()), TestFolderWith(more)) << "the files beside the test";
     }
 
     // The pulse counted once more than `before` interrupts.
@@ -597,10 +584,11 @@ TEST_P(FaultSweep, IsReportedAndTheProgramKeepsWorking)
     ui.ExpectNoBox();
 
     ExpectFailedCall(c, TraceLinesSince(mark));
-    for (const Field &field : c.fields)
-        if (field.id) {
-            EXPECT_EQ(ui.Text(Window(field.window), field.id), field.text) << "field " << field.id;
-        }
+    for (const Field &field : c.fields) {
+        if (!field.id)
+            continue;
+        EXPECT_EQ(ui.Text(Window(field.window), field.id), field.text) << "field " << field.id;
+    }
     ExpectUnharmed(c);
 
     ExpectNextWorks(c.command);
