@@ -1,10 +1,9 @@
 // "读FLASH": the whole flash into the file named in the real save dialog.
 // The target is replaced only by a complete image; every failure leaves it
 // as it was and leaves nothing else behind.
-#include <algorithm>
-
 #include "app/device_state.h"
 #include "features/flash/flash.h"
+#include "fault_files.h"
 #include "flash_fixture.h"
 #include "ui/resource_ids.h"
 
@@ -12,33 +11,8 @@ using namespace probe_test;
 
 namespace {
 
-// The names in a folder (ANSI), sorted.
-std::vector<std::string> NamesIn(const std::string &folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = found.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The test folder holds the board's files and its state folder besides.
 std::vector<std::string> FolderNames() { return NamesIn(TestDir()); }
-
-std::vector<std::string> FolderWith(std::vector<std::string> names)
-{
-    names.insert(names.end(), {"board.ini", "state", "trace.txt"});
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class FlashDump : public FlashDialogTest {
 protected:
@@ -67,7 +41,7 @@ TEST_F(FlashDump, WritesTheWholeFlashToANewFile)
     std::string file = ReadFileBytes(Path("flash.bin"));
     EXPECT_EQ(file.size(), kFlashBytes);
     EXPECT_TRUE(SameBytes(file, FlashState()));
-    EXPECT_EQ(FolderNames(), FolderWith({"flash.bin"})) << "nothing else left beside it";
+    EXPECT_EQ(FolderNames(), TestFolderWith({"flash.bin"})) << "nothing else left beside it";
 
     std::vector<std::string> reads = TraceCalls("QZ571mReadFlash");
     ASSERT_EQ(reads.size(), 256u);
@@ -123,7 +97,7 @@ TEST_F(FlashDump, ReplacesAnExistingFileOnlyAfterTheUserAgrees)
     ui.Sync();
     ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
     EXPECT_TRUE(SameBytes(ReadFileBytes(Path("old.bin")), FlashState()));
-    EXPECT_EQ(FolderNames(), FolderWith({"old.bin"}));
+    EXPECT_EQ(FolderNames(), TestFolderWith({"old.bin"}));
 }
 
 struct ChunkFailure {
@@ -156,9 +130,9 @@ TEST_P(FlashDumpChunkFailure, TouchesNoFile)
                   ", out=-, 0x100) = 0x0");
     if (c.targetExists) {
         EXPECT_EQ(ReadFileBytes(Path("old.bin")), "an older image");
-        EXPECT_EQ(FolderNames(), FolderWith({"old.bin"}));
+        EXPECT_EQ(FolderNames(), TestFolderWith({"old.bin"}));
     } else {
-        EXPECT_EQ(FolderNames(), FolderWith({})) << "no file is created";
+        EXPECT_EQ(FolderNames(), TestFolderWith({})) << "no file is created";
     }
 }
 
@@ -184,7 +158,7 @@ TEST_F(FlashDump, AWriteFailureLeavesATargetInUseAsItWas)
     ui.ExpectNoBox();
     CloseHandle(holder);
     EXPECT_EQ(ReadFileBytes(Path("busy.bin")), "kept");
-    EXPECT_EQ(FolderNames(), FolderWith({"busy.bin"})) << "the new file is removed";
+    EXPECT_EQ(FolderNames(), TestFolderWith({"busy.bin"})) << "the new file is removed";
     EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), 256u);
 }
 
@@ -200,7 +174,7 @@ TEST_F(FlashDump, CancellingTheSaveDialogChangesNothing)
     ui.ExpectNoBox();
     EXPECT_TRUE(TraceCalls("QZ571mReadFlash").empty());
     EXPECT_EQ(ReadFileBytes(Path("old.bin")), "an older image");
-    EXPECT_EQ(FolderNames(), FolderWith({"old.bin"}));
+    EXPECT_EQ(FolderNames(), TestFolderWith({"old.bin"}));
 }
 
 }  // namespace
