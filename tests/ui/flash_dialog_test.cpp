@@ -48,24 +48,24 @@ TEST(FlashTemplate, EveryControlInOrderWithItsIdClassTextStyleAndPlace)
 
     ASSERT_EQ(dialog.items.size(), std::size(kControls));
     for (size_t i = 0; i < dialog.items.size(); ++i) {
-        const FlashControl &spec = kControls[i];
+        const FlashControl &row = kControls[i];
         const TemplateItem &item = dialog.items[i];
         const DWORD style = item.style;
-        SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " (id " << spec.id << ")");
-        EXPECT_EQ((short)item.id, spec.id);
-        EXPECT_EQ(lstrcmpiA(item.className.c_str(), spec.className), 0) << item.className;
-        EXPECT_EQ(item.text, spec.text);
-        EXPECT_EQ(item.x, spec.x);
-        EXPECT_EQ(item.y, spec.y);
-        EXPECT_EQ(item.cx, spec.width);
-        EXPECT_EQ(item.cy, spec.height);
+        SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " (id " << row.id << ")");
+        EXPECT_EQ((short)item.id, row.id);
+        EXPECT_EQ(lstrcmpiA(item.className.c_str(), row.className), 0) << item.className;
+        EXPECT_EQ(item.text, row.text);
+        EXPECT_EQ(item.x, row.x);
+        EXPECT_EQ(item.y, row.y);
+        EXPECT_EQ(item.cx, row.width);
+        EXPECT_EQ(item.cy, row.height);
         EXPECT_TRUE(style & WS_VISIBLE);
         EXPECT_FALSE(style & WS_DISABLED);
-        if (lstrcmpiA(spec.className, "Button") == 0) {
+        if (lstrcmpiA(row.className, "Button") == 0) {
             EXPECT_EQ(style & BS_TYPEMASK, (DWORD)BS_PUSHBUTTON) << "flat, and none is the default";
             EXPECT_TRUE(style & BS_FLAT);
             EXPECT_TRUE(style & WS_TABSTOP);
-        } else if (lstrcmpiA(spec.className, "Edit") == 0) {
+        } else if (lstrcmpiA(row.className, "Edit") == 0) {
             EXPECT_TRUE(style & ES_AUTOHSCROLL);
             EXPECT_TRUE(style & WS_BORDER);
             EXPECT_TRUE(style & WS_TABSTOP);

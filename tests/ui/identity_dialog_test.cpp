@@ -108,14 +108,14 @@ protected:
 
 enum Kind { PUSH, LABEL, EDIT };
 
-struct ControlSpec {
+struct ControlRow {
     int id;
     Kind kind;
     const char *text;
     int x, y, width, height;
 };
 
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {IDC_ID_BURN, PUSH, u8"烧写EEPROM", 279, 67, 59, 15},
     {IDC_ID_EXIT, PUSH, u8"退出", 279, 84, 59, 15},
     {-1, LABEL, u8"VID(厂商标识 : Vendor ID)", 17, 14, 105, 9},
@@ -170,18 +170,18 @@ TEST_F(IdentityTest, TheWindowAsDesigned)
         children.push_back(child);
     ASSERT_EQ(children.size(), std::size(kControls));
     for (size_t i = 0; i < children.size(); ++i) {
-        const ControlSpec &spec = kControls[i];
+        const ControlRow &row = kControls[i];
         HWND control = children[i];
         LONG controlStyle = GetWindowLongA(control, GWL_STYLE);
-        SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " (id " << spec.id << ")");
-        EXPECT_EQ(GetDlgCtrlID(control), spec.id);
-        if (spec.kind != EDIT) {  // the fields show what was read at opening
-            EXPECT_EQ(WindowTextUtf8(control), spec.text);
+        SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " (id " << row.id << ")");
+        EXPECT_EQ(GetDlgCtrlID(control), row.id);
+        if (row.kind != EDIT) {  // the fields show what was read at opening
+            EXPECT_EQ(WindowTextUtf8(control), row.text);
         }
         EXPECT_TRUE(controlStyle & WS_VISIBLE);
         EXPECT_FALSE(controlStyle & WS_DISABLED);
-        EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, spec.kind != LABEL) << "tab order = template order";
-        switch (spec.kind) {
+        EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, row.kind != LABEL) << "tab order = template order";
+        switch (row.kind) {
         case PUSH:
             EXPECT_EQ(ClassName(control), "Button");
             EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_PUSHBUTTON) << "no default push button";
@@ -198,7 +198,7 @@ TEST_F(IdentityTest, TheWindowAsDesigned)
             EXPECT_TRUE((controlStyle & WS_BORDER) || (GetWindowLongA(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
             break;
         }
-        RECT place = {spec.x, spec.y, spec.width, spec.height};
+        RECT place = {row.x, row.y, row.width, row.height};
         MapDialogRect(dialog, &place);
         RECT got;
         GetWindowRect(control, &got);

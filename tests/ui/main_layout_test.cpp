@@ -12,7 +12,7 @@ namespace {
 
 enum Kind { PUSH, RADIO, RADIO_FIRST, LABEL, BOX, EDIT, EDIT_RO, COMBO, STATUS };
 
-struct ControlSpec {
+struct ControlRow {
     int number;  // position in the template
     int id;
     Kind kind;
@@ -20,7 +20,7 @@ struct ControlSpec {
     int x, y, width, height;
 };
 
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {1, IDC_DEVICE_NUMBER, COMBO, nullptr, 220, 12, 44, 267},
     {2, IDC_OPEN_DEVICE, PUSH, u8"打开设备", 386, 140, 59, 15},
     {3, IDC_CLOSE_DEVICE, PUSH, u8"关闭设备", 386, 154, 59, 15},
@@ -167,37 +167,37 @@ TEST(MainTemplate, EveryControlInOrderWithItsIdClassTextStyleAndPlace)
     ASSERT_EQ(dialog.items.size(), std::size(kControls));
 
     for (size_t i = 0; i < dialog.items.size(); ++i) {
-        const ControlSpec &spec = kControls[i];
-        const Expected expected = ExpectedFor(spec.kind);
+        const ControlRow &row = kControls[i];
+        const Expected expected = ExpectedFor(row.kind);
         const TemplateItem &item = dialog.items[i];
         const DWORD style = item.style;
-        SCOPED_TRACE(testing::Message() << "control #" << spec.number << " (id " << spec.id << ")");
+        SCOPED_TRACE(testing::Message() << "control #" << row.number << " (id " << row.id << ")");
 
-        EXPECT_EQ((short)item.id, spec.id);
+        EXPECT_EQ((short)item.id, row.id);
         EXPECT_EQ(lstrcmpiA(item.className.c_str(), expected.className), 0) << item.className;
-        EXPECT_EQ(item.text, spec.text ? spec.text : "");
+        EXPECT_EQ(item.text, row.text ? row.text : "");
         EXPECT_EQ(style & expected.typeMask, (DWORD)expected.type);
         EXPECT_TRUE(style & WS_VISIBLE);
         EXPECT_EQ((style & WS_TABSTOP) != 0, expected.tabStop);
         EXPECT_EQ((style & WS_GROUP) != 0, expected.group);
-        EXPECT_EQ((style & WS_DISABLED) != 0, spec.kind == STATUS)
+        EXPECT_EQ((style & WS_DISABLED) != 0, row.kind == STATUS)
             << "the template leaves every button enabled; only the status line is disabled";
-        if (spec.kind == PUSH) {
+        if (row.kind == PUSH) {
             EXPECT_TRUE(style & BS_FLAT);
             EXPECT_NE(style & BS_TYPEMASK, (DWORD)BS_DEFPUSHBUTTON);
         }
-        if (spec.kind == EDIT || spec.kind == EDIT_RO || spec.kind == STATUS) {
+        if (row.kind == EDIT || row.kind == EDIT_RO || row.kind == STATUS) {
             EXPECT_TRUE(style & ES_AUTOHSCROLL);
             EXPECT_TRUE(style & WS_BORDER);
-            EXPECT_EQ((style & ES_READONLY) != 0, spec.kind == EDIT_RO);
+            EXPECT_EQ((style & ES_READONLY) != 0, row.kind == EDIT_RO);
         }
-        if (spec.kind == COMBO) {
+        if (row.kind == COMBO) {
             EXPECT_TRUE(style & WS_VSCROLL);
         }
-        EXPECT_EQ(item.x, spec.x);
-        EXPECT_EQ(item.y, spec.y);
-        EXPECT_EQ(item.cx, spec.width);
-        EXPECT_EQ(item.cy, spec.height);
+        EXPECT_EQ(item.x, row.x);
+        EXPECT_EQ(item.y, row.y);
+        EXPECT_EQ(item.cx, row.width);
+        EXPECT_EQ(item.cy, row.height);
     }
 }
 
@@ -211,18 +211,18 @@ TEST_F(MainLayoutTest, TheLiveWindowHasTheControlsInTemplateOrderAndPlace)
     ASSERT_EQ(children.size(), std::size(kControls));
 
     for (size_t i = 0; i < children.size(); ++i) {
-        const ControlSpec &spec = kControls[i];
+        const ControlRow &row = kControls[i];
         HWND control = children[i];
-        SCOPED_TRACE(testing::Message() << "control #" << spec.number << " (id " << spec.id << ")");
-        EXPECT_EQ(GetDlgCtrlID(control), spec.id);
-        EXPECT_EQ(ClassName(control), ExpectedFor(spec.kind).className);
+        SCOPED_TRACE(testing::Message() << "control #" << row.number << " (id " << row.id << ")");
+        EXPECT_EQ(GetDlgCtrlID(control), row.id);
+        EXPECT_EQ(ClassName(control), ExpectedFor(row.kind).className);
         EXPECT_TRUE(IsWindowVisible(control));
-        if (spec.text && spec.kind != EDIT && spec.kind != EDIT_RO) {
-            EXPECT_EQ(WindowTextUtf8(control), spec.text);
+        if (row.text && row.kind != EDIT && row.kind != EDIT_RO) {
+            EXPECT_EQ(WindowTextUtf8(control), row.text);
         }
 
         // The dialog manager converts position and size separately.
-        RECT place = {spec.x, spec.y, spec.width, spec.height};
+        RECT place = {row.x, row.y, row.width, row.height};
         MapDialogRect(main, &place);
         RECT got;
         GetWindowRect(control, &got);
@@ -230,7 +230,7 @@ TEST_F(MainLayoutTest, TheLiveWindowHasTheControlsInTemplateOrderAndPlace)
         EXPECT_EQ(got.left, place.left);
         EXPECT_EQ(got.top, place.top);
         EXPECT_EQ(got.right - got.left, place.right);
-        if (spec.kind != COMBO) {  // 267 is the height with the list dropped down
+        if (row.kind != COMBO) {  // 267 is the height with the list dropped down
             EXPECT_EQ(got.bottom - got.top, place.bottom);
         }
     }
