@@ -12,8 +12,12 @@ void ShowWriteOutcome(HWND dialog, BOOL written)
         ShowErrorBox(dialog, "写数据失败!", CAPTION_NOTE);
 }
 
-void ShowByteRead(HWND dialog, int fieldId, UCHAR value)
+void ShowReadOutcome(HWND dialog, BOOL read, int fieldId, UCHAR value)
 {
+    if (!read) {
+        ShowErrorBox(dialog, TEXT_READ_FAILED, CAPTION_NOTE);
+        return;
+    }
     char shown[3];
     snprintf(shown, sizeof shown, "%02X", value);
     SetDlgItemTextA(dialog, fieldId, shown);

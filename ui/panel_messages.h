@@ -12,7 +12,8 @@
 
 // "写数据成功!" in a plain box, or "写数据失败!" in an error box.
 void ShowWriteOutcome(HWND dialog, BOOL written);
-// A byte read shown as two upper-case digits in the panel's data field.
-void ShowByteRead(HWND dialog, int fieldId, UCHAR value);
+// A byte read shown as two upper-case digits in the panel's data field, or
+// "读数据失败!" in an error box (the field keeps its text).
+void ShowReadOutcome(HWND dialog, BOOL read, int fieldId, UCHAR value);
 
 #endif

@@ -17,11 +17,8 @@ static void ReadCell(HWND dialog, const HexFieldText &address, UCHAR cell)
         return;
     }
     UCHAR value = 0;
-    if (!QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, cell, &value)) {
-        ShowErrorBox(dialog, TEXT_READ_FAILED, CAPTION_NOTE);
-        return;
-    }
-    ShowByteRead(dialog, IDC_I2C_DATA, value);
+    BOOL read = QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, cell, &value);
+    ShowReadOutcome(dialog, read, IDC_I2C_DATA, value);
 }
 
 static void WriteCell(HWND dialog, const HexFieldText &address, UCHAR cell)

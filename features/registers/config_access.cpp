@@ -18,11 +18,8 @@ static void ReadConfigByte(HWND dialog, const HexFieldText &address, ULONG offse
         return;
     }
     UCHAR value = 0;
-    if (!QZ573mReadConfig(g_deviceIndex, offset, &value)) {
-        ShowErrorBox(dialog, TEXT_READ_FAILED, CAPTION_NOTE);
-        return;
-    }
-    ShowByteRead(dialog, IDC_CFG_DATA, value);
+    BOOL read = QZ573mReadConfig(g_deviceIndex, offset, &value);
+    ShowReadOutcome(dialog, read, IDC_CFG_DATA, value);
 }
 
 static void WriteConfigByte(HWND dialog, const HexFieldText &address, ULONG offset)
