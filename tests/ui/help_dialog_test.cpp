@@ -6,6 +6,7 @@
 
 #include "app/device_state.h"
 #include "ui/resource_ids.h"
+#include "dialog_window_check.h"
 #include "ui_session.h"
 
 using namespace probe_test;
@@ -121,39 +122,7 @@ TEST_F(HelpDialogTest, TheTemplate)
     HWND help = OpenHelp();
     ASSERT_TRUE(help);
 
-    EXPECT_EQ(WindowTextUtf8(help), "HELP");
-    LONG style = GetWindowLongA(help, GWL_STYLE);
-    EXPECT_TRUE(style & WS_POPUP);
-    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
-    EXPECT_TRUE(style & WS_SYSMENU);
-    EXPECT_FALSE(style & WS_THICKFRAME) << "not resizable";
-    EXPECT_TRUE(GetWindowLongA(help, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
-    EXPECT_EQ(GetWindow(help, GW_OWNER), nullptr) << "the help window has no owner";
-
-    RECT size = {0, 0, 407, 330};
-    MapDialogRect(help, &size);
-    RECT client;
-    GetClientRect(help, &client);
-    EXPECT_EQ(client.right, size.right);
-    EXPECT_EQ(client.bottom, size.bottom);
-    RECT origin = {150, 150, 0, 0};
-    MapDialogRect(help, &origin);
-    POINT topLeft = {0, 0};
-    ClientToScreen(help, &topLeft);
-    EXPECT_EQ(topLeft.x, origin.left) << "placed at (150, 150) dialog units";
-    // The dialog manager moves a window that would reach past the bottom of
-    // the screen up until it fits.
-    RECT frame, work;
-    GetWindowRect(help, &frame);
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    if (topLeft.y != origin.top) {
-        EXPECT_LT(topLeft.y, origin.top);
-        EXPECT_LE(frame.bottom, work.bottom) << "moved up to fit the screen";
-        EXPECT_GT(frame.bottom, work.bottom - 16) << "moved up further than needed";
-    }
-    LOGFONTW font = {};
-    GetObjectW((HFONT)SendMessageA(help, WM_GETFONT, 0, 0), sizeof font, &font);
-    EXPECT_EQ(Utf8FromWide(font.lfFaceName), u8"宋体");
+    CheckDialogWindow(help, {"HELP", 407, 330, 150, 150, true});
 
     HWND edit = GetWindow(help, GW_CHILD);
     ASSERT_TRUE(edit);

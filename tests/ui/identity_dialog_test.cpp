@@ -9,6 +9,7 @@
 #include "app/device_state.h"
 #include "eeprom_state.h"
 #include "ui/resource_ids.h"
+#include "dialog_window_check.h"
 #include "ui_session.h"
 
 using namespace probe_test;
@@ -140,30 +141,7 @@ TEST_F(IdentityTest, TheWindowAsDesigned)
     StartOnChip3();
     HWND dialog = OpenDialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(WindowTextUtf8(dialog), u8"在线烧写");
-    EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr) << "the dialog has no owner";
-    LONG style = GetWindowLongA(dialog, GWL_STYLE);
-    EXPECT_TRUE(style & WS_POPUP);
-    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
-    EXPECT_TRUE(style & WS_SYSMENU) << "the title bar has a close box";
-    EXPECT_FALSE(style & WS_THICKFRAME);
-    EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
-
-    RECT size = {0, 0, 351, 110};
-    MapDialogRect(dialog, &size);
-    RECT client;
-    GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, size.right);
-    EXPECT_EQ(client.bottom, size.bottom);
-    RECT origin = {150, 150, 0, 0};
-    MapDialogRect(dialog, &origin);
-    POINT topLeft = {0, 0};
-    ClientToScreen(dialog, &topLeft);
-    EXPECT_EQ(topLeft.x, origin.left) << "placed at (150, 150) dialog units";
-    EXPECT_EQ(topLeft.y, origin.top);
-    LOGFONTW font = {};
-    GetObjectW((HFONT)SendMessageA(dialog, WM_GETFONT, 0, 0), sizeof font, &font);
-    EXPECT_EQ(Utf8FromWide(font.lfFaceName), u8"宋体");
+    CheckDialogWindow(dialog, {u8"在线烧写", 351, 110, 150, 150, false});
 
     std::vector<HWND> children;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

@@ -4,6 +4,7 @@
 
 #include "ui/resource_ids.h"
 #include "dialog_template.h"
+#include "dialog_window_check.h"
 #include "ui_session.h"
 
 using namespace probe_test;
@@ -122,33 +123,8 @@ class MainLayoutTest : public MainWindowTest {};
 TEST_F(MainLayoutTest, TheWindow)
 {
     Start();
-    EXPECT_EQ(WindowTextUtf8(main), "PROBE573");
-    LONG style = GetWindowLongA(main, GWL_STYLE);
-    EXPECT_TRUE(style & WS_CAPTION);
-    EXPECT_TRUE(style & WS_SYSMENU);
-    EXPECT_TRUE(style & WS_MINIMIZEBOX);
-    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-    EXPECT_FALSE(style & WS_THICKFRAME) << "the window must not be resizable";
-    EXPECT_TRUE(GetWindowLongA(main, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
-    EXPECT_EQ(GetMenu(main), nullptr);
-
-    RECT size = {0, 0, 452, 221};
-    MapDialogRect(main, &size);
-    RECT client;
-    GetClientRect(main, &client);
-    EXPECT_EQ(client.right, size.right);
-    EXPECT_EQ(client.bottom, size.bottom);
-
-    RECT origin = {150, 150, 0, 0};
-    MapDialogRect(main, &origin);
-    POINT topLeft = {0, 0};
-    ClientToScreen(main, &topLeft);
-    EXPECT_EQ(topLeft.x, origin.left) << "placed at (150, 150) dialog units, not centred";
-    EXPECT_EQ(topLeft.y, origin.top);
-
-    LOGFONTW font = {};
-    GetObjectW((HFONT)SendMessageA(main, WM_GETFONT, 0, 0), sizeof font, &font);
-    EXPECT_EQ(Utf8FromWide(font.lfFaceName), u8"宋体");
+    CheckDialogWindow(main, {"PROBE573", 452, 221, 150, 150, false});
+    EXPECT_TRUE(GetWindowLongA(main, GWL_STYLE) & WS_MINIMIZEBOX);
 }
 
 // The template itself: what the resource asks of every control.
