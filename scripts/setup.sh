@@ -2,8 +2,10 @@
 # Installs what PROBE573's build and tests need on Debian 12, once: the i386
 # architecture, 32- and 64-bit Wine, mingw-w64 for both, GoogleTest's source, Xvfb, a
 # generated zh_CN.UTF-8 locale (Wine's ANSI code page 936 comes from it), a
-# font with the Chinese glyphs, ImageMagick for the README pictures, and
-# cppcheck and clang-tidy for the static analysis.
+# font with the Chinese glyphs, Wine's own fonts (its title-bar and
+# scroll-bar symbols), xdotool for real keyboard and mouse input on the X
+# display, zip tools for the release archives, ImageMagick for the README
+# pictures, and cppcheck and clang-tidy for the static analysis.
 # Safe to run again: it only does what is missing. Uses sudo when not root.
 set -euo pipefail
 SUDO=
@@ -12,7 +14,8 @@ SUDO=
 packages=(cmake make wine wine32:i386 wine64 mingw-w64
           g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          googletest xvfb xauth locales fonts-wqy-zenhei imagemagick python3
+          googletest xvfb xauth xdotool locales fonts-wqy-zenhei fonts-wine imagemagick python3
+          zip unzip
           cppcheck clang-tidy)
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
