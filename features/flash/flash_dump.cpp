@@ -43,12 +43,49 @@ static bool ReadWholeFlash(UCHAR *image)
     return true;
 }
 
-static bool WriteImage(const char *path, const UCHAR *image)
+enum NewFileOutcome { NEW_FILE_MADE, NEW_FILE_NO_NAME, NEW_FILE_FAILED };
+
+// Creates a new, empty file in the target's folder under a name no longer
+// than the target's own ("~" and base-36 digits, or one digit for a
+// one-byte name), so it fits wherever the target fits. NEW_FILE_NO_NAME
+// when every such name is taken.
+static NewFileOutcome CreateFileBeside(const char *target, DWORD folderLength, char *created,
+                                       HANDLE *file)
 {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const DWORD base = sizeof kDigits - 1;
+    const char *name = target + folderLength;
+    DWORD length = (DWORD)strlen(name);
+    if (length > 8)
+        length = 8;
+    DWORD digits = length > 1 ? length - 1 : 1;
+    DWORD names = 1;  // how many such names there are, at most 36^3 tried
+    for (DWORD i = 0; i < digits && names < base * base * base; ++i)
+        names *= base;
+
+    memcpy(created, target, folderLength);
+    char *candidate = created + folderLength;
+    for (DWORD number = 0; number < names; ++number) {
+        char *digit = candidate;
+        if (length > 1)
+            *digit++ = '~';
+        for (DWORD i = digits, rest = number; i-- > 0; rest /= base)
+            digit[i] = kDigits[rest % base];
+        digit[digits] = '\0';
+        if (lstrcmpiA(candidate, name) == 0)
+            continue;
+        *file = CreateFileA(created, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (*file != INVALID_HANDLE_VALUE)
+            return NEW_FILE_MADE;
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return NEW_FILE_FAILED;
+    }
+    return NEW_FILE_NO_NAME;
+}
+
+static bool WriteImage(HANDLE file, const UCHAR *image)
+{
     DWORD written = 0;
     BOOL ok = WriteFile(file, image, FLASH_SIZE, &written, NULL) && written == FLASH_SIZE;
     // Closing can still report a write that did not reach the disk.
@@ -57,25 +94,31 @@ static bool WriteImage(const char *path, const UCHAR *image)
     return ok != FALSE;
 }
 
+enum ReplaceOutcome { REPLACED, REPLACE_NO_NAME, REPLACE_FAILED };
+
 // Writes the image to a new file in the target's folder and moves it over
 // the target; on failure the new file is removed.
-static bool ReplaceTarget(const char *target, DWORD folderLength, const UCHAR *image)
+static ReplaceOutcome ReplaceTarget(const char *target, DWORD folderLength, const UCHAR *image)
 {
     // A read-only target stays as it is: not every platform's move refuses it.
     DWORD attributes = GetFileAttributesA(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return false;
-    char folder[MAX_PATH];
-    memcpy(folder, target, folderLength);
-    folder[folderLength] = '\0';
-    char temporary[MAX_PATH];
-    if (!GetTempFileNameA(folder, "fls", 0, temporary))
-        return false;
-    if (WriteImage(temporary, image) &&
-        MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    DeleteFileA(temporary);
-    return false;
+        return REPLACE_FAILED;
+    char created[MAX_PATH];
+    HANDLE file = INVALID_HANDLE_VALUE;
+    switch (CreateFileBeside(target, folderLength, created, &file)) {
+    case NEW_FILE_NO_NAME:
+        return REPLACE_NO_NAME;
+    case NEW_FILE_FAILED:
+        return REPLACE_FAILED;
+    case NEW_FILE_MADE:
+        break;
+    }
+    if (WriteImage(file, image) &&
+        MoveFileExA(created, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return REPLACED;
+    DeleteFileA(created);
+    return REPLACE_FAILED;
 }
 
 void FlashReadToFile(void)
@@ -96,9 +139,15 @@ void FlashReadToFile(void)
         ShowFlashError("读FLASH失败");
         return;
     }
-    if (!ReplaceTarget(target, folderLength, image)) {
+    switch (ReplaceTarget(target, folderLength, image)) {
+    case REPLACE_NO_NAME:
+        ShowFlashError(FLASH_PATH_TOO_LONG);
+        return;
+    case REPLACE_FAILED:
         ShowFlashError("写文件失败");
         return;
+    case REPLACED:
+        break;
     }
     ShowFlashBox("读FLASH成功");
 }

@@ -64,13 +64,14 @@ static UCHAR *LoadImageFile(const char *path, DWORD *size)
     return image;
 }
 
-// Reads the programmed range back; false after its box.
+// Reads the programmed range back in whole chunks, as every other read of
+// the flash does, and compares the programmed bytes; false after its box.
 static bool VerifyFlash(const UCHAR *image, DWORD size)
 {
     UCHAR chunk[FLASH_READ_CHUNK];
     for (DWORD address = 0; address < size; address += FLASH_READ_CHUNK) {
         DWORD length = size - address < FLASH_READ_CHUNK ? size - address : FLASH_READ_CHUNK;
-        if (!QZ571mReadFlash(g_deviceIndex, address, chunk, length)) {
+        if (!QZ571mReadFlash(g_deviceIndex, address, chunk, FLASH_READ_CHUNK)) {
             ShowFlashError("读FLASH失败");
             return false;
         }
