@@ -1,6 +1,7 @@
 #include "cli_fixture.h"
 
 #include "eeprom_state.h"
+#include "flash_fixture.h"
 #include "test_board.h"
 
 namespace probe_test {
@@ -11,7 +12,7 @@ ConsoleRun RunOnBoard(const std::string &line, const std::string &more)
     std::string expanded = line;
     for (size_t at; (at = expanded.find("{dir}")) != std::string::npos;)
         expanded.replace(at, 5, TestDir());
-    return RunConsole(Words(expanded));
+    return RunConsole(Words(AnsiFromUtf8(expanded)));
 }
 
 std::vector<std::string> CommandCalls(int chip)

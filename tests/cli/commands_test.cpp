@@ -6,6 +6,7 @@
 
 #include "cli_fixture.h"
 #include "eeprom_state.h"
+#include "fault_files.h"
 #include "flash_fixture.h"
 #include "test_board.h"
 
@@ -141,6 +142,18 @@ const CommandCase kCases[] = {
      [] {
          EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + "\\flash.bin"), FlashPattern()));
          EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), 256u);
+     }},
+    // A Chinese folder and name: the new file beside the target must not be
+    // misled by the second byte of 淺 (9C 5C in code page 936), a backslash.
+    {"FlashReadToAChineseName", u8"flash read {dir}\\镜像文件夹\\读出的淺映像.bin", 0, "", u8"读FLASH成功\n", nullptr,
+     [] {
+         WriteFlash(FlashPattern());
+         CreateDirectoryA(AnsiFromUtf8(TestDir() + u8"\\镜像文件夹").c_str(), nullptr);
+     },
+     [] {
+         std::string folder = AnsiFromUtf8(TestDir() + u8"\\镜像文件夹");
+         EXPECT_TRUE(SameBytes(ReadFileBytes(folder + AnsiFromUtf8(u8"\\读出的淺映像.bin")), FlashPattern()));
+         EXPECT_EQ(NamesIn(folder), std::vector<std::string>{AnsiFromUtf8(u8"读出的淺映像.bin")});
      }},
     {"FlashWriteEraseFirstThenProgramsAndVerifies", "flash write {dir}\\image.bin --erase", 0, "",
      u8"擦除FLASH成功\n写FLASH完成\n",
