@@ -43,6 +43,16 @@ const FaultCase kCases[] = {
      "dll_version 0000001A\ndriver_version 00000020\nio_base D000\n"
      "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      u8"获得中断号失败!\n"},
+    // Results the main window does not examine either: the command goes on.
+    {"VersionsFail", "QZ573GetVersion = 1\nQZ573GetDrvVersion = 1", "info",
+     "dll_version 00000000\ndriver_version 00000000\nirq_line 05\nio_base D000\n"
+     "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     "", 0},
+    {"CloseFails", "QZ573mCloseDevice = 1", "config read 3c", "05\n", "", 0},
+    {"RoutineNotRegistered", "QZ573mSetIntRoutine = 1", "interrupt", "0\n",
+     u8"请确保INT#与A15连接,否则将不会产生中断\n"},
+    // The protection stays, so the erase fails.
+    {"UnlockFails", "QZ571mLockFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"NoIoBaseForAnOffset", "QZ573mGetIoBaseAddr = 1", "io read 10", "", u8"获得I/O基址失败!\n"},
     {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = 1", "io read d010 --direct", "00\n",
      u8"获得I/O基址失败!\n", 0},
