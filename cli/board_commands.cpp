@@ -93,8 +93,12 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
             break;
     LONG arrived = SettledInterruptCount();
     PrintResult("%ld", arrived);
-    if (arrived != (LONG)request.count) {
+    if (arrived < (LONG)request.count) {
         PrintMessage("请确保INT#与A15连接,否则将不会产生中断");
+        return EXIT_FAILED;
+    }
+    if (arrived > (LONG)request.count) {  // the routine did not release the level
+        PrintMessage("%lu次脉冲产生了%ld次中断", request.count, arrived);
         return EXIT_FAILED;
     }
     return EXIT_DONE;

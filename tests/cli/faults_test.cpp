@@ -51,6 +51,8 @@ const FaultCase kCases[] = {
     {"CloseFails", "QZ573mCloseDevice = 1", "config read 3c", "05\n", "", 0},
     {"RoutineNotRegistered", "QZ573mSetIntRoutine = 1", "interrupt", "0\n",
      u8"请确保INT#与A15连接,否则将不会产生中断\n"},
+    // The routine's own write fails: GP0 stays low and the level interrupt comes again.
+    {"RoutineLeavesTheLevelAsserted", "QZ573mWriteIoByte = 3", "interrupt", "2\n", u8"1次脉冲产生了2次中断\n"},
     // The protection stays, so the erase fails.
     {"UnlockFails", "QZ571mLockFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"NoIoBaseForAnOffset", "QZ573mGetIoBaseAddr = 1", "io read 10", "", u8"获得I/O基址失败!\n"},

@@ -49,6 +49,9 @@ const SelftestCase kCases[] = {
     {"ImageDisagreesWithTheHeader", "[chip0]\nloads_identity = no\n", true, 1,
      u8"PASS open\nPASS config\nPASS eeprom\nFAIL identity: 映像的VID为1A2B,配置空间为5730\nPASS flash\n"
      u8"PASS interrupt\n"},
+    {"OnePulseTwoInterrupts", "[faults]\nQZ573mWriteIoByte = 3\n", false, 1,
+     u8"PASS open\nPASS config\nPASS eeprom\nSKIP identity: EEPROM中没有标识映像\nPASS flash\n"
+     u8"FAIL interrupt: 一次脉冲产生了2次中断\n"},
     {"NoIoBase", "[faults]\nQZ573mGetIoBaseAddr = 1\n", false, 1,
      u8"PASS open\nFAIL config: 获得I/O基址失败!\nPASS eeprom\nSKIP identity: 配置空间检查未通过\nPASS flash\n"
      u8"FAIL interrupt: 获得I/O基址失败!\n"},
