@@ -2,6 +2,7 @@
 // fields, the status line and the device-dependent buttons.
 #include <stdio.h>
 
+#include "app/chip_connection.h"
 #include "app/device_state.h"
 #include "app/main_dialog.h"
 #include "device/qz573dll.h"
@@ -74,17 +75,12 @@ void DoOpenDevice(HWND window)
     }
     // No selection answers -1, whose low 8 bits give device number 255.
     LRESULT selection = SendDlgItemMessageA(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
-    g_deviceIndex = (UCHAR)selection;
-
-    HANDLE chip = QZ573mOpenDevice(g_deviceIndex, QZ573_INT_LEVEL, QZ573_INT_ENABLE,
-                                   QZ573_INT_ACTIVE_LOW);
-    if (chip == INVALID_HANDLE_VALUE) {
+    if (!OpenChip((UCHAR)selection)) {
         snprintf(g_openText, sizeof g_openText, "无法打开设备%d,请确保设备已经插入",
                  (int)g_deviceIndex);
         ShowErrorBox(window, g_openText, CAPTION_INFO);
         return;
     }
-    g_deviceOpen = TRUE;
 
     ShowDllVersion(window);
     ShowDriverVersion(window);
@@ -110,8 +106,7 @@ void DoCloseDevice(HWND window)
         ShowPlainBox(window, g_statusText, CAPTION_INFO);
         return;
     }
-    g_deviceOpen = FALSE;  // before the call: nothing may use the chip now
-    QZ573mCloseDevice(g_deviceIndex);
+    CloseChip();
 
     snprintf(g_statusText, sizeof g_statusText, "设备%d已经关闭", (int)g_deviceIndex);
     SetDeviceControls(window, g_statusText, FALSE, TRUE);

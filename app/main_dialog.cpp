@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "app/device_state.h"
+#include "device/device_library.h"
 #include "features/eeprom/eeprom.h"
 #include "features/flash/flash.h"
 #include "features/help/help.h"
@@ -36,13 +37,6 @@ void InitMainDialog(HWND window)
     InitHexField(window, IDC_CFG_DATA, 2);
 
     EnableDeviceButtons(g_hMainDlg, FALSE);
-}
-
-// The device library must be there before anything else happens; the
-// handle is only a presence check (the imports bind on first use).
-static bool DeviceLibraryPresent(void)
-{
-    return LoadLibraryA(DEVICE_LIBRARY_FILE) != NULL;
 }
 
 bool RequireOpenChip(HWND window)
@@ -114,7 +108,7 @@ INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG:
         g_hMainDlg = window;
         InitMainDialog(window);
-        if (!DeviceLibraryPresent()) {
+        if (!DeviceLibraryUsable()) {  // before anything else happens
             ShowErrorBox(window, "无法加载QZ573的DLL", CAPTION_INFO);
             EndDialog(window, EXIT_CODE_NO_LIBRARY);
             return TRUE;

@@ -8,8 +8,6 @@
 #define EXIT_CODE_NORMAL 1
 #define EXIT_CODE_NO_LIBRARY 129
 
-#define DEVICE_LIBRARY_FILE "QZ573DLL.DLL"
-
 INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void InitMainDialog(HWND window);
 

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/i686}
 triplet=i686-w64-mingw32
 [ "$(cat "$build/wine-arch" 2>/dev/null)" = win64 ] && triplet=x86_64-w64-mingw32
-sources=$(cd "$root" && ls app/*.cpp ui/*.cpp device/*.h features/*/*.cpp sim/*.cpp)
+sources=$(cd "$root" && ls app/*.cpp ui/*.cpp device/*.h device/*.cpp features/*/*.cpp cli/*.cpp sim/*.cpp)
 
 echo "== cppcheck"
 # Not findings here: C casts are the Win32 idiom of the procedural program
@@ -18,7 +18,7 @@ cppcheck --quiet --std=c++17 --language=c++ --platform=win32A --enable=warning,s
   --inline-suppr --error-exitcode=1 --suppress=missingIncludeSystem --suppress=unusedFunction \
   --suppress=cstyleCast --suppress=useStlAlgorithm \
   -I "$root" -D_WIN32 -DWIN32 -D__MINGW32__ \
-  $(cd "$root" && ls app/*.cpp ui/*.cpp features/*/*.cpp sim/*.cpp | sed "s|^|$root/|")
+  $(cd "$root" && ls app/*.cpp ui/*.cpp device/*.cpp features/*/*.cpp cli/*.cpp sim/*.cpp | sed "s|^|$root/|")
 
 echo "== clang-tidy ($triplet)"
 # The build's own compile commands, for clang: the same defines and include
@@ -34,7 +34,7 @@ import json, re, sys
 source, target, root, triplet, includes = sys.argv[1:]
 entries = []
 for entry in json.load(open(source)):
-    if not re.match(re.escape(root) + r"/(app|ui|features|sim)/", entry["file"]):
+    if not re.match(re.escape(root) + r"/(app|ui|device|features|cli|sim)/", entry["file"]):
         continue
     command = entry["command"].split(" ", 1)[1].replace("-fexec-charset=GBK", "")
     entry["command"] = f"clang++ --target={triplet} -nostdinc++ {includes} {command}"
@@ -48,7 +48,7 @@ python3 -c "import json,sys; print('\n'.join(e['file'] for e in json.load(open(s
   xargs -P "$(nproc)" -I{} sh -c '
     out="$1/$(echo "$3" | tr / _).out"
     clang-tidy -p "$1" --quiet --warnings-as-errors="*" \
-        --header-filter="$2/(app|ui|device|features|sim)/.*" "$3" >"$out" 2>&1 ||
+        --header-filter="$2/(app|ui|device|features|cli|sim)/.*" "$3" >"$out" 2>&1 ||
       echo "$3" >>"$1/failed"' _ "$db" "$root" {}
 if [ -s "$db/failed" ]; then
   while read -r file; do

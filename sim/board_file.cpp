@@ -77,6 +77,7 @@ bool ApplyChipKey(ChipConfig& chip, const IniEntry& e) {
     if (key == "eeprom") return ParseYesNo(e.value, chip.eeprom);
     if (key == "flash") return ParseYesNo(e.value, chip.flash);
     if (key == "int_wired") return ParseYesNo(e.value, chip.intWired);
+    if (key == "loads_identity") return ParseYesNo(e.value, chip.loadsIdentity);
     if (key == "spi_id") return ParseByteList(e.value, chip.spiId);
     return false;
 }

@@ -22,6 +22,7 @@ struct ChipConfig {
     bool eeprom = true;
     bool flash = true;
     bool intWired = true;
+    bool loadsIdentity = true;  // false: the chip keeps its default identity whatever the EEPROM holds
     std::vector<uint8_t> spiId{0xBF, 0x48};
 };
 

@@ -139,7 +139,7 @@ void Simulator::Open(Chip& chip, uint32_t trigger, uint32_t enableInt, uint32_t 
     chip.pendingEdges = 0;
     chip.releasedSinceCall = true;
     Identity identity = kDefaultIdentity;
-    if (chip.config.eeprom) IdentityFromImage(chip.eeprom.Cells().data(), identity);
+    if (chip.config.eeprom && chip.config.loadsIdentity) IdentityFromImage(chip.eeprom.Cells().data(), identity);
     chip.configSpace.LoadIdentity(identity);
     wake_.notify_one();
 }

@@ -4,16 +4,7 @@
 
 #include <windows.h>
 
-// The board's 24C02 answers at this I2C device address.
-#define EEPROM_I2C_ADDRESS 0x50
-
-// The identity image fills EEPROM cells 0x00 to 0x1F, byte n in cell n.
-#define IDENTITY_IMAGE_SIZE 32
-typedef UCHAR IdentityImage[IDENTITY_IMAGE_SIZE];
-
-// After each byte written the part is busy with its write cycle and
-// acknowledges nothing; the image writer waits this long per byte.
-#define EEPROM_WRITE_DELAY_MS 20
+#include "features/eeprom/eeprom_operations.h"
 
 // IDC_I2C_GO: one byte read or written through the main window's I2C panel.
 void DoI2cByteAccess(HWND dialog);

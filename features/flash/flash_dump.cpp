@@ -1,20 +1,13 @@
 // "读FLASH": the whole flash into a file. The file is replaced only by a
-// complete image: the flash is read first, the image goes to a new file
-// beside the target, and that file takes the target's place once all of
-// it is written. Any failure leaves the target as it was.
+// complete image: any failure leaves the target as it was.
 #include "features/flash/flash.h"
 
 #include <commdlg.h>
-#include <string.h>
-
-#include "app/device_state.h"
-#include "device/qz573dll.h"
 
 static const char kSaveFilter[] = "Images(*.TXT)\0*.TXT; *.DIB\0All Files(*.*)\0*.*\0";
 
-// The save dialog; false when cancelled or failed. `folderLength` is the
-// length of the target's folder, separator included.
-static bool ChooseTarget(char *target, DWORD size, DWORD *folderLength)
+// The save dialog; false when cancelled or failed.
+static bool ChooseTarget(char *target, DWORD size)
 {
     char directory[256];
     DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
@@ -29,53 +22,7 @@ static bool ChooseTarget(char *target, DWORD size, DWORD *folderLength)
     dialog.lpstrTitle = "保存文件";
     // A dump usually names a new file; replacing one is asked first.
     dialog.Flags = OFN_EXPLORER | OFN_SHOWHELP | OFN_READONLY | OFN_OVERWRITEPROMPT;
-    if (!GetSaveFileNameA(&dialog))
-        return false;
-    *folderLength = dialog.nFileOffset;
-    return true;
-}
-
-static bool ReadWholeFlash(UCHAR *image)
-{
-    for (ULONG address = 0; address < FLASH_SIZE; address += FLASH_READ_CHUNK)
-        if (!QZ571mReadFlash(g_deviceIndex, address, image + address, FLASH_READ_CHUNK))
-            return false;
-    return true;
-}
-
-static bool WriteImage(const char *path, const UCHAR *image)
-{
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, image, FLASH_SIZE, &written, NULL) && written == FLASH_SIZE;
-    // Closing can still report a write that did not reach the disk.
-    if (!CloseHandle(file))
-        ok = FALSE;
-    return ok != FALSE;
-}
-
-// Writes the image to a new file in the target's folder and moves it over
-// the target; on failure the new file is removed.
-static bool ReplaceTarget(const char *target, DWORD folderLength, const UCHAR *image)
-{
-    // A read-only target stays as it is: not every platform's move refuses it.
-    DWORD attributes = GetFileAttributesA(target);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return false;
-    char folder[MAX_PATH];
-    memcpy(folder, target, folderLength);
-    folder[folderLength] = '\0';
-    char temporary[MAX_PATH];
-    if (!GetTempFileNameA(folder, "fls", 0, temporary))
-        return false;
-    if (WriteImage(temporary, image) &&
-        MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    DeleteFileA(temporary);
-    return false;
+    return GetSaveFileNameA(&dialog) != FALSE;
 }
 
 void FlashReadToFile(void)
@@ -83,22 +30,20 @@ void FlashReadToFile(void)
     // Room for more than a path holds, so that a longer choice comes back
     // whole and is refused, never cut to another file's name.
     char target[2 * MAX_PATH] = "";
-    DWORD folderLength = 0;
-    if (!ChooseTarget(target, sizeof target, &folderLength))
+    if (!ChooseTarget(target, sizeof target))
         return;
-    if (strlen(target) >= MAX_PATH) {
+    switch (DumpFlashToFile(target, NULL)) {
+    case FLASH_DUMP_PATH_TOO_LONG:  // also when no new file's name fits beside it
         ShowFlashError(FLASH_PATH_TOO_LONG);
         return;
-    }
-
-    UCHAR image[FLASH_SIZE];
-    if (!ReadWholeFlash(image)) {
+    case FLASH_DUMP_READ_FAILED:
         ShowFlashError("读FLASH失败");
         return;
-    }
-    if (!ReplaceTarget(target, folderLength, image)) {
+    case FLASH_DUMP_WRITE_FAILED:
         ShowFlashError("写文件失败");
         return;
+    case FLASH_DUMPED:
+        break;
     }
     ShowFlashBox("读FLASH成功");
 }

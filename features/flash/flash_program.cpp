@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "app/device_state.h"
-#include "device/qz573dll.h"
+#include "features/flash/image_file.h"
 #include "ui/resource_ids.h"
 
 // Room for a path of MAX_PATH - 1 bytes, and for enough more of a longer
@@ -33,57 +33,29 @@ static bool TakePath(char *path)
 }
 
 // The file's bytes in a buffer of its own size (0 allowed); null after a box.
-static UCHAR *LoadImageFile(const char *path, DWORD *size)
+static UCHAR *LoadFlashImage(const char *path, DWORD *size)
 {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) {
-        ShowFlashError("创建/打开文件出错");
-        return NULL;
-    }
-    *size = GetFileSize(file, NULL);
-    const char *failure = NULL;
     UCHAR *image = NULL;
-    if (*size == INVALID_FILE_SIZE) {
-        failure = "获取文件的大小错误";
-    } else if (*size > FLASH_SIZE) {
-        failure = "只能打开小于64K的文件";  // 65,536 bytes still pass
-    } else if (!(image = (UCHAR *)calloc(*size ? *size : 1, 1))) {
-        failure = "分配缓冲区错误";
-    } else {
-        DWORD got = 0;
-        if (!ReadFile(file, image, *size, &got, NULL) || got != *size) {
-            failure = "读文件出错";
-            free(image);
-            image = NULL;
-        }
+    switch (LoadImageFile(path, FLASH_SIZE, &image, size)) {
+    case IMAGE_OPEN_FAILED:
+        ShowFlashError("创建/打开文件出错");
+        break;
+    case IMAGE_SIZE_FAILED:
+        ShowFlashError("获取文件的大小错误");
+        break;
+    case IMAGE_TOO_LARGE:
+        ShowFlashError("只能打开小于64K的文件");  // 65,536 bytes still pass
+        break;
+    case IMAGE_NO_MEMORY:
+        ShowFlashError("分配缓冲区错误");
+        break;
+    case IMAGE_READ_FAILED:
+        ShowFlashError("读文件出错");
+        break;
+    case IMAGE_LOADED:
+        return image;
     }
-    if (failure)
-        ShowFlashError(failure);
-    CloseHandle(file);
-    return image;
-}
-
-// Reads the programmed range back; false after its box.
-static bool VerifyFlash(const UCHAR *image, DWORD size)
-{
-    UCHAR chunk[FLASH_READ_CHUNK];
-    for (DWORD address = 0; address < size; address += FLASH_READ_CHUNK) {
-        DWORD length = size - address < FLASH_READ_CHUNK ? size - address : FLASH_READ_CHUNK;
-        if (!QZ571mReadFlash(g_deviceIndex, address, chunk, length)) {
-            ShowFlashError("读FLASH失败");
-            return false;
-        }
-        for (DWORD i = 0; i < length; ++i) {
-            if (chunk[i] != image[address + i]) {
-                char text[32];
-                snprintf(text, sizeof text, "校验FLASH失败,地址%04lX", address + i);
-                ShowFlashError(text);
-                return false;
-            }
-        }
-    }
-    return true;
+    return NULL;
 }
 
 void FlashWriteFromFile(void)
@@ -92,14 +64,27 @@ void FlashWriteFromFile(void)
     if (!TakePath(path))
         return;
     DWORD size = 0;
-    UCHAR *image = LoadImageFile(path, &size);
+    UCHAR *image = LoadFlashImage(path, &size);
     if (!image)
         return;
 
-    // Programming does not erase first: erasing is a command of its own.
-    if (!QZ571mWriteFlash(g_deviceIndex, 0, image, size))
+    DWORD difference = 0;
+    switch (ProgramFlash(image, size, &difference)) {
+    case FLASH_WRITE_FAILED:
         ShowFlashError("写FLASH失败");
-    else if (VerifyFlash(image, size))
+        break;
+    case FLASH_READ_BACK_FAILED:
+        ShowFlashError("读FLASH失败");
+        break;
+    case FLASH_VERIFY_FAILED: {
+        char text[32];
+        snprintf(text, sizeof text, "校验FLASH失败,地址%04lX", difference);
+        ShowFlashError(text);
+        break;
+    }
+    case FLASH_PROGRAMMED:
         ShowFlashBox("写FLASH完成");
+        break;
+    }
     free(image);
 }

@@ -8,11 +8,6 @@
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
 
-// The read-identification instruction and the 25VF512's answer to it.
-#define SPI_READ_ID 0x90
-#define FLASH_MAKER_CODE 0xBF
-#define FLASH_DEVICE_CODE 0x48
-
 static SpiMode SpiModeFromRadios(HWND dialog)
 {
     SpiMode mode = 0;
@@ -34,21 +29,13 @@ void DoSpiSet(HWND dialog)
         ShowErrorBox(dialog, "设置SPI失败", CAPTION_INFO);
 }
 
-bool ReadSpiFlashId(UCHAR *answer)
-{
-    UCHAR command[4] = {SPI_READ_ID, 0x00, 0x00, 0x00};  // address 0: maker code first
-    ULONG readLength = 4;
-    return QZ573StreamSPI(g_deviceIndex, sizeof command, command, &readLength, answer) != FALSE;
-}
-
 void DoSpiTest(HWND dialog)
 {
     // Zeros, not the expected answer: an exchange that fails without
     // writing the buffer must end in the failure box.
     UCHAR answer[4] = {0, 0, 0, 0};
     ReadSpiFlashId(answer);  // the answer bytes alone decide
-    if (answer[0] != FLASH_MAKER_CODE || answer[1] != FLASH_DEVICE_CODE ||
-        answer[2] != FLASH_MAKER_CODE || answer[3] != answer[1]) {
+    if (!IsFlashIdAnswer(answer)) {
         ShowPlainBox(dialog, "FLASH已经损坏,或者没有连接", CAPTION_INFO);
         return;
     }

@@ -21,3 +21,14 @@ void WriteGp0Register(void)
 {
     QZ573mWriteIoByte(g_deviceIndex, Gp0Port(), g_gp0Byte);
 }
+
+void PulseGp0(void)
+{
+    std::lock_guard<std::recursive_mutex> hold(g_gp0Lock);
+    ReadGp0Register();
+    g_gp0Byte |= GP0_HIGH;
+    WriteGp0Register();
+    ReadGp0Register();
+    g_gp0Byte &= (UCHAR)~GP0_HIGH;
+    WriteGp0Register();
+}

@@ -15,4 +15,8 @@ extern std::recursive_mutex g_gp0Lock;
 void ReadGp0Register(void);
 void WriteGp0Register(void);
 
+// GP0 high, then low, under the lock, each write keeping bits 0 to 6 as
+// just read: with INT# wired to GP0 the low level raises the interrupt.
+void PulseGp0(void);
+
 #endif

@@ -1,8 +1,6 @@
 // IDC_INT_TEST: GP0 high, then low. With INT# wired to GP0 (pin A15 on the
 // evaluation board) the low level raises the chip's interrupt, and the
 // routine counts it and drives GP0 high again.
-#include <mutex>
-
 #include "features/interrupt/gp0_register.h"
 #include "features/interrupt/interrupt.h"
 #include "ui/message_box.h"
@@ -11,13 +9,6 @@ void DoInterruptTest(HWND dialog)
 {
     ShowPlainBox(dialog, "请确保INT#与A15连接,否则将不会产生中断", CAPTION_INFO);
 
-    // Taken only after the box has gone: the routine must never wait on a
-    // user. Each write keeps bits 0 to 6 as just read.
-    std::lock_guard<std::recursive_mutex> hold(g_gp0Lock);
-    ReadGp0Register();
-    g_gp0Byte |= GP0_HIGH;
-    WriteGp0Register();
-    ReadGp0Register();
-    g_gp0Byte &= (UCHAR)~GP0_HIGH;
-    WriteGp0Register();
+    // Only after the box has gone: the routine must never wait on a user.
+    PulseGp0();
 }

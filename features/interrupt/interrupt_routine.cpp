@@ -26,6 +26,8 @@ VOID WINAPI InterruptRoutine(VOID)
         WriteGp0Register();
     }
     // The main window reads the count when it handles the message, so a
-    // lost or merged message only delays the display.
-    PostMessageA(g_hMainDlg, WM_INT_COUNT, 0, 0);
+    // lost or merged message only delays the display. Without a main
+    // window (the console companion) the count alone tells.
+    if (g_hMainDlg)
+        PostMessageA(g_hMainDlg, WM_INT_COUNT, 0, 0);
 }

@@ -10,11 +10,25 @@ using namespace probe_test;
 
 namespace {
 
-TEST(Launch, WithoutTheLibraryOneBoxAndExitCode129)
+// The library cannot be had: none in the exe's folder, or one that loads
+// but lacks the functions the program imports.
+struct MissingLibrary {
+    const char *name;
+    bool partial;  // the two-function library beside the exe
+};
+
+void PrintTo(const MissingLibrary &c, std::ostream *os) { *os << c.name; }
+
+class LaunchWithoutLibrary : public testing::TestWithParam<MissingLibrary> {};
+
+TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
 {
-    // The exe alone in a folder of its own: no QZ573DLL.DLL anywhere it looks.
+    // The exe in a folder of its own: no other QZ573DLL.DLL anywhere it looks.
     std::string exe = TestDir() + "\\PROBE573.EXE";
     ASSERT_TRUE(CopyFileTo(ShippedExe(), exe));
+    if (GetParam().partial) {
+        ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    }
     ProgramRun run;
     ASSERT_TRUE(run.Start(exe, TestDir()));
 
@@ -24,7 +38,15 @@ TEST(Launch, WithoutTheLibraryOneBoxAndExitCode129)
     EXPECT_NE(box.icon, MessageBoxInfo::kNone) << "an error box";
     EXPECT_EQ(run.WaitForExit(), 129);
     EXPECT_FALSE(run.HasBox()) << "one box only";
+    EXPECT_TRUE(run.Windows().empty()) << "the main window never showed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Libraries, LaunchWithoutLibrary,
+                         testing::Values(MissingLibrary{"NoLibrary", false},
+                                         MissingLibrary{"LibraryLackingFunctions", true}),
+                         [](const testing::TestParamInfo<MissingLibrary> &info) {
+                             return std::string(info.param.name);
+                         });
 
 struct ExitWay {
     const char *name;

@@ -19,6 +19,8 @@ bool ProgramRun::Start(const std::string &exe, const std::string &folder)
 
 std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }
 
+std::string PartialLibrary() { return BinDir() + "\\..\\partial-library\\QZ573DLL.DLL"; }
+
 HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip)
 {
     UseBoard(boardIni);

@@ -49,6 +49,10 @@ private:
 // <build>/bin/PROBE573.EXE, beside the simulator's QZ573DLL.DLL.
 std::string ShippedExe();
 
+// A QZ573DLL.DLL that exports only the two version functions, in a folder
+// of its own.
+std::string PartialLibrary();
+
 // Copies a file; false on failure.
 bool CopyFileTo(const std::string &from, const std::string &to);
 

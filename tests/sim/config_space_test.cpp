@@ -97,3 +97,12 @@ TEST(ConfigSpace, AnImageWithoutItsMarkerLeavesTheDefaults) {
     OpenChip0();
     ExpectIdentity(kDefaultIdentity);
 }
+
+TEST(ConfigSpace, AChipStrappedNotToLoadTheImageKeepsTheDefaults) {
+    UseBoard("eeprom_write_ms = 0\n[chip0]\nloads_identity = no\n");
+    OpenChip0();
+    WriteImage(kImage);
+    ASSERT_TRUE(QZ573mCloseDevice(0));
+    OpenChip0();
+    ExpectIdentity(kDefaultIdentity);
+}

@@ -162,6 +162,81 @@ TEST_F(FlashDump, AWriteFailureLeavesATargetInUseAsItWas)
     EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), 256u);
 }
 
+// A folder of exactly `length` bytes under the test's folder, made of nested
+// folders of at most 60 bytes each.
+std::string FolderOfLength(size_t length)
+{
+    std::string folder = TestDir();
+    EXPECT_LT(folder.size() + 2, length);
+    while (folder.size() < length) {
+        size_t remaining = length - folder.size();  // a separator and a segment
+        size_t segment = remaining <= 61 ? remaining - 1 : remaining - 61 >= 2 ? 60 : 50;
+        folder += "\\" + std::string(segment, 'd');
+        EXPECT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr)) << folder.size();
+    }
+    EXPECT_EQ(folder.size(), length);
+    return folder;
+}
+
+struct DeepTarget {
+    const char *name;
+    size_t folderLength;
+    const char *fileName;
+};
+
+void PrintTo(const DeepTarget &c, std::ostream *os) { *os << c.name; }
+
+class FlashDumpDeep : public FlashDump, public testing::WithParamInterface<DeepTarget> {};
+
+// Every target shorter than MAX_PATH can be dumped, however little room its
+// folder leaves beside it: the new file's name is no longer than the target's.
+TEST_P(FlashDumpDeep, WritesTheWholeFlashBesideTheTarget)
+{
+    const DeepTarget &c = GetParam();
+    std::string folder = FolderOfLength(c.folderLength);
+    std::string target = folder + "\\" + c.fileName;
+    ASSERT_LE(target.size(), 259u);
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    ChooseToSave(target);
+    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    ui.ExpectNoBox();
+    EXPECT_TRUE(SameBytes(ReadFileBytes(target), FlashState()));
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{c.fileName}) << "nothing else left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FlashDumpDeep,
+    testing::Values(DeepTarget{"Folder249", 249, "flash.bin"},
+                    DeepTarget{"LongestPathOneByteName", 257, "f"},
+                    DeepTarget{"LongestPathTwoByteName", 256, "fl"}),
+    [](const testing::TestParamInfo<DeepTarget> &info) { return std::string(info.param.name); });
+
+// A one-byte name leaves 35 other one-byte names for the new file; with all
+// of them taken none can be made, and the target stays as it was.
+TEST_F(FlashDump, WhenNoNameCanBeMadeBesideTheTargetItIsLeftAsItWas)
+{
+    const std::string names = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string folder = Path("full");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    for (char name : names)
+        WriteFileBytes(folder + "\\" + name, std::string(1, name));
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    DumpOver(folder + "\\x");
+    ExpectFlashBox(u8"文件路径太长", MessageBoxInfo::kError);
+    ui.ExpectNoBox();
+    EXPECT_EQ(ReadFileBytes(folder + "\\x"), "x");
+    EXPECT_EQ(NamesIn(folder).size(), names.size());
+
+    // One name freed, and the same target is dumped.
+    ASSERT_TRUE(DeleteFileA((folder + "\\q").c_str()));
+    DumpOver(folder + "\\x");
+    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(folder + "\\x"), FlashState()));
+    EXPECT_EQ(NamesIn(folder).size(), names.size() - 1);
+}
+
 TEST_F(FlashDump, CancellingTheSaveDialogChangesNothing)
 {
     WriteFileBytes(Path("old.bin"), "an older image");

@@ -60,22 +60,11 @@ TEST_P(FlashProgramSize, ProgramsExactlyTheFileAndReadsItBack)
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].rfind("QZ571mWriteFlash(0x0, 0x0, ", 0), 0u) << calls[0];
     EXPECT_NE(calls[0].find(", " + Hex(size) + ") = 0x1"), std::string::npos) << calls[0];
-    // The read-back: 256-byte chunks from address 0, the last one shorter.
+    // The read-back: whole 256-byte chunks from address 0, the last one too
+    // (a library may take no other length); only the file's bytes count.
     std::vector<std::string> expected;
-    for (size_t address = 0; address < size; address += 256) {
-        size_t length = size - address < 256 ? size - address : 256;
-        std::string buffer = length <= 16 ? "[" : "buf[" + std::to_string(length) + "]";
-        if (length <= 16) {
-            for (size_t i = 0; i < length; ++i) {
-                char byte[4];
-                snprintf(byte, sizeof byte, i ? " %02x" : "%02x", (unsigned char)file[address + i]);
-                buffer += byte;
-            }
-            buffer += "]";
-        }
-        expected.push_back("QZ571mReadFlash(0x0, " + Hex(address) + ", " + buffer + ", " +
-                           Hex(length) + ") = 0x1");
-    }
+    for (size_t address = 0; address < size; address += 256)
+        expected.push_back("QZ571mReadFlash(0x0, " + Hex(address) + ", buf[256], 0x100) = 0x1");
     ASSERT_EQ(calls.size(), 1 + expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         ASSERT_EQ(calls[1 + i], expected[i]);
@@ -155,6 +144,25 @@ TEST_F(FlashProgram, DataThatWasNotErasedFailsTheVerifyAtTheFirstDifference)
     Program(u8"校验FLASH失败,地址12AB", MessageBoxInfo::kError);
     EXPECT_EQ((unsigned char)FlashState()[0x12AB], 0x00);
     EXPECT_EQ((unsigned char)FlashState()[0x12AA], 0x5A);
+}
+
+// The last chunk read back holds more than the file: the bytes past its end
+// (0xCC from an earlier image) are the flash's own business.
+TEST_F(FlashProgram, TheReadBackComparesOnlyTheProgrammedBytes)
+{
+    WriteFileBytes(Path("tail.bin"), std::string(512, '\xCC'));
+    WriteFileBytes(Path("short.bin"), std::string(300, '\x00'));
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    Erase();
+    ui.Paste(flash, IDC_FLASH_PATH, Path("tail.bin"));
+    ProgramDone();
+    ui.Paste(flash, IDC_FLASH_PATH, Path("short.bin"));
+    ProgramDone();
+    std::string state = FlashState();
+    EXPECT_EQ(state.substr(0, 300), std::string(300, '\x00'));
+    EXPECT_EQ(state.substr(300, 212), std::string(212, '\xCC'));
+    EXPECT_EQ(TraceCalls("QZ571mReadFlash").back(), "QZ571mReadFlash(0x0, 0x100, buf[256], 0x100) = 0x1");
 }
 
 struct LibraryFailure {

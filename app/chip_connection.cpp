@@ -1,0 +1,20 @@
+#include "app/chip_connection.h"
+
+#include "app/device_state.h"
+#include "device/qz573dll.h"
+
+bool OpenChip(ULONG device)
+{
+    g_deviceIndex = device;
+    HANDLE chip = QZ573mOpenDevice(device, QZ573_INT_LEVEL, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW);
+    if (chip == INVALID_HANDLE_VALUE)
+        return false;
+    g_deviceOpen = TRUE;
+    return true;
+}
+
+void CloseChip(void)
+{
+    g_deviceOpen = FALSE;  // before the call: nothing may use the chip now
+    QZ573mCloseDevice(g_deviceIndex);
+}

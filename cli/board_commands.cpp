@@ -1,0 +1,105 @@
+// info and interrupt: what the open found out with the configuration
+// header's ids, and the GP0 pulse counted through the interrupt routine.
+#include "app/device_state.h"
+#include "cli/cli.h"
+#include "device/qz573dll.h"
+#include "features/interrupt/gp0_register.h"
+#include "features/interrupt/interrupt.h"
+
+// How long a pulse's interrupt may take to arrive, and how long further
+// interrupts are waited for that should not come.
+#define INTERRUPT_WAIT_MS 1000
+#define INTERRUPT_SETTLE_MS 50
+#define INTERRUPT_POLL_MS 1
+
+static bool ReadConfigWord(UCHAR offset, USHORT *value)
+{
+    UCHAR low = 0, high = 0;
+    if (!QZ573mReadConfig(g_deviceIndex, offset, &low) ||
+        !QZ573mReadConfig(g_deviceIndex, offset + 1u, &high))
+        return false;
+    *value = (USHORT)(low | high << 8);
+    return true;
+}
+
+bool ReadHeaderIdentity(BusIdentity *identity)
+{
+    return ReadConfigWord(0x00, &identity->vendor) && ReadConfigWord(0x02, &identity->device) &&
+           QZ573mReadConfig(g_deviceIndex, 0x08, &identity->revision) &&
+           ReadConfigWord(0x2C, &identity->subsystemVendor) &&
+           ReadConfigWord(0x2E, &identity->subsystem);
+}
+
+int RunInfo(const Request &request, const ChipOpening &opening)
+{
+    (void)request;
+    PrintResult("dll_version %08lX", opening.dllVersion);
+    PrintResult("driver_version %08lX", opening.driverVersion);
+    if (opening.lineKnown)
+        PrintResult("irq_line %02lX", opening.line);
+    if (opening.baseKnown)
+        PrintResult("io_base %04lX", g_ioBase);
+    BusIdentity identity;
+    if (!ReadHeaderIdentity(&identity)) {
+        PrintMessage(TEXT_READ_FAILED);
+        return EXIT_FAILED;
+    }
+    PrintResult("VID %04X", identity.vendor);
+    PrintResult("DID %04X", identity.device);
+    PrintResult("RID %02X", identity.revision);
+    PrintResult("SVID %04X", identity.subsystemVendor);
+    PrintResult("SID %04X", identity.subsystem);
+    // What the open could not find out was said then.
+    return opening.lineKnown && opening.baseKnown ? EXIT_DONE : EXIT_FAILED;
+}
+
+bool ParseInterruptCount(Request &request)
+{
+    request.count = 1;
+    return request.positionalCount == 0 ||
+           ParseDecimalArgument(request, request.positional[0], "次数", 1, 10000, &request.count);
+}
+
+static bool WaitForCount(LONG count, DWORD ms)
+{
+    for (DWORD waited = 0; InterruptCount() < count; waited += INTERRUPT_POLL_MS) {
+        if (waited >= ms)
+            return false;
+        Sleep(INTERRUPT_POLL_MS);
+    }
+    return true;
+}
+
+bool PulseAndWait(void)
+{
+    LONG before = InterruptCount();
+    PulseGp0();
+    return WaitForCount(before + 1, INTERRUPT_WAIT_MS);
+}
+
+LONG SettledInterruptCount(void)
+{
+    Sleep(INTERRUPT_SETTLE_MS);
+    return InterruptCount();
+}
+
+int RunInterrupt(const Request &request, const ChipOpening &opening)
+{
+    if (!RequireIoBase(opening))
+        return EXIT_FAILED;
+    // A pulse that brings nothing ends the test: the wiring is missing.
+    for (ULONG pulse = 0; pulse < request.count; ++pulse)
+        if (!PulseAndWait())
+            break;
+    LONG arrived = SettledInterruptCount();
+    PrintResult("%ld", arrived);
+    if (arrived < (LONG)request.count) {
+        PrintMessage("请确保INT#与A15连接,否则将不会产生中断");
+        return EXIT_FAILED;
+    }
+    if (arrived > (LONG)request.count) {  // the routine did not release the level
+        PrintMessage("%lu次脉冲产生了%ld次中断", request.count, arrived);
+        return EXIT_FAILED;
+    }
+    return EXIT_DONE;
+}

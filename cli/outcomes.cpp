@@ -1,0 +1,47 @@
+// What several commands say alike: the byte panels' write outcome and the
+// image files' failures, in the main window's own words.
+#include "cli/cli.h"
+
+int SayWriteOutcome(BOOL written)
+{
+    if (!written) {
+        PrintMessage("写数据失败!");
+        return EXIT_FAILED;
+    }
+    PrintMessage("写数据成功!");
+    return EXIT_DONE;
+}
+
+UCHAR *LoadImageOrSay(const char *path, DWORD largest, const char *tooLarge, DWORD *size)
+{
+    if (!PathFits(path)) {
+        PrintMessage("文件路径太长");
+        return NULL;
+    }
+    UCHAR *image = NULL;
+    switch (LoadImageFile(path, largest, &image, size)) {
+    case IMAGE_OPEN_FAILED:
+        PrintMessage("创建/打开文件出错");
+        break;
+    case IMAGE_SIZE_FAILED:
+        PrintMessage("获取文件的大小错误");
+        break;
+    case IMAGE_TOO_LARGE:
+        PrintMessage("%s", tooLarge);
+        break;
+    case IMAGE_NO_MEMORY:
+        PrintMessage("分配缓冲区错误");
+        break;
+    case IMAGE_READ_FAILED:
+        PrintMessage("读文件出错");
+        break;
+    case IMAGE_LOADED:
+        return image;
+    }
+    return NULL;
+}
+
+void SayImageSaveFailure(ImageSaveOutcome outcome)
+{
+    PrintMessage(outcome == IMAGE_PATH_TOO_LONG ? "文件路径太长" : "写文件失败");
+}

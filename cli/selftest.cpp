@@ -1,0 +1,148 @@
+// selftest: is the board good? Each check on a line of its own (PASS, FAIL
+// or SKIP with the reason); no memory is changed. Exit 0 only when no
+// check failed.
+#include <stdio.h>
+
+#include "app/device_state.h"
+#include "cli/cli.h"
+#include "device/qz573dll.h"
+#include "features/interrupt/interrupt.h"
+
+#define REASON_SIZE 160
+
+struct Selftest {
+    int failed;
+    char reason[REASON_SIZE];
+};
+
+static void Report(Selftest &test, const char *check, bool passed)
+{
+    if (passed) {
+        PrintResult("PASS %s", check);
+        return;
+    }
+    PrintResult("FAIL %s: %s", check, test.reason);
+    ++test.failed;
+}
+
+static void Skip(const char *check, const char *reason)
+{
+    PrintResult("SKIP %s: %s", check, reason);
+}
+
+// The header answers: a vendor id, BAR0 decoding the I/O base as an I/O
+// BAR, and the interrupt line the library reports.
+static bool CheckConfig(Selftest &test, const ChipOpening &opening, BusIdentity *header)
+{
+    UCHAR bar[4] = {}, line = 0;
+    bool read = ReadHeaderIdentity(header) && QZ573mReadConfig(g_deviceIndex, 0x3C, &line);
+    for (UCHAR i = 0; read && i < 4; ++i)
+        read = QZ573mReadConfig(g_deviceIndex, 0x10 + i, &bar[i]) != FALSE;
+    ULONG bar0 = (ULONG)bar[0] | (ULONG)bar[1] << 8 | (ULONG)bar[2] << 16 | (ULONG)bar[3] << 24;
+    if (!read)
+        snprintf(test.reason, sizeof test.reason, TEXT_READ_FAILED);
+    else if (header->vendor == 0xFFFF)
+        snprintf(test.reason, sizeof test.reason, "厂商标识为FFFF");
+    else if (!opening.baseKnown)
+        snprintf(test.reason, sizeof test.reason, TEXT_NO_IO_BASE);
+    else if (bar0 != (g_ioBase | 1))
+        snprintf(test.reason, sizeof test.reason, "BAR0为%08lX,I/O基址为%04lX", bar0, g_ioBase);
+    else if (!opening.lineKnown)
+        snprintf(test.reason, sizeof test.reason, "获得中断号失败!");
+    else if (line != opening.line)
+        snprintf(test.reason, sizeof test.reason, "中断线为%02X,库报告%02lX", line, opening.line);
+    else
+        return true;
+    return false;
+}
+
+static bool SameIds(Selftest &test, const char *name, unsigned image, unsigned header, int digits)
+{
+    if (image == header)
+        return true;
+    snprintf(test.reason, sizeof test.reason, "映像的%s为%0*X,配置空间为%0*X", name, digits, image,
+             digits, header);
+    return false;
+}
+
+static void CheckIdentity(Selftest &test, const UCHAR *cells, const BusIdentity &header)
+{
+    if (cells[0] != IDENTITY_IMAGE_MARK) {
+        Skip("identity", "EEPROM中没有标识映像");
+        return;
+    }
+    BusIdentity image = IdentityFromImage(cells);
+    Report(test, "identity",
+           SameIds(test, "VID", image.vendor, header.vendor, 4) &&
+               SameIds(test, "DID", image.device, header.device, 4) &&
+               SameIds(test, "RID", image.revision, header.revision, 2) &&
+               SameIds(test, "SVID", image.subsystemVendor, header.subsystemVendor, 4) &&
+               SameIds(test, "SID", image.subsystem, header.subsystem, 4));
+}
+
+static bool CheckFlash(Selftest &test)
+{
+    UCHAR answer[4] = {0, 0, 0, 0};
+    bool exchanged = ReadSpiFlashId(answer);
+    if (exchanged && IsFlashIdAnswer(answer))
+        return true;
+    if (exchanged)
+        snprintf(test.reason, sizeof test.reason, "FLASH已经损坏,或者没有连接 (%02X %02X %02X %02X)",
+                 answer[0], answer[1], answer[2], answer[3]);
+    else
+        snprintf(test.reason, sizeof test.reason, "FLASH已经损坏,或者没有连接");
+    return false;
+}
+
+static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
+{
+    if (!opening.baseKnown) {
+        snprintf(test.reason, sizeof test.reason, TEXT_NO_IO_BASE);
+        return false;
+    }
+    LONG before = InterruptCount();
+    PulseAndWait();
+    LONG arrived = SettledInterruptCount() - before;
+    if (arrived == 1)
+        return true;
+    if (arrived == 0)
+        snprintf(test.reason, sizeof test.reason, "请确保INT#与A15连接,否则将不会产生中断");
+    else
+        snprintf(test.reason, sizeof test.reason, "一次脉冲产生了%ld次中断", arrived);
+    return false;
+}
+
+int RunSelftest(const Request &request, const ChipOpening &opening)
+{
+    static const char *const kAfterOpen[] = {"config", "eeprom", "identity", "flash", "interrupt"};
+    Selftest test = {};
+    if (!opening.opened) {
+        snprintf(test.reason, sizeof test.reason, "无法打开设备%d,请确保设备已经插入",
+                 (int)request.device);
+        Report(test, "open", false);
+        for (const char *check : kAfterOpen)
+            Skip(check, "设备没有打开");
+        return EXIT_FAILED;
+    }
+    Report(test, "open", true);
+
+    BusIdentity header = {};
+    bool headerRead = CheckConfig(test, opening, &header);
+    Report(test, "config", headerRead);
+
+    UCHAR cells[EEPROM_SIZE];
+    bool eepromRead = ReadEepromCells(0, cells, EEPROM_SIZE, NULL);
+    if (!eepromRead)
+        snprintf(test.reason, sizeof test.reason, TEXT_EEPROM_READ_FAILED);
+    Report(test, "eeprom", eepromRead);
+    if (!eepromRead)
+        Skip("identity", "EEPROM不可读");
+    else if (!headerRead)
+        Skip("identity", "配置空间检查未通过");
+    else
+        CheckIdentity(test, cells, header);
+
+    Report(test, "flash", CheckFlash(test));
+    Report(test, "interrupt", CheckInterrupt(test, opening));
+    return test.failed ? EXIT_FAILED : EXIT_DONE;
+}

@@ -1,0 +1,13 @@
+// Whether the device library can be had: QZ573DLL.DLL found by its file
+// name and holding every function the program imports from it.
+#ifndef PROBE573_DEVICE_DEVICE_LIBRARY_H
+#define PROBE573_DEVICE_DEVICE_LIBRARY_H
+
+#define DEVICE_LIBRARY_FILE "QZ573DLL.DLL"
+
+// The imports bind on first use; a library that loads but lacks one of
+// them would end the program at that first call, so both are checked at
+// start. The library stays loaded.
+bool DeviceLibraryUsable(void);
+
+#endif

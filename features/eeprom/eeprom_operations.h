@@ -1,0 +1,48 @@
+// The EEPROM's operations of more than one library call: cells read and
+// written one at a time, and the 32-byte identity image. The main window's
+// handlers and the console companion's commands both use them, each saying
+// the outcome in its own words.
+#ifndef PROBE573_FEATURES_EEPROM_OPERATIONS_H
+#define PROBE573_FEATURES_EEPROM_OPERATIONS_H
+
+#include <windows.h>
+
+#include "app/progress.h"
+
+// The board's 24C02 answers at this I2C device address; 256 cells.
+#define EEPROM_I2C_ADDRESS 0x50
+#define EEPROM_SIZE 256
+
+// The identity image fills EEPROM cells 0x00 to 0x1F, byte n in cell n;
+// the chip takes it as its identity when byte 0 holds the mark.
+#define IDENTITY_IMAGE_SIZE 32
+#define IDENTITY_IMAGE_MARK 0x78
+typedef UCHAR IdentityImage[IDENTITY_IMAGE_SIZE];
+
+// After each byte written the part is busy with its write cycle and
+// acknowledges nothing; a writer waits this long per byte.
+#define EEPROM_WRITE_DELAY_MS 20
+
+// The five identifiers of the chip's bus identity.
+struct BusIdentity {
+    USHORT vendor;           // VID
+    USHORT device;           // DID
+    UCHAR revision;          // RID
+    USHORT subsystemVendor;  // SVID
+    USHORT subsystem;        // SID
+};
+
+void BuildIdentityImage(const BusIdentity &identity, IdentityImage image);
+// The identifiers where an image keeps them; the constant bytes are not checked.
+BusIdentity IdentityFromImage(const IdentityImage image);
+
+// `count` cells of chip g_deviceIndex from cell `first` on, one read each,
+// no pause. False at the first read that fails; nothing after it is read.
+bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count, ProgressRoutine progress);
+// `count` cells written one by one, each followed by the write-cycle pause.
+// False at the first write that fails (the cells before it hold the new
+// bytes, nothing is undone, no pause follows); `*failedCell` names it.
+bool WriteEepromCells(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
+                      ProgressRoutine progress);
+
+#endif

@@ -1,0 +1,95 @@
+#include "features/flash/flash_operations.h"
+
+#include "app/device_state.h"
+#include "device/qz573dll.h"
+#include "features/flash/image_file.h"
+
+// The read-identification instruction and the 25VF512's answer to it.
+#define SPI_READ_ID 0x90
+#define FLASH_MAKER_CODE 0xBF
+#define FLASH_DEVICE_CODE 0x48
+
+bool ReadSpiFlashId(UCHAR *answer)
+{
+    UCHAR command[4] = {SPI_READ_ID, 0x00, 0x00, 0x00};  // address 0: maker code first
+    ULONG readLength = 4;
+    return QZ573StreamSPI(g_deviceIndex, sizeof command, command, &readLength, answer) != FALSE;
+}
+
+bool IsFlashIdAnswer(const UCHAR *answer)
+{
+    return answer[0] == FLASH_MAKER_CODE && answer[1] == FLASH_DEVICE_CODE &&
+           answer[2] == FLASH_MAKER_CODE && answer[3] == answer[1];
+}
+
+bool EraseWholeFlash(void)
+{
+    QZ571mLockFlash(g_deviceIndex, 0);
+    return QZ571mEarseFlash(g_deviceIndex, 0, FLASH_SIZE) != FALSE;
+}
+
+bool ReadWholeFlash(UCHAR *image, ProgressRoutine progress)
+{
+    for (ULONG address = 0; address < FLASH_SIZE; address += FLASH_READ_CHUNK) {
+        if (!QZ571mReadFlash(g_deviceIndex, address, image + address, FLASH_READ_CHUNK))
+            return false;
+        if (progress)
+            progress(address + FLASH_READ_CHUNK, FLASH_SIZE);
+    }
+    return true;
+}
+
+FlashVerifyOutcome VerifyFlash(const UCHAR *image, DWORD size, DWORD *difference,
+                               ProgressRoutine progress)
+{
+    UCHAR chunk[FLASH_READ_CHUNK];
+    for (DWORD address = 0; address < size; address += FLASH_READ_CHUNK) {
+        // A whole chunk, as every read of the flash; only the image's bytes count.
+        if (!QZ571mReadFlash(g_deviceIndex, address, chunk, FLASH_READ_CHUNK))
+            return FLASH_READ_FAILED;
+        DWORD length = size - address < FLASH_READ_CHUNK ? size - address : FLASH_READ_CHUNK;
+        for (DWORD i = 0; i < length; ++i) {
+            if (chunk[i] != image[address + i]) {
+                *difference = address + i;
+                return FLASH_DIFFERENT;
+            }
+        }
+        if (progress)
+            progress(address + length, size);
+    }
+    return FLASH_SAME;
+}
+
+FlashProgramOutcome ProgramFlash(const UCHAR *image, DWORD size, DWORD *difference)
+{
+    // Programming does not erase first: erasing is an operation of its own.
+    if (!QZ571mWriteFlash(g_deviceIndex, 0, (PVOID)image, size))
+        return FLASH_WRITE_FAILED;
+    switch (VerifyFlash(image, size, difference, NULL)) {
+    case FLASH_READ_FAILED:
+        return FLASH_READ_BACK_FAILED;
+    case FLASH_DIFFERENT:
+        return FLASH_VERIFY_FAILED;
+    case FLASH_SAME:
+        break;
+    }
+    return FLASH_PROGRAMMED;
+}
+
+FlashDumpOutcome DumpFlashToFile(const char *target, ProgressRoutine progress)
+{
+    if (!PathFits(target))
+        return FLASH_DUMP_PATH_TOO_LONG;
+    UCHAR image[FLASH_SIZE];
+    if (!ReadWholeFlash(image, progress))
+        return FLASH_DUMP_READ_FAILED;
+    switch (SaveImageFile(target, image, FLASH_SIZE)) {
+    case IMAGE_PATH_TOO_LONG:
+        return FLASH_DUMP_PATH_TOO_LONG;
+    case IMAGE_SAVE_FAILED:
+        return FLASH_DUMP_WRITE_FAILED;
+    case IMAGE_SAVED:
+        break;
+    }
+    return FLASH_DUMPED;
+}

@@ -1,0 +1,35 @@
+// Image files of raw bytes: loaded whole under the size rules, and saved so
+// that a file is replaced only by a complete image.
+#ifndef PROBE573_FEATURES_FLASH_IMAGE_FILE_H
+#define PROBE573_FEATURES_FLASH_IMAGE_FILE_H
+
+#include <windows.h>
+
+enum ImageLoadOutcome {
+    IMAGE_LOADED,
+    IMAGE_OPEN_FAILED,  // the file cannot be opened
+    IMAGE_SIZE_FAILED,  // its size cannot be had
+    IMAGE_TOO_LARGE,    // more than the largest size taken
+    IMAGE_NO_MEMORY,    // no buffer of its size
+    IMAGE_READ_FAILED   // reading it failed or came short
+};
+
+// The whole file in a buffer of its size (0 bytes allowed) when it holds at
+// most `largest` bytes. The caller frees `*image` (set only when loaded).
+ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, DWORD *size);
+
+enum ImageSaveOutcome {
+    IMAGE_SAVED,
+    IMAGE_PATH_TOO_LONG,  // no path of MAX_PATH bytes or more, and no new name fits beside it
+    IMAGE_SAVE_FAILED     // the target is as it was
+};
+
+// True for a path the file functions take whole (shorter than MAX_PATH).
+bool PathFits(const char *path);
+// Writes `size` bytes to a new file beside `target`, under a name no
+// longer than the target's own, and moves it over the target. Any failure
+// leaves the target as it was and removes the new file; a read-only target
+// is kept.
+ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD size);
+
+#endif

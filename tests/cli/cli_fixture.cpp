@@ -1,0 +1,59 @@
+#include "cli_fixture.h"
+
+#include "eeprom_state.h"
+#include "flash_fixture.h"
+#include "test_board.h"
+
+namespace probe_test {
+
+ConsoleRun RunOnBoard(const std::string &line, const std::string &more)
+{
+    UseBoard(EepromBoard(more));
+    std::string expanded = line;
+    for (size_t at; (at = expanded.find("{dir}")) != std::string::npos;)
+        expanded.replace(at, 5, TestDir());
+    return RunConsole(Words(AnsiFromUtf8(expanded)));
+}
+
+std::vector<std::string> CommandCalls(int chip)
+{
+    const std::string n = chip == 0 ? "0x0" : "0x3";
+    const std::string base = chip == 0 ? "0xd000" : "0xd300";
+    const std::string line = chip == 0 ? "0x5" : "0x8";
+    const std::vector<std::string> opening = {
+        "QZ573mOpenDevice(" + n + ", 0x0, 0x1, 0x0) = " + n,
+        "QZ573GetVersion() = 0x1a",
+        "QZ573GetDrvVersion() = 0x20",
+        "QZ573mGetIntLine(" + n + ", out=" + line + ") = 0x1",
+        "QZ573mGetIoBaseAddr(" + n + ", out=" + base + ") = 0x1",
+        "QZ573mSetIntRoutine(" + n + ", routine) = 0x1"};
+    std::vector<std::string> trace = TraceLines();
+    if (trace.size() < opening.size() + 1 ||
+        !std::equal(opening.begin(), opening.end(), trace.begin()) ||
+        trace.back() != "QZ573mCloseDevice(" + n + ") = 0x1") {
+        ADD_FAILURE() << "not opened and closed as 打开设备 and 关闭设备 do:\n"
+                      << testing::PrintToString(trace);
+        return trace;
+    }
+    return std::vector<std::string>(trace.begin() + (long)opening.size(), trace.end() - 1);
+}
+
+std::string FlashFile(int chip) { return TestDir() + "\\chip" + std::to_string(chip) + "-flash.bin"; }
+
+std::string ReadFlash(int chip)
+{
+    return FileExists(FlashFile(chip)) ? ReadFileBytes(FlashFile(chip)) : std::string(0x10000, '\xff');
+}
+
+void WriteFlash(const std::string &bytes, int chip) { WriteFileBytes(FlashFile(chip), bytes); }
+
+std::string WithoutCr(const std::string &text)
+{
+    std::string lines;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lines += text[i];
+    return lines;
+}
+
+}  // namespace probe_test

@@ -1,0 +1,36 @@
+// qz573.exe against the simulated board: a board with chips 0 and 3 whose
+// memories persist in the test's folder, the command run through pipes,
+// and the library calls it made between its open and its close.
+#ifndef PROBE573_TESTS_CLI_FIXTURE_H
+#define PROBE573_TESTS_CLI_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console_run.h"
+
+namespace probe_test {
+
+// The board file (chips 0 and 3, state_dir the test's folder, `more` after
+// [board]'s keys), then the command line `line` ("{dir}" stands for the
+// test's folder; UTF-8, passed in code page 936).
+ConsoleRun RunOnBoard(const std::string &line, const std::string &more = "");
+
+// The calls the command made past the open sequence and before the close;
+// fails the test when the trace does not begin with 打开设备's six calls of
+// `chip` and end with its close.
+std::vector<std::string> CommandCalls(int chip = 0);
+
+// The chip's flash as the board keeps it in the test's folder, and laying it out.
+std::string FlashFile(int chip = 0);
+std::string ReadFlash(int chip = 0);
+void WriteFlash(const std::string &bytes, int chip = 0);
+
+// A stream's text with its lines ended by LF instead of CR LF.
+std::string WithoutCr(const std::string &text);
+
+}  // namespace probe_test
+
+#endif

@@ -1,0 +1,233 @@
+// Every command of qz573.exe against the simulated board, as a table: the
+// command line, the exit code, what stdout and stderr carry, the library
+// calls between the open and the close, and the memories afterwards.
+#include <algorithm>
+#include <functional>
+
+#include "cli_fixture.h"
+#include "eeprom_state.h"
+#include "fault_files.h"
+#include "flash_fixture.h"
+#include "test_board.h"
+
+using namespace probe_test;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+struct CommandCase {
+    const char *name;
+    const char *line;  // "{dir}": the test's folder
+    long exitCode;
+    const char *out;   // the lines of stdout, each ended by \n
+    const char *err;
+    std::function<Calls()> calls;  // the command's library calls; null: checked in `after`
+    std::function<void()> before = [] {};
+    std::function<void()> after = [] {};
+    const char *board = "";  // more of the board file
+    int chip = 0;
+};
+
+void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
+
+std::string Hex(unsigned long value)
+{
+    char text[16];
+    snprintf(text, sizeof text, "0x%lx", value);
+    return text;
+}
+
+// The EEPROM cells `first` on, written one by one, then read back.
+Calls WrittenAndReadBack(const std::string &cells)
+{
+    Calls calls;
+    for (size_t i = 0; i < cells.size(); ++i)
+        calls.push_back("QZ573mWriteI2C(0x0, 0x50, " + Hex(i) + ", " + Hex((unsigned char)cells[i]) + ") = 0x1");
+    for (size_t i = 0; i < cells.size(); ++i)
+        calls.push_back("QZ573mReadI2C(0x0, 0x50, " + Hex(i) + ", out=" + Hex((unsigned char)cells[i]) + ") = 0x1");
+    return calls;
+}
+
+// The identity image of 1A2B 3C4D 05 6E7F 9A8B.
+const char kImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
+                      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+
+// 512 bytes of a pattern, and the flash holding it over an erased part.
+std::string Pattern512() { return FlashPattern(512); }
+std::string ErasedWith(const std::string &head) { return head + ErasedFlash().substr(head.size()); }
+
+const CommandCase kCases[] = {
+    // The header's ids are the defaults: the EEPROM holds no image.
+    {"Info", "info", 0,
+     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
+     "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n", "",
+     [] {
+         const std::pair<int, int> reads[] = {{0x0, 0x30}, {0x1, 0x57}, {0x2, 0x73}, {0x3, 0x05}, {0x8, 0x01},
+                                              {0x2c, 0x30}, {0x2d, 0x57}, {0x2e, 0x01}, {0x2f, 0x00}};
+         Calls calls;
+         for (const auto &read : reads)
+             calls.push_back("QZ573mReadConfig(0x0, " + Hex(read.first) + ", out=" + Hex(read.second) + ") = 0x1");
+         return calls;
+     }},
+    {"InfoOnChip3WithAnImage", "-d 3 info", 0,
+     "dll_version 0000001A\ndriver_version 00000020\nirq_line 08\nio_base D300\n"
+     "VID 1A2B\nDID 3C4D\nRID 05\nSVID 6E7F\nSID 9A8B\n", "", nullptr,
+     [] { WriteEeprom(3, BytesFromHex(kImage)); }, [] {}, "", 3},
+    {"IoByteReadAtAnOffset", "io read 10", 0, "00\n", "",
+     [] { return Calls{"QZ573mReadIoByte(0x0, 0xd010, out=0x0) = 0x1"}; }},
+    // GP0 high: the word at F0 is 0x8000, printed most significant digit first.
+    {"IoWordReadPrintsTheValueNotTheBytes", "io read 0xF0 -w 2", 0, "8000\n", "",
+     [] { return Calls{"QZ573mReadIoWord(0x0, 0xd0f0, out=0x8000) = 0x1"}; }},
+    {"IoDwordRead", "io read f0 -w 4", 0, "00008000\n", "",
+     [] { return Calls{"QZ573mReadIoDword(0x0, 0xd0f0, out=0x8000) = 0x1"}; }},
+    {"IoReadAtADirectAddress", "io read D0F1 --direct", 0, "80\n", "",
+     [] { return Calls{"QZ573mReadIoByte(0x0, 0xd0f1, out=0x80) = 0x1"}; }},
+    {"IoReadOnChip3", "-d 3 io read f1", 0, "80\n", "",
+     [] { return Calls{"QZ573mReadIoByte(0x3, 0xd3f1, out=0x80) = 0x1"}; }, [] {}, [] {}, "", 3},
+    {"IoByteWrite", "io write 10 5a", 0, "", u8"写数据成功!\n",
+     [] { return Calls{"QZ573mWriteIoByte(0x0, 0xd010, 0x5a) = 0x1"}; }},
+    {"IoWordWriteDirect", "io write 0xd012 0x1234 -w 2 --direct", 0, "", u8"写数据成功!\n",
+     [] { return Calls{"QZ573mWriteIoWord(0x0, 0xd012, 0x1234) = 0x1"}; }},
+    {"IoDwordWriteOptionsFirst", "io write -w 4 14 12345678", 0, "", u8"写数据成功!\n",
+     [] { return Calls{"QZ573mWriteIoDword(0x0, 0xd014, 0x12345678) = 0x1"}; }},
+    {"ConfigRead", "config read 3c", 0, "05\n", "",
+     [] { return Calls{"QZ573mReadConfig(0x0, 0x3c, out=0x5) = 0x1"}; }},
+    {"ConfigWrite", "config write 40 A5", 0, "", u8"写数据成功!\n",
+     [] { return Calls{"QZ573mWriteConfig(0x0, 0x40, 0xa5) = 0x1"}; }},
+    {"EepromRead", "eeprom read 7", 0, "CC\n", "",
+     [] { return Calls{"QZ573mReadI2C(0x0, 0x50, 0x7, out=0xcc) = 0x1"}; },
+     [] { WriteEeprom(0, "\xCC", 7); }},
+    {"EepromWrite", "eeprom write 07 5a", 0, "", u8"写数据成功!\n",
+     [] { return Calls{"QZ573mWriteI2C(0x0, 0x50, 0x7, 0x5a) = 0x1"}; }, [] {},
+     [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(6, 3)), "ff 5a ff"); }},
+    {"EepromDump", "eeprom dump {dir}\\eeprom.bin", 0, "", u8"读EEPROM成功\n", nullptr,
+     [] { WriteEeprom(0, BytesFromHex(kImage), 0x40); },
+     [] {
+         EXPECT_EQ(ReadFileBytes(TestDir() + "\\eeprom.bin"), ReadEeprom(0));
+         EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 256u);
+         EXPECT_EQ(TraceCalls("QZ573mReadI2C").back(), "QZ573mReadI2C(0x0, 0x50, 0xff, out=0xff) = 0x1");
+     }},
+    {"EepromLoadWritesAllCellsAndVerifies", "eeprom load {dir}\\cells.bin", 0, "", u8"写EEPROM完成\n",
+     [] { return WrittenAndReadBack(FlashPattern(256)); },
+     [] { WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256)); },
+     [] { EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256))); }},
+    {"IdentityWriteBurnsTheImageAndVerifies", "identity write 1a2b 3C4D 5 0x6e7f 9a8b", 0, "",
+     u8"写EEPROM完成\n", [] { return WrittenAndReadBack(BytesFromHex(kImage)); },
+     [] { WriteEeprom(0, std::string(256, '\xCC')); },
+     [] {
+         EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage)));
+         EXPECT_EQ(HexBytes(ReadEeprom(0).substr(32, 2)), "cc cc") << "the cells past the image stay";
+     }},
+    {"IdentityShow", "identity show", 0, "VID 1A2B\nDID 3C4D\nRID 05\nSVID 6E7F\nSID 9A8B\n", "", nullptr,
+     [] { WriteEeprom(0, BytesFromHex(kImage)); },
+     [] { EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 32u); }},
+    {"IdentityShowOfAnErasedPart", "identity show", 0, "VID FFFF\nDID FFFF\nRID FF\nSVID FFFF\nSID FFFF\n",
+     "", nullptr},
+    {"SpiSetDefaults", "spi set", 0, "", u8"设置SPI成功\n",
+     [] { return Calls{"QZ573SetStream(0x0, 0x0) = 0x1"}; }},
+    {"SpiSetFourLinesSlowClock", "spi set --lines 4 --clock 15.6", 0, "", u8"设置SPI成功\n",
+     [] { return Calls{"QZ573SetStream(0x0, 0x3) = 0x1"}; }},
+    {"SpiSetThreeLinesSlowClock", "spi set --clock 15.6 --lines 3", 0, "", u8"设置SPI成功\n",
+     [] { return Calls{"QZ573SetStream(0x0, 0x1) = 0x1"}; }},
+    {"FlashId", "flash id", 0, "BF 48 BF 48\n", "",
+     [] { return Calls{"QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[bf 48 bf 48]) = 0x1"}; }},
+    {"FlashIdOfAnotherPart", "flash id", 1, "BF 49 BF 49\n", u8"FLASH已经损坏,或者没有连接\n", nullptr,
+     [] {}, [] {}, "[chip0]\nspi_id = bf 49\n"},
+    {"FlashErase", "flash erase", 0, "", u8"擦除FLASH成功\n",
+     [] { return Calls{"QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1"}; },
+     [] { WriteFlash(FlashPattern()); }, [] { EXPECT_TRUE(SameBytes(ReadFlash(), ErasedFlash())); }},
+    {"FlashRead", "flash read {dir}\\flash.bin", 0, "", u8"读FLASH成功\n", nullptr,
+     [] { WriteFlash(FlashPattern()); },
+     [] {
+         EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + "\\flash.bin"), FlashPattern()));
+         EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), 256u);
+     }},
+    // A Chinese folder and name: the new file beside the target must not be
+    // misled by the second byte of 淺 (9C 5C in code page 936), a backslash.
+    {"FlashReadToAChineseName", u8"flash read {dir}\\镜像文件夹\\读出的淺映像.bin", 0, "", u8"读FLASH成功\n", nullptr,
+     [] {
+         WriteFlash(FlashPattern());
+         CreateDirectoryA(AnsiFromUtf8(TestDir() + u8"\\镜像文件夹").c_str(), nullptr);
+     },
+     [] {
+         std::string folder = AnsiFromUtf8(TestDir() + u8"\\镜像文件夹");
+         EXPECT_TRUE(SameBytes(ReadFileBytes(folder + AnsiFromUtf8(u8"\\读出的淺映像.bin")), FlashPattern()));
+         EXPECT_EQ(NamesIn(folder), std::vector<std::string>{AnsiFromUtf8(u8"读出的淺映像.bin")});
+     }},
+    {"FlashWriteEraseFirstThenProgramsAndVerifies", "flash write {dir}\\image.bin --erase", 0, "",
+     u8"擦除FLASH成功\n写FLASH完成\n",
+     [] {
+         return Calls{"QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1",
+                      "QZ571mWriteFlash(0x0, 0x0, buf[512], 0x200) = 0x1",
+                      "QZ571mReadFlash(0x0, 0x0, buf[256], 0x100) = 0x1",
+                      "QZ571mReadFlash(0x0, 0x100, buf[256], 0x100) = 0x1"};
+     },
+     [] {
+         WriteFlash(std::string(0x10000, '\x00'));
+         WriteFileBytes(TestDir() + "\\image.bin", Pattern512());
+     },
+     [] { EXPECT_TRUE(SameBytes(ReadFlash(), ErasedWith(Pattern512()))); }},
+    // Without --erase it only programs, as 写FLASH does: the part is still protected.
+    {"FlashWriteWithoutEraseOnAProtectedPart", "flash write {dir}\\image.bin", 1, "", u8"写FLASH失败\n",
+     [] { return Calls{"QZ571mWriteFlash(0x0, 0x0, buf[512], 0x200) = 0x0"}; },
+     [] { WriteFileBytes(TestDir() + "\\image.bin", Pattern512()); },
+     [] { EXPECT_TRUE(SameBytes(ReadFlash(), ErasedFlash())); }},
+    {"FlashVerifySame", "flash verify {dir}\\image.bin", 0, "", u8"校验FLASH成功\n",
+     [] {
+         return Calls{"QZ571mReadFlash(0x0, 0x0, buf[256], 0x100) = 0x1",
+                      "QZ571mReadFlash(0x0, 0x100, buf[256], 0x100) = 0x1"};
+     },
+     [] {
+         WriteFlash(ErasedWith(Pattern512()));
+         WriteFileBytes(TestDir() + "\\image.bin", Pattern512().substr(0, 300));
+     }},
+    {"FlashVerifyPrintsTheFirstDifference", "flash verify {dir}\\image.bin", 1, "01AB\n",
+     u8"校验FLASH失败,地址01AB\n",
+     [] {
+         return Calls{"QZ571mReadFlash(0x0, 0x0, buf[256], 0x100) = 0x1",
+                      "QZ571mReadFlash(0x0, 0x100, buf[256], 0x100) = 0x1"};
+     },
+     [] {
+         std::string image = Pattern512();
+         WriteFlash(ErasedWith(image));
+         image[0x1AB] = (char)~image[0x1AB];
+         image[0x1F0] = (char)~image[0x1F0];
+         WriteFileBytes(TestDir() + "\\image.bin", image);
+     }},
+    {"InterruptCountsEachPulse", "interrupt 3", 0, "3\n", "", nullptr, [] {},
+     [] {
+         EXPECT_EQ(TraceCalls("QZ573mWriteIoByte").size(), 9u) << "two writes a pulse, one per interrupt";
+         std::vector<std::string> lines = TraceLines();
+         long onIrqThread = std::count_if(lines.begin(), lines.end(),
+                                          [](const std::string &l) { return l.rfind("irq: ", 0) == 0; });
+         EXPECT_EQ(onIrqThread, 6) << "the routine's read and write, for each interrupt";
+         EXPECT_EQ(lines.size() - (size_t)onIrqThread, 6u + 12u + 1u);
+     }},
+    {"InterruptOnce", "interrupt", 0, "1\n", "", nullptr},
+};
+
+class Command : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(Command, Works)
+{
+    const CommandCase &c = GetParam();
+    UseBoard(EepromBoard());  // the folder, before the memories are laid out
+    c.before();
+    ConsoleRun run = RunOnBoard(c.line, c.board);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(WithoutCr(run.out), c.out);
+    EXPECT_EQ(WithoutCr(run.err), c.err);
+    Calls calls = CommandCalls(c.chip);
+    if (c.calls) {
+        EXPECT_EQ(calls, c.calls());
+    }
+    c.after();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Command, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<CommandCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

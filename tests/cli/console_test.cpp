@@ -1,0 +1,66 @@
+// qz573.exe in a console window of its own, as a user at a Chinese
+// system's command prompt sees it: the texts in Chinese, and the progress
+// of long work, which a redirected stream never gets.
+#include <windows.h>
+
+#include "cli_fixture.h"
+#include "eeprom_state.h"
+#include "flash_fixture.h"
+#include "test_board.h"
+#include "ui_session.h"
+#include "win_text.h"
+
+using namespace probe_test;
+
+namespace {
+
+// The text of the console's screen buffer, row by row (rows end in \n, blanks trimmed).
+std::string ScreenText()
+{
+    HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    std::string text;
+    if (screen == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen, &info))
+        return text;
+    for (SHORT row = 0; row < info.dwSize.Y && row < 50; ++row) {
+        std::wstring line(info.dwSize.X, L' ');
+        DWORD got = 0;
+        ReadConsoleOutputCharacterW(screen, &line[0], info.dwSize.X, COORD{0, row}, &got);
+        line.resize(got);
+        while (!line.empty() && line.back() == L' ')
+            line.pop_back();
+        text += Utf8FromWide(line) + "\n";
+    }
+    CloseHandle(screen);
+    return text;
+}
+
+TEST(Console, ShowsTheTextsInChineseAndTheProgress)
+{
+    UseBoard(EepromBoard());
+    WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256));
+    std::string commandLine = "\"" + ConsoleExe() + "\" eeprom load \"" + TestDir() + "\\cells.bin\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    ASSERT_TRUE(CreateProcessA(ConsoleExe().c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                               CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &info));
+    // Joined while it works (the load takes over 5 s), so the console
+    // outlives it and can be read afterwards.
+    FreeConsole();
+    EXPECT_TRUE(UiSession::WaitFor([&] { return AttachConsole(info.dwProcessId) != FALSE; }, 5000));
+    ASSERT_EQ(WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    std::string screen = ScreenText();
+    FreeConsole();
+
+    EXPECT_EQ(code, 0u);
+    EXPECT_NE(screen.find(u8"写EEPROM 100%\n写EEPROM完成\n"), std::string::npos) << screen;
+    EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256)));
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Library failures through the board's [faults]: each command says the
+// main window's text for the failure on stderr and exits with 1, and what
+// it leaves in the memories and files is what the failure allows. Without
+// a usable library every command exits with 3.
+#include <functional>
+
+#include "cli_fixture.h"
+#include "eeprom_state.h"
+#include "fault_files.h"
+#include "flash_fixture.h"
+#include "program_run.h"
+#include "test_board.h"
+
+using namespace probe_test;
+
+namespace {
+
+struct FaultCase {
+    const char *name;
+    const char *faults;  // the [faults] lines
+    const char *line;    // "{dir}": the test's folder
+    const char *out;
+    const char *err;
+    long exitCode = 1;
+    std::function<void()> before = [] {};
+    std::function<void()> after = [] {};
+    const char *chip0 = "";          // lines of chip 0's section of the board file
+    const char *held = nullptr;      // a file another program holds open, unshared
+};
+
+void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
+
+const char kEepromWriteFailed[] = u8"写EEPROM失败,可能EEPROM损坏或没有连接\n";
+const char kEepromReadFailed[] = u8"读EEPROM失败,可能EEPROM损坏或没有连接\n";
+
+void WriteImage(size_t size) { WriteFileBytes(TestDir() + "\\image.bin", FlashPattern(size)); }
+
+const FaultCase kCases[] = {
+    {"OpenFails", "QZ573mOpenDevice = 1", "info", "", u8"无法打开设备0,请确保设备已经插入\n"},
+    {"OpenOfAnAbsentChip", "", "-d 5 config read 0", "", u8"无法打开设备5,请确保设备已经插入\n"},
+    // As in the main window: the open goes on, and what it could not learn is missing.
+    {"NoInterruptLine", "QZ573mGetIntLine = 1", "info",
+     "dll_version 0000001A\ndriver_version 00000020\nio_base D000\n"
+     "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     u8"获得中断号失败!\n"},
+    // Results the main window does not examine either: the command goes on.
+    {"VersionsFail", "QZ573GetVersion = 1\nQZ573GetDrvVersion = 1", "info",
+     "dll_version 00000000\ndriver_version 00000000\nirq_line 05\nio_base D000\n"
+     "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     "", 0},
+    {"CloseFails", "QZ573mCloseDevice = 1", "config read 3c", "05\n", "", 0},
+    {"RoutineNotRegistered", "QZ573mSetIntRoutine = 1", "interrupt", "0\n",
+     u8"请确保INT#与A15连接,否则将不会产生中断\n"},
+    // The routine's own write fails: GP0 stays low and the level interrupt comes again.
+    {"RoutineLeavesTheLevelAsserted", "QZ573mWriteIoByte = 3", "interrupt", "2\n", u8"1次脉冲产生了2次中断\n"},
+    // The protection stays, so the erase fails.
+    {"UnlockFails", "QZ571mLockFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
+    {"NoIoBaseForAnOffset", "QZ573mGetIoBaseAddr = 1", "io read 10", "", u8"获得I/O基址失败!\n"},
+    {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = 1", "io read d010 --direct", "00\n",
+     u8"获得I/O基址失败!\n", 0},
+    {"IoByteRead", "QZ573mReadIoByte = 1", "io read 10", "", u8"读数据失败!\n"},
+    {"IoWordRead", "QZ573mReadIoWord = 1", "io read 10 -w 2", "", u8"读数据失败!\n"},
+    {"IoDwordReadDirect", "QZ573mReadIoDword = 1", "io read d010 -w 4 --direct", "", u8"读数据失败!\n"},
+    {"IoByteWrite", "QZ573mWriteIoByte = 1", "io write 10 1", "", u8"写数据失败!\n"},
+    {"IoWordWrite", "QZ573mWriteIoWord = 1", "io write 10 1 -w 2", "", u8"写数据失败!\n"},
+    {"IoDwordWrite", "QZ573mWriteIoDword = 1", "io write 10 1 -w 4", "", u8"写数据失败!\n"},
+    {"ConfigRead", "QZ573mReadConfig = 1", "config read 0", "", u8"读数据失败!\n"},
+    {"ConfigWrite", "QZ573mWriteConfig = 1", "config write 40 1", "", u8"写数据失败!\n"},
+    {"InfoHeaderRead", "QZ573mReadConfig = 5", "info",
+     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+    {"EepromRead", "QZ573mReadI2C = 1", "eeprom read 0", "", u8"读数据失败!\n"},
+    {"EepromWrite", "QZ573mWriteI2C = 1", "eeprom write 0 1", "", u8"写数据失败!\n"},
+    {"IdentityShow", "QZ573mReadI2C = 32", "identity show", "", kEepromReadFailed},
+    // The cells before the failed one hold the new bytes; nothing after it is tried.
+    {"IdentityWriteAtCell5", "QZ573mWriteI2C = 6", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
+     kEepromWriteFailed, 1, [] { WriteEeprom(0, std::string(32, '\xCC')); },
+     [] {
+         EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 7)), "78 00 00 00 2b cc cc");
+         EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 6u);
+         EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty());
+     }},
+    {"IdentityWriteReadBack", "QZ573mReadI2C = 3", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
+     kEepromReadFailed},
+    {"EepromDumpLeavesNoFile", "QZ573mReadI2C = 256", "eeprom dump {dir}\\eeprom.bin", "", kEepromReadFailed, 1,
+     [] {}, [] { EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"})); }},
+    {"EepromLoadWrite", "QZ573mWriteI2C = 100", "eeprom load {dir}\\image.bin", "", kEepromWriteFailed, 1,
+     [] { WriteImage(256); }, [] { EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 100u); }},
+    {"EepromLoadOfAFileNotOf256Bytes", "", "eeprom load {dir}\\image.bin", "",
+     u8"EEPROM映像文件必须是256字节\n", 1, [] { WriteImage(255); },
+     [] { EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()); }},
+    {"EepromLoadOfALargerFile", "", "eeprom load {dir}\\image.bin", "", u8"EEPROM映像文件必须是256字节\n", 1,
+     [] { WriteImage(257); }},
+    {"SpiSet", "QZ573SetStream = 1", "spi set", "", u8"设置SPI失败\n"},
+    // The exchange failed: no answer to print.
+    {"FlashId", "QZ573StreamSPI = 1", "flash id", "", u8"FLASH已经损坏,或者没有连接\n"},
+    {"FlashReadLastChunk", "QZ571mReadFlash = 256", "flash read {dir}\\flash.bin", "", u8"读FLASH失败\n", 1,
+     [] {}, [] { EXPECT_FALSE(FileExists(TestDir() + "\\flash.bin")); }},
+    {"FlashReadOverAFileInUse", "", "flash read {dir}\\held.bin", "", u8"写文件失败\n", 1,
+     [] { WriteFileBytes(TestDir() + "\\held.bin", "held"); },
+     [] {
+         EXPECT_EQ(ReadFileBytes(TestDir() + "\\held.bin"), "held");
+         EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "held.bin", "trace.txt"}));
+     },
+     "", "held.bin"},
+    {"FlashErase", "QZ571mEarseFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
+    {"FlashWriteEraseFails", "QZ571mEarseFlash = 1", "flash write {dir}\\image.bin --erase", "",
+     u8"擦除FLASH失败\n", 1, [] { WriteImage(1000); },
+     [] { EXPECT_TRUE(TraceCalls("QZ571mWriteFlash").empty()); }},
+    {"FlashWrite", "QZ571mWriteFlash = 1", "flash write {dir}\\image.bin --erase", "",
+     u8"擦除FLASH成功\n写FLASH失败\n", 1, [] { WriteImage(1000); }},
+    {"FlashWriteReadBack", "QZ571mReadFlash = 2", "flash write {dir}\\image.bin --erase", "",
+     u8"擦除FLASH成功\n读FLASH失败\n", 1, [] { WriteImage(1000); },
+     [] { EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), 2u); }},
+    {"FlashWriteOfAFileOver64KiB", "", "flash write {dir}\\image.bin --erase", "", u8"只能打开小于64K的文件\n", 1,
+     [] { WriteImage(0x10001); }, [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
+    {"FlashWriteOfAMissingFile", "", "flash write {dir}\\missing.bin", "", u8"创建/打开文件出错\n"},
+    {"FlashVerify", "QZ571mReadFlash = 1", "flash verify {dir}\\image.bin", "", u8"读FLASH失败\n", 1,
+     [] { WriteImage(10); }},
+    {"InterruptNotWired", "", "interrupt 3", "0\n", u8"请确保INT#与A15连接,否则将不会产生中断\n", 1, [] {},
+     [] { EXPECT_EQ(TraceCalls("QZ573mWriteIoByte").size(), 2u) << "one pulse, then it stops"; },
+     "int_wired = no\n"},
+};
+
+class Fault : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(Fault, IsSaidWithTheMainWindowsTextAndExitCode1)
+{
+    const FaultCase &c = GetParam();
+    UseBoard(EepromBoard());
+    c.before();
+    std::string more = std::string("[faults]\n") + c.faults + "\n[chip0]\n" + c.chip0;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.held)
+        held = CreateFileA((TestDir() + "\\" + c.held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ConsoleRun run = RunOnBoard(c.line, more);
+    if (held != INVALID_HANDLE_VALUE)
+        CloseHandle(held);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(WithoutCr(run.out), c.out);
+    EXPECT_EQ(WithoutCr(run.err), c.err);
+    c.after();
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, Fault, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
+
+struct LibraryCase {
+    const char *name;
+    bool partial;  // the library with only the two version functions beside the exe
+};
+
+void PrintTo(const LibraryCase &c, std::ostream *os) { *os << c.name; }
+
+class WithoutLibrary : public testing::TestWithParam<LibraryCase> {};
+
+TEST_P(WithoutLibrary, EveryCommandExitsWith3)
+{
+    std::string exe = TestDir() + "\\qz573.exe";
+    ASSERT_TRUE(CopyFileTo(ConsoleExe(), exe));
+    if (GetParam().partial) {
+        ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    }
+    for (const char *line : {"info", "selftest", "flash erase"}) {
+        ConsoleRun run = RunConsole(Words(line), exe, TestDir());
+        EXPECT_EQ(run.exitCode, 3) << line;
+        EXPECT_EQ(run.out, "") << line;
+        EXPECT_EQ(run.err, u8"无法加载QZ573的DLL\r\n") << line;
+    }
+    // A usage error is found before the library is looked for.
+    EXPECT_EQ(RunConsole({"io", "read"}, exe, TestDir()).exitCode, 2);
+    EXPECT_EQ(RunConsole({"--help"}, exe, TestDir()).exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, WithoutLibrary,
+                         testing::Values(LibraryCase{"NoLibrary", false}, LibraryCase{"LibraryLackingFunctions", true}),
+                         [](const testing::TestParamInfo<LibraryCase> &info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "console_run.h"
+
+#include <windows.h>
+
+#include <sstream>
+#include <thread>
+
+#include "test_board.h"
+#include "win_text.h"
+
+namespace probe_test {
+
+std::string ConsoleExe() { return BinDir() + "\\qz573.exe"; }
+
+std::vector<std::string> Words(const std::string &line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+static std::string ReadAll(HANDLE pipe)
+{
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    return bytes;
+}
+
+ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::string &exe,
+                      const std::string &folder, unsigned long ms)
+{
+    ConsoleRun run;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE outRead, outWrite, errRead, errWrite;
+    if (!CreatePipe(&outRead, &outWrite, &inherit, 0) || !CreatePipe(&errRead, &errWrite, &inherit, 0))
+        return run;
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+
+    std::string commandLine = "\"" + exe + "\"";
+    for (const std::string &argument : arguments)
+        commandLine += " \"" + argument + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION info = {};
+    BOOL started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
+                                  CREATE_NO_WINDOW, nullptr, folder.empty() ? nullptr : folder.c_str(),
+                                  &startup, &info);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (started) {
+        std::string out, err;
+        std::thread errReader([&] { err = ReadAll(errRead); });
+        out = ReadAll(outRead);
+        errReader.join();
+        if (WaitForSingleObject(info.hProcess, ms) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            GetExitCodeProcess(info.hProcess, &code);
+            run.exitCode = (long)code;
+        } else {
+            TerminateProcess(info.hProcess, 255);
+        }
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+        run.out = Utf8FromGbk(out);
+        run.err = Utf8FromGbk(err);
+        run.rawErr = err;
+    }
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return run;
+}
+
+}  // namespace probe_test
