@@ -12,6 +12,7 @@
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
+#include "ui/wait_cursor.h"
 
 #define IMAGE_VID 0x04
 #define IMAGE_DID 0x06
@@ -33,6 +34,7 @@ static void ShowIdentityWord(int fieldId, const IdentityImage image, int offset)
 void ReadIdentityImage(void)
 {
     IdentityImage image;
+    BeginWaitCursor();
     for (UCHAR cell = 0; cell < IDENTITY_IMAGE_SIZE; ++cell) {
         if (!QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, cell, &image[cell])) {
             // Nothing was written: say it was the read that failed.
@@ -48,6 +50,7 @@ void ReadIdentityImage(void)
     SetDlgItemTextA(g_hIdentityDlg, IDC_ID_RID, rid);
     ShowIdentityWord(IDC_ID_SVID, image, IMAGE_SVID);
     ShowIdentityWord(IDC_ID_SID, image, IMAGE_SID);
+    EndWaitCursor();
 }
 
 // Fields are not validated: an empty one gives 0, a short one a smaller number.
@@ -76,6 +79,7 @@ void WriteIdentityImage(void)
 {
     IdentityImage image;
     BuildIdentityImage(image);
+    BeginWaitCursor();
     for (UCHAR cell = 0; cell < IDENTITY_IMAGE_SIZE; ++cell) {
         if (!QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, cell, image[cell])) {
             // The cells before this one keep their new bytes; nothing is undone.

@@ -9,6 +9,7 @@
 
 #include "app/device_state.h"
 #include "device/qz573dll.h"
+#include "ui/wait_cursor.h"
 
 static const char kSaveFilter[] = "Images(*.TXT)\0*.TXT; *.DIB\0All Files(*.*)\0*.*\0";
 
@@ -86,6 +87,7 @@ void FlashReadToFile(void)
     DWORD folderLength = 0;
     if (!ChooseTarget(target, sizeof target, &folderLength))
         return;
+    BeginWaitCursor();
     if (strlen(target) >= MAX_PATH) {
         ShowFlashError(FLASH_PATH_TOO_LONG);
         return;

@@ -3,9 +3,11 @@
 
 #include "app/device_state.h"
 #include "device/qz573dll.h"
+#include "ui/wait_cursor.h"
 
 void FlashErase(void)
 {
+    BeginWaitCursor();
     QZ571mLockFlash(g_deviceIndex, 0);  // clears the block protection; the erase reports
     if (QZ571mEarseFlash(g_deviceIndex, 0, FLASH_SIZE))
         ShowFlashBox("擦除FLASH成功");
