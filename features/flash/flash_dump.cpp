@@ -4,10 +4,10 @@
 // it is written. Any failure leaves the target as it was.
 #include "features/flash/flash.h"
 
-#include <commdlg.h>
 #include <string.h>
 
 #include "app/device_state.h"
+#include "features/flash/file_dialogs.h"
 #include "device/qz573dll.h"
 #include "ui/wait_cursor.h"
 
@@ -30,7 +30,7 @@ static bool ChooseTarget(char *target, DWORD size, DWORD *folderLength)
     dialog.lpstrTitle = "保存文件";
     // A dump usually names a new file; replacing one is asked first.
     dialog.Flags = OFN_EXPLORER | OFN_SHOWHELP | OFN_READONLY | OFN_OVERWRITEPROMPT;
-    if (!GetSaveFileNameA(&dialog))
+    if (!RunSaveFileDialog(&dialog))
         return false;
     *folderLength = dialog.nFileOffset;
     return true;
