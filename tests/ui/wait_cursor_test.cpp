@@ -12,13 +12,10 @@ using namespace probe_test;
 
 namespace {
 
-// The cursor on screen, as the user sees it.
-HCURSOR ShownCursor()
-{
-    CURSORINFO info = {};
-    info.cbSize = sizeof info;
-    return GetCursorInfo(&info) ? info.hCursor : nullptr;
-}
+// The cursor the program's windows show, as the user sees it over them:
+// the UI thread's, which this thread shares once their input is attached
+// (the screen's own cursor belongs to whichever test's window is in front).
+HCURSOR ShownCursor() { return GetCursor(); }
 
 const HCURSOR kWait = LoadCursor(nullptr, IDC_WAIT);
 const HCURSOR kArrow = LoadCursor(nullptr, IDC_ARROW);
@@ -30,8 +27,16 @@ protected:
         sim = LoadSimTestApi();
         ASSERT_TRUE(sim.holdCalls) << "QZ573DLL.DLL is not the simulator";
     }
+    void StartAttached(const std::string &more = "")
+    {
+        StartOpen(more);
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // this thread's queue, to attach
+        ASSERT_TRUE(AttachThreadInput(GetCurrentThreadId(), ui.ThreadId(), TRUE));
+    }
     void TearDown() override
     {
+        AttachThreadInput(GetCurrentThreadId(), ui.ThreadId(), FALSE);
         sim.holdCalls(FALSE);
         FlashDialogTest::TearDown();
     }
@@ -50,8 +55,9 @@ protected:
         EXPECT_TRUE(UiSession::WaitFor([] { return ShownCursor() == kWait; }))
             << "no wait cursor while the command works";
         EXPECT_TRUE(ui.Boxes().empty()) << "the outcome came before the board answered";
-        if (opened)
+        if (opened) {
             EXPECT_FALSE(*opened && IsWindowVisible(*opened)) << "the window opened before the board answered";
+        }
         ASSERT_TRUE(sim.holdCalls(FALSE));
     }
     // The outcome's box: the normal cursor while it is up.
@@ -74,7 +80,7 @@ protected:
 
 TEST_F(WaitCursor, FlashCommandsUntilTheirBox)
 {
-    StartOpen();
+    StartAttached();
     ASSERT_TRUE(OpenFlashDialog());
     PressHeld(flash, IDC_FLASH_ERASE);
     ExpectBoxWithArrow(u8"擦除FLASH成功", flash);
@@ -94,14 +100,14 @@ TEST_F(WaitCursor, FlashCommandsUntilTheirBox)
 
 TEST_F(WaitCursor, SpiTestUntilTheFlashWindowOpens)
 {
-    StartOpen();
+    StartAttached();
     PressHeld(main, IDC_SPI_TEST, &g_hSpiTestDlg);
     ExpectWindowWithArrow(g_hSpiTestDlg);
 }
 
 TEST_F(WaitCursor, IdentityWindowUntilItOpensAndTheBurnUntilItsBox)
 {
-    StartOpen();
+    StartAttached();
     PressHeld(main, IDC_IDENTITY, &g_hIdentityDlg);
     ExpectWindowWithArrow(g_hIdentityDlg);
     PressHeld(g_hIdentityDlg, IDC_ID_BURN);
@@ -111,7 +117,7 @@ TEST_F(WaitCursor, IdentityWindowUntilItOpensAndTheBurnUntilItsBox)
 TEST_F(WaitCursor, AFailureBoxShowsTheNormalCursorToo)
 {
     // The flash answers nothing: the identification fails at once.
-    StartOpen("[chip0]\nflash = no\n");
+    StartAttached("[chip0]\nflash = no\n");
     PressHeld(main, IDC_SPI_TEST);
     ExpectBoxWithArrow(u8"FLASH已经损坏,或者没有连接", main);
 }
