@@ -44,7 +44,7 @@ fi
 table=$(awk -F'\t' '
   function ratio_row(label, goal, limit,   ratio) {
     ratio = $2 / $3
-    printf "| %s | %.2f %s | %.2f %s | %.2f× | %s | %s |\n", label, $2, $4, $3, $4, ratio, goal,
+    printf "| %s | %.2f %s | %.2f %s | %.3f× | %s | %s |\n", label, $2, $4, $3, $4, ratio, goal,
            ratio <= limit ? "yes" : "no"
   }
   function more_row(label, goal, limit,   more) {
