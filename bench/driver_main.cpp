@@ -1,8 +1,7 @@
 // bench_driver.exe WORKDIR [RUNS [start|operations]]: measures PROBE573.EXE against its
 // baselines on the simulated board and prints one line per measure:
-//   MEASURE <tab> PROBE573 <tab> BASELINE <tab> UNIT <tab> RUNS [<tab> FLOOR]
-// with the medians of RUNS alternating runs (25 by default); FLOOR, for the
-// commands, is the bare program's box or dialog for the same click. The samples
+//   MEASURE <tab> PROBE573 <tab> BASELINE <tab> UNIT <tab> RUNS
+// with the medians of RUNS alternating runs (25 by default). The samples
 // themselves go to WORKDIR\samples.tsv. The last argument limits the run
 // to the start-up measures or to the commands. Exits non-zero when a run
 // failed.
@@ -26,25 +25,22 @@ static std::string ExeFolder()
 }
 
 // The board both sides use: chip 0 with its EEPROM and flash, memories in
-// the process, no trace (a trace line per call would be measured too).
+// the process, the real parts' timing, no trace (a trace line per call
+// would be measured too).
 static bool UseBenchBoard(const std::string &workDir)
 {
     std::string path = workDir + "\\board.ini";
     FILE *file = fopen(path.c_str(), "w");
     if (!file)
         return false;
-    fputs("[board]\nchips = 0\n", file);
+    fputs("[board]\nchips = 0\ntiming = datasheet\n", file);
     fclose(file);
     return SetEnvironmentVariableA("QZ573SIM_BOARD", path.c_str()) != FALSE;
 }
 
-static void PrintRow(const char *measure, double probe, double baseline, const char *unit, int runs,
-                     double floor = -1)
+static void PrintRow(const char *measure, double probe, double baseline, const char *unit, int runs)
 {
-    printf("%s\t%.3f\t%.3f\t%s\t%d", measure, probe, baseline, unit, runs);
-    if (floor >= 0)
-        printf("\t%.3f", floor);
-    printf("\n");
+    printf("%s\t%.3f\t%.3f\t%s\t%d\n", measure, probe, baseline, unit, runs);
 }
 
 static void SaveSamples(FILE *file, const char *measure, const char *side,
@@ -92,8 +88,7 @@ int main(int argc, char **argv)
                  runs);
     for (const OperationSamples &op : operations)
         if (commands)
-            PrintRow(op.name, Median(op.uiUs) * ms, Median(op.libraryUs) * ms, "ms", runs,
-                     Median(op.bareUs) * ms);
+            PrintRow(op.name, Median(op.uiUs) * ms, Median(op.libraryUs) * ms, "ms", runs);
     if (starts)
         PrintRow("memory", Median(probeStart.peakBytes) * mib, Median(bareStart.peakBytes) * mib,
                  "MiB", runs);
@@ -103,14 +98,13 @@ int main(int argc, char **argv)
     FILE *file = starts && commands ? fopen((workDir + "\\samples.tsv").c_str(), "w") : nullptr;
     if (file) {
         SaveSamples(file, "start", "PROBE573", Scaled(probeStart.startUs, ms));
-        SaveSamples(file, "start", "BAREDLG", Scaled(bareStart.startUs, ms));
+        SaveSamples(file, "start", "BAREMAIN", Scaled(bareStart.startUs, ms));
         for (const OperationSamples &op : operations) {
             SaveSamples(file, op.name, "ui", Scaled(op.uiUs, ms));
             SaveSamples(file, op.name, "library", Scaled(op.libraryUs, ms));
-            SaveSamples(file, op.name, "bare", Scaled(op.bareUs, ms));
         }
         SaveSamples(file, "memory", "PROBE573", Scaled(probeStart.peakBytes, mib));
-        SaveSamples(file, "memory", "BAREDLG", Scaled(bareStart.peakBytes, mib));
+        SaveSamples(file, "memory", "BAREMAIN", Scaled(bareStart.peakBytes, mib));
         fclose(file);
     }
     return 0;

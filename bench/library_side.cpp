@@ -12,6 +12,7 @@ static const ULONG kFlashSize = 0x10000;
 static const ULONG kChunk = 256;
 static const UCHAR kEepromAddress = 0x50;
 static const UCHAR kIdentityImageSize = 32;
+static const DWORD kBurnPauseMs = 20;
 
 bool LibraryOpen()
 {
@@ -60,6 +61,27 @@ bool LibraryDump(const std::string &targetPath)
     DWORD written = 0;
     bool ok = WriteFile(file, image, kFlashSize, &written, NULL) && written == kFlashSize;
     return CloseHandle(file) && ok;
+}
+
+bool LibraryBurn()
+{
+    static const UCHAR kImage[kIdentityImageSize] = {0x78, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                     0xFF, 0x00, 0x00, 0x10, 0xFF, 0xFF, 0xFF, 0xFF};
+    for (UCHAR cell = 0; cell < kIdentityImageSize; ++cell) {
+        if (!QZ573mWriteI2C(kDevice, kEepromAddress, cell, kImage[cell]))
+            return false;
+        Sleep(kBurnPauseMs);
+    }
+    return true;
+}
+
+bool LibrarySpiTest()
+{
+    UCHAR command[4] = {0x90, 0x00, 0x00, 0x00};
+    UCHAR answer[4] = {0, 0, 0, 0};
+    ULONG length = sizeof answer;
+    return QZ573StreamSPI(kDevice, sizeof command, command, &length, answer) && answer[0] == 0xBF &&
+           answer[1] == 0x48 && answer[2] == 0xBF && answer[3] == 0x48;
 }
 
 bool LibraryReadIdentity()

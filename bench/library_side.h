@@ -16,5 +16,11 @@ bool LibraryProgram(const std::string &imagePath);
 bool LibraryDump(const std::string &targetPath);
 // 在线烧写's opening: the 32 reads of the identity image.
 bool LibraryReadIdentity();
+// 烧写EEPROM: the 32 byte writes of the image the fields of an EEPROM as
+// shipped give (FFFF, FFFF, FF, FFFF, FFFF), each followed by the
+// program's pause of 20 ms.
+bool LibraryBurn();
+// SPI测试's identification: read-id 0x90 and address 0, 4 bytes back.
+bool LibrarySpiTest();
 
 #endif

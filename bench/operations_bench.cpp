@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "bench/bare_side.h"
 #include "bench/clock.h"
 #include "bench/library_side.h"
 #include "bench/ui_side.h"
@@ -56,20 +55,17 @@ static double Timed(const std::function<bool()> &work)
     return ok ? elapsed : -1;
 }
 
-enum Side { SIDE_UI, SIDE_LIBRARY, SIDE_BARE, SIDE_COUNT };
-static const char *const kSideNames[SIDE_COUNT] = {"through the UI", "through the library",
-                                                   "in BAREDLG"};
+enum Side { SIDE_UI, SIDE_LIBRARY, SIDE_COUNT };
+static const char *const kSideNames[SIDE_COUNT] = {"through the UI", "through the library"};
 
 typedef std::function<double()> Timing;
 
-// One round of a command on the three sides, the first being `firstSide`
-// (rotated from round to round, so that no side always follows the same
-// one); the samples are kept when `record`.
+// One round of a command on both sides, the first being `firstSide`
+// (alternating from round to round); the samples are kept when `record`.
 static bool RunRound(const Timing (&sides)[SIDE_COUNT], int firstSide, bool record,
                      OperationSamples *samples)
 {
-    std::vector<double> *kept[SIDE_COUNT] = {&samples->uiUs, &samples->libraryUs,
-                                             &samples->bareUs};
+    std::vector<double> *kept[SIDE_COUNT] = {&samples->uiUs, &samples->libraryUs};
     for (int turn = 0; turn < SIDE_COUNT; ++turn) {
         int side = (firstSide + turn) % SIDE_COUNT;
         double elapsed = sides[side]();
@@ -80,6 +76,16 @@ static bool RunRound(const Timing (&sides)[SIDE_COUNT], int firstSide, bool reco
         if (record)
             kept[side]->push_back(elapsed);
     }
+    return true;
+}
+
+// Rounds of one command after one that is not counted (the first of each
+// loads what it needs of Wine).
+static bool RunRounds(const Timing (&sides)[SIDE_COUNT], int runs, OperationSamples *samples)
+{
+    for (int round = 0; round <= runs; ++round)
+        if (!RunRound(sides, round % SIDE_COUNT, round > 0, samples))
+            return false;
     return true;
 }
 
@@ -94,10 +100,10 @@ static bool CheckDump(const std::string &path, const std::string &expected, cons
 bool MeasureOperations(const std::string &binDir, const std::string &workDir, int runs,
                        OperationSamples samples[OP_COUNT], double *peakBytes)
 {
-    samples[OP_DUMP].name = "dump";
-    samples[OP_PROGRAM].name = "program";
-    samples[OP_ERASE].name = "erase";
-    samples[OP_IDENTITY].name = "identity";
+    static const char *const kNames[OP_COUNT] = {"program", "dump", "erase",
+                                                 "burn", "identity", "spi_test"};
+    for (int op = 0; op < OP_COUNT; ++op)
+        samples[op].name = kNames[op];
     std::string image = FlashImage();
     std::string imagePath = workDir + "\\image.bin";
     std::string uiDump = workDir + "\\dump-ui.bin", libraryDump = workDir + "\\dump-lib.bin";
@@ -111,24 +117,20 @@ bool MeasureOperations(const std::string &binDir, const std::string &workDir, in
     }
 
     ProbeSession session;
-    BareSession bare;
-    if (!StartProbe(&session, binDir, workDir) || !OpenFlashDialog(&session) ||
-        !StartBare(&bare, binDir, workDir))
+    if (!StartProbe(&session, binDir, workDir) || !OpenFlashDialog(&session))
         return false;
-    Timing bareBox = [&] { return BareBox(&bare); };
-    Timing erase[SIDE_COUNT] = {[&] { return UiErase(&session); },
-                                [&] { return Timed(LibraryErase); }, bareBox};
+    Timing erase[SIDE_COUNT] = {[&] { return UiErase(&session); }, [&] { return Timed(LibraryErase); }};
     Timing program[SIDE_COUNT] = {[&] { return UiProgram(&session, imagePath); },
-                                  [&] { return Timed([&] { return LibraryProgram(imagePath); }); },
-                                  bareBox};
+                                  [&] { return Timed([&] { return LibraryProgram(imagePath); }); }};
     Timing dump[SIDE_COUNT] = {[&] { return UiDump(&session, uiDump); },
-                               [&] { return Timed([&] { return LibraryDump(libraryDump); }); },
-                               bareBox};
+                               [&] { return Timed([&] { return LibraryDump(libraryDump); }); }};
+    Timing spiTest[SIDE_COUNT] = {[&] { return UiSpiTest(&session); }, [&] { return Timed(LibrarySpiTest); }};
     Timing identity[SIDE_COUNT] = {[&] { return UiOpenIdentity(&session); },
-                                   [&] { return Timed(LibraryReadIdentity); },
-                                   [&] { return BareDialog(&bare); }};
+                                   [&] { return Timed(LibraryReadIdentity); }};
+    Timing burn[SIDE_COUNT] = {[&] { return UiBurn(&session); }, [&] { return Timed(LibraryBurn); }};
 
-    // Round 0 is not counted: the first save dialog loads half of Wine.
+    // Erase, program and dump take turns, so that each program finds the
+    // flash erased and each dump the image programmed.
     for (int round = 0; round <= runs; ++round) {
         int first = round % SIDE_COUNT;
         bool record = round > 0;
@@ -141,11 +143,10 @@ bool MeasureOperations(const std::string &binDir, const std::string &workDir, in
             !CheckDump(libraryDump, image, "through the library"))
             return false;
     }
-    if (!CloseFlashDialog(&session))
+    if (!CloseFlashDialog(&session) || !RunRounds(spiTest, runs, &samples[OP_SPI_TEST]) ||
+        !RunRounds(identity, runs, &samples[OP_IDENTITY]) || !OpenIdentityDialog(&session) ||
+        !RunRounds(burn, runs, &samples[OP_BURN]) || !CloseIdentityDialog(&session))
         return false;
-    for (int round = 0; round <= runs; ++round)
-        if (!RunRound(identity, round % SIDE_COUNT, round > 0, &samples[OP_IDENTITY]))
-            return false;
     *peakBytes = PeakWorkingSet(session.child.info.hProcess);
-    return EndProbe(&session) && EndBare(&bare);
+    return EndProbe(&session);
 }

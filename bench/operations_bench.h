@@ -1,6 +1,6 @@
-// The four commands through PROBE573's UI and through the library alone,
-// and beside them the bare program's box or dialog, the three sides taking
-// turns in one run.
+// The six commands that work on the board, through PROBE573's windows and
+// through the library alone on the same board, the two sides taking turns
+// in one run.
 #ifndef PROBE573_BENCH_OPERATIONS_BENCH_H
 #define PROBE573_BENCH_OPERATIONS_BENCH_H
 
@@ -11,10 +11,9 @@ struct OperationSamples {
     const char *name;
     std::vector<double> uiUs;
     std::vector<double> libraryUs;
-    std::vector<double> bareUs;  // BAREDLG.EXE's box (or dialog) for the same click
 };
 
-enum { OP_DUMP, OP_PROGRAM, OP_ERASE, OP_IDENTITY, OP_COUNT };
+enum { OP_PROGRAM, OP_DUMP, OP_ERASE, OP_BURN, OP_IDENTITY, OP_SPI_TEST, OP_COUNT };
 
 // `runs` timed rounds after one that is not counted. `peakBytes` gets the
 // program's peak working set at the end of the session. False, after a

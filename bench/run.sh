@@ -40,36 +40,42 @@ if ! (cd "$build/bin" && wine bench_driver.exe "$(winepath -w "$work" 2>/dev/nul
   exit 1
 fi
 
-# results.tsv: MEASURE, PROBE573, BASELINE, UNIT, RUNS [, FLOOR] (medians).
+# results.tsv: MEASURE, PROBE573, BASELINE, UNIT, RUNS (medians).
 table=$(awk -F'\t' '
-  function row(label, goal, limit,   ratio, met) {
+  function ratio_row(label, goal, limit,   ratio) {
     ratio = $2 / $3
-    met = limit ? (ratio <= limit ? "yes" : "no") : "-"
-    printf "| %s | %.2f %s | %.2f %s | %.2f× | %s | %s |\n", label, $2, $4, $3, $4, ratio, goal, met
+    printf "| %s | %.2f %s | %.2f %s | %.3f× | %s | %s |\n", label, $2, $4, $3, $4, ratio, goal,
+           ratio <= limit ? "yes" : "no"
+  }
+  function more_row(label, goal, limit,   more) {
+    more = $2 - $3
+    printf "| %s | %.2f %s | %.2f %s | %+.2f %s | %s | %s |\n", label, $2, $4, $3, $4, more, $4, goal,
+           limit == "" ? "-" : (more <= limit ? "yes" : "no")
   }
   BEGIN {
-    print "| Measure | PROBE573 | Baseline | Ratio | Goal | Met |"
+    print "| Measure | PROBE573 | Baseline | PROBE573 against it | Goal | Met |"
     print "|---|---|---|---|---|---|"
   }
-  $1 == "start"    { row("Start: process start to main window visible (baseline BAREDLG.EXE)", "≤ 1.10×", 1.10) }
-  $1 == "dump"     { row("Flash dump: save dialog OK to \"读FLASH成功\" (baseline: library alone)", "≤ 1.05×", 1.05) }
-  $1 == "program"  { row("Program + verify 64 KiB: 写FLASH to \"写FLASH完成\" (baseline: library alone)", "≤ 1.05×", 1.05) }
-  $1 == "erase"    { row("Erase: 擦除FLASH to \"擦除FLASH成功\" (baseline: library alone)", "≤ 1.05×", 1.05) }
-  $1 == "identity" { row("Identity dialog: 在线烧写 to the dialog shown, 32 reads (baseline: library alone)", "≤ 1.05×", 1.05) }
-  $1 == "memory"   { row("Peak memory at start (baseline BAREDLG.EXE)", "-", 0) }
-  $1 == "memory_session" { row("Peak memory after all the commands (baseline BAREDLG.EXE at start)", "-", 0) }
+  $1 == "start"    { ratio_row("Start: process start to the main window visible (baseline BAREMAIN.EXE)", "≤ 1.05×", 1.05) }
+  $1 == "memory"   { more_row("Peak memory at start (baseline BAREMAIN.EXE)", "≤ +1 MiB", 1) }
+  $1 == "memory_session" { more_row("Peak memory after all the commands (baseline BAREMAIN.EXE at start)", "-", "") }
+  $1 == "program"  { ratio_row("写FLASH of 64 KiB with its read-back, to \"写FLASH完成\"", "≤ 1.05×", 1.05) }
+  $1 == "dump"     { ratio_row("读FLASH of 64 KiB: the save dialog'"'"'s OK to \"读FLASH成功\"", "≤ 1.05×", 1.05) }
+  $1 == "erase"    { ratio_row("擦除FLASH, to \"擦除FLASH成功\"", "≤ 1.05×", 1.05) }
+  $1 == "burn"     { ratio_row("The identity burn: 烧写EEPROM to \"写EEPROM完成\"", "≤ 1.05×", 1.05) }
+  $1 == "identity" { ratio_row("The identity window'"'"'s opening, 32 reads: 在线烧写 to the window shown", "≤ 1.05×", 1.05) }
+  $1 == "spi_test" { ratio_row("SPI测试: the identification to the flash window shown", "≤ 1.05×", 1.05) }
 ' "$work/results.tsv")
 
-floor=$(awk -F'\t' '
+added=$(awk -F'\t' '
   BEGIN {
-    print "| Command | PROBE573 | Library alone | BAREDLG box or dialog | Ratio to library + BAREDLG |"
-    print "|---|---|---|---|---|"
+    print "| Command | The board (library alone) | Through the windows | Added by the program and Wine |"
+    print "|---|---|---|---|"
+    names["program"] = "写FLASH 64 KiB with read-back"; names["dump"] = "读FLASH 64 KiB"
+    names["erase"] = "擦除FLASH"; names["burn"] = "The identity burn"
+    names["identity"] = "The identity window'"'"'s opening"; names["spi_test"] = "SPI测试"
   }
-  NF >= 6 {
-    names["dump"] = "Flash dump"; names["program"] = "Program + verify 64 KiB"
-    names["erase"] = "Erase"; names["identity"] = "Identity dialog opening"
-    printf "| %s | %.2f %s | %.2f %s | %.2f %s | %.2f× |\n", names[$1], $2, $4, $3, $4, $6, $4, $2 / ($3 + $6)
-  }
+  $1 in names { printf "| %s | %.2f %s | %.2f %s | %.2f %s |\n", names[$1], $3, $4, $2, $4, $2 - $3, $4 }
 ' "$work/results.tsv")
 
 cores=$(nproc)
@@ -83,10 +89,12 @@ cat >"$doc" <<EOF
 - Date: $date
 - Machine: $cores cores, load average $load when the run began
 - Wine: $wine_version, the headless prefix (null display driver)
+- Board: the simulated board with \`timing = datasheet\`: each library call
+  takes what the real parts take ([docs/simulated-board.md](simulated-board.md#timing))
 - Figures: medians of $runs runs per measure, all in this one run, the
   program and its baseline taking turns
 
-The machines are shared and noisy, so only the ratios are results, and
+The machines are shared and noisy, so the ratios are the results, and
 they hold for this machine and this Wine. Running the command again
 measures anew and rewrites this file.
 
@@ -96,60 +104,91 @@ How each is measured (\`bench/\`, driven by \`bench_driver.exe\` under the
 same Wine as the programs):
 
 - **Start**: from \`CreateProcess\` to the first visible dialog of the new
-  process, \`PROBE573.EXE\` against \`BAREDLG.EXE\`, a bare dialog program
-  with the same window style and font, built by the same toolchain with
-  the same static runtime. Each is ended through its Cancel after the
-  window is up. One start of each before the runs is not counted.
-- **Commands through the UI**: \`PROBE573.EXE\` on the simulated board
-  (chip 0, no trace, memories in the process), chip 0 open, worked from
-  outside as a user works it: a click posted to the button, then the
-  driver watches the program's windows until the box that ends the command
-  (or the identity dialog) is on screen. The flash dump starts at the save
-  dialog's OK, since choosing the name is the user's time; the box is
-  checked, the dump compared with the programmed image.
-- **Library alone**: the driver itself makes the same library calls on the
-  same board file, with the same file work: the dump's 256
-  \`QZ571mReadFlash\` of 256 bytes and one \`WriteFile\` of 64 KiB; the
-  file read, one \`QZ571mWriteFlash\` and 256 read-backs compared;
-  \`QZ571mLockFlash\` and \`QZ571mEarseFlash\`; 32 \`QZ573mReadI2C\`.
+  process, \`PROBE573.EXE\` against \`BAREMAIN.EXE\`: PROBE573's own
+  \`IDD_MAIN\` from the same resources, built by the same toolchain with
+  the same static runtime, shown with a dialog procedure that does
+  nothing (but end on Cancel). It is what showing this window costs on
+  this platform; the rest is PROBE573's. Each is ended through its Cancel
+  after the window is up. One start of each before the runs is not
+  counted.
 - **Peak memory**: \`GetProcessMemoryInfo\`'s peak working set of the child,
   read once its window is up (and, for PROBE573, again at the end of the
   command session).
+- **Commands through the windows**: \`PROBE573.EXE\` on the board (chip 0,
+  no trace, memories in the process), chip 0 open, worked from outside as
+  a user works it: a click posted to the button, then the driver watches
+  the program's windows until the box that ends the command (or the
+  window it opens) is on screen. 读FLASH starts at the save dialog's OK,
+  since choosing the name is the user's time; the box is checked, the
+  dump compared with the programmed image. One round of each command
+  before the runs is not counted.
+- **The library alone**: the driver itself makes the same library calls on
+  the same board, with the same file work: 写FLASH's file read, one
+  \`QZ571mWriteFlash\` of 64 KiB and 256 read-backs of 256 bytes compared;
+  读FLASH's 256 \`QZ571mReadFlash\` of 256 bytes and one \`WriteFile\` of
+  64 KiB; \`QZ571mLockFlash\` and \`QZ571mEarseFlash\`; the burn's 32
+  \`QZ573mWriteI2C\`, each followed by the program's pause of 20 ms; the
+  opening's 32 \`QZ573mReadI2C\`; SPI测试's one \`QZ573StreamSPI\` of 4
+  bytes out and 4 in. This is the board's own time: no program can do the
+  command faster.
 
 ## Where the time goes
 
-The simulated board answers a call in microseconds, so on it a command's
-time is almost all user interface under Wine: the message box (or the
-dialog) that reports the outcome. For the same click, \`BAREDLG.EXE\`
-shows a plain box (or opens a one-button second dialog), timed in the
-same run and in the same way:
+$added
 
-$floor
+EOF
+cat >>"$doc" <<'EOF'
+The board's own time is what the library alone takes, and no program can
+go below it: 写FLASH is 65,536 byte programs of about 15.5 µs each and 256
+reads back, about a second; the burn is 32 byte writes of 0.27 ms, each
+followed by the program's pause of 20 ms (the part's write cycle is 5 ms),
+about 0.66 s; 擦除FLASH is the chip erase's 70 ms; 读FLASH is 256 reads of
+67 µs and the file; the identity window's 32 reads take 11.6 ms; SPI测试's
+identification 8 bytes at 31.25 MHz, 2 µs. The wait cursor shows for all
+of these.
 
-A ratio near 1 there means PROBE573 adds little beyond the library's work
-and the box every command shows; on a shared machine these ratios move by
-up to about 0.3 either way from run to run. What remains, as found by hand with
-an instrumented driver and throwaway variants of the bare program (not
-kept):
+What the program adds beyond that is the same few tens of milliseconds
+whatever the board does, almost all of it Wine's user interface:
 
-- the flash dump waits for Wine to close the save dialog, about as long
-  again as the box;
-- the identity dialog's template, seventeen controls with Chinese labels,
-  takes Wine that much longer to create than a one-button dialog: shown
-  by a program with an empty dialog procedure, it is as much slower;
-- at start, the main window's template (72 controls) accounts for most of
-  the difference, and importing COMDLG32 (which brings in SHELL32 and
-  its kin at load) for most of the rest; the same import is most of the
-  memory difference.
+- the click's way to the handler and the message box that reports the
+  outcome: the whole of what 擦除FLASH and the burn add (one box each);
+  for 写FLASH also reading the image file, and comparing the read-back;
+- 读FLASH: besides its box, Wine taking the save dialog down after its OK,
+  about as long again as the box, and the file's replacement (a new file
+  written beside the target and moved over it);
+- the windows the commands open: the identity window's seventeen controls
+  with Chinese labels and the flash window's seven are that much to
+  create (a program that shows them with an empty dialog procedure takes
+  about as long, as found by hand; the program's own set-up of the hex
+  fields is small beside it).
 
-Against the real board, whose calls take the SPI and I2C transfers' time,
-the library's share grows and the commands' ratios fall; these figures
-cannot say by how much.
+So the commands whose board time is long, 写FLASH and the burn, come to
+within about 5 % of the board, at the goal's edge; the short ones cannot: a box that takes Wine 20 to 40 ms is
+already more than half of the erase's 70 ms, and the flash window's
+opening is all user interface, the identification being 2 µs. On a
+shared machine the added milliseconds move by a third either way from
+run to run (the samples are in `build/i686/bench-work/samples.tsv`).
+
+At start PROBE573 shows the same window as the baseline and adds its
+`WM_INITDIALOG` set-up (the selector, the six hex fields, the buttons'
+states) and the presence check, which loads the device library. Memory
+at start is the baseline's and about 1.6 MiB more: the device library
+that check loads (the simulator's `QZ573DLL.DLL`, 0.6 MB with its static
+C++ runtime and threads; Wine reads an image's sections into memory at
+load), PROBE573's own code (0.48 MB against the baseline's 0.04 MB), and
+the window's set-up. Two costs are gone from the start: the file dialogs'
+library COMDLG32, which brought SHELL32 and its kin with it and was most
+of the earlier difference, is loaded at the flash window's first file
+dialog; and the images' debugging information, several times the code,
+is kept beside them in `.debug` files instead of being read at every
+start (with it, the difference was about 7 MiB). After all the commands
+the program holds COMDLG32 and its kin, the flash window's buffers and
+the windows Wine keeps.
 EOF
 
 echo
 echo "$table"
 echo
-echo "$floor"
+echo "$added"
 echo
 echo "bench: written to docs/performance.md (samples in $work/samples.tsv)"

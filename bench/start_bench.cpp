@@ -46,7 +46,7 @@ static bool MeasureOneStart(const std::string &exe, const std::string &workDir,
 bool MeasureStarts(const std::string &binDir, const std::string &workDir, int runs,
                    StartSamples *probe, StartSamples *bare)
 {
-    std::string probeExe = binDir + "\\PROBE573.EXE", bareExe = binDir + "\\BAREDLG.EXE";
+    std::string probeExe = binDir + "\\PROBE573.EXE", bareExe = binDir + "\\BAREMAIN.EXE";
     // One start of each that is not counted: the first loads Wine's DLLs
     // from the disk into the page cache.
     StartSamples warm;

@@ -1,5 +1,6 @@
 // Start-up: process start to the main window visible, and the peak working
-// set by then, for PROBE573.EXE and for the bare dialog program.
+// set by then, for PROBE573.EXE and for its baseline BAREMAIN.EXE (the same
+// main window with an empty dialog procedure).
 #ifndef PROBE573_BENCH_START_BENCH_H
 #define PROBE573_BENCH_START_BENCH_H
 

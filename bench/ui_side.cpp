@@ -90,24 +90,67 @@ double UiDump(ProbeSession *session, const std::string &targetPath)
     return TimeToBox(session->uiThread, start, session->flash, u8"读FLASH成功");
 }
 
-double UiOpenIdentity(ProbeSession *session)
+// A main-window button to the window it opens on screen (`*opened`), which
+// is then let finish what showing it queued.
+static double TimeToWindow(ProbeSession *session, int button, const wchar_t *caption, HWND *opened)
 {
-    HWND identity = nullptr;
     double start = NowUs();
-    ClickItem(session->main, IDC_IDENTITY);
-    double elapsed = TimeToDialog(session->uiThread, start, L"在线烧写", &identity);
+    ClickItem(session->main, button);
+    double elapsed = TimeToDialog(session->uiThread, start, caption, opened);
+    if (elapsed >= 0)
+        Settle(*opened);
+    return elapsed;
+}
+
+// 在线烧写 to the identity dialog on screen, its fields filled from the
+// EEPROM (an EEPROM as shipped, or burned with what it showed: FFFF).
+static double TimeIdentityOpening(ProbeSession *session)
+{
+    double elapsed = TimeToWindow(session, IDC_IDENTITY, L"在线烧写", &session->identity);
     if (elapsed < 0)
         return elapsed;
-    Settle(identity);
-    // The EEPROM is as shipped, all 0xFF.
-    bool shown = probe_test::ItemTextUtf8(identity, IDC_ID_VID) == "FFFF";
+    if (probe_test::ItemTextUtf8(session->identity, IDC_ID_VID) != "FFFF")
+        return FailTime("the identity dialog did not show the EEPROM's image");
+    return elapsed;
+}
+
+bool OpenIdentityDialog(ProbeSession *session) { return TimeIdentityOpening(session) >= 0; }
+
+bool CloseIdentityDialog(ProbeSession *session)
+{
+    HWND identity = session->identity;
     ClickItem(identity, IDC_ID_EXIT);
+    session->identity = nullptr;
     if (!WaitQuietly([&] {
             return !IsWindow(identity) && IsWindowEnabled(GetDlgItem(session->main, IDC_IDENTITY));
         }))
-        return FailTime("the identity dialog did not close");
+        return Fail("the identity dialog did not close");
     Settle(session->main);
-    if (!shown)
-        return FailTime("the identity dialog did not show the EEPROM's image");
+    return true;
+}
+
+double UiOpenIdentity(ProbeSession *session)
+{
+    double elapsed = TimeIdentityOpening(session);
+    if (elapsed < 0 || !CloseIdentityDialog(session))
+        return -1;
+    return elapsed;
+}
+
+double UiBurn(ProbeSession *session)
+{
+    double start = NowUs();
+    ClickItem(session->identity, IDC_ID_BURN);
+    return TimeToBox(session->uiThread, start, session->identity, u8"写EEPROM完成");
+}
+
+double UiSpiTest(ProbeSession *session)
+{
+    double elapsed = TimeToWindow(session, IDC_SPI_TEST, L"SPI测试", &session->flash);
+    if (elapsed < 0)
+        return elapsed;
+    if (!CloseFlashDialog(session) ||
+        !WaitQuietly([&] { return IsWindowEnabled(GetDlgItem(session->main, IDC_SPI_TEST)) != FALSE; }))
+        return FailTime("the flash dialog did not give SPI测试 back");
     return elapsed;
 }

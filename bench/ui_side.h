@@ -14,7 +14,8 @@ struct ProbeSession {
     ChildProcess child;
     DWORD uiThread = 0;
     HWND main = nullptr;
-    HWND flash = nullptr;  // the flash dialog while it is open
+    HWND flash = nullptr;     // the flash dialog while it is open
+    HWND identity = nullptr;  // the identity dialog while it is open
 };
 
 // Starts the program, opens chip 0. False after a line on stderr.
@@ -36,5 +37,12 @@ double UiProgram(ProbeSession *session, const std::string &imagePath);
 double UiDump(ProbeSession *session, const std::string &targetPath);
 // 在线烧写, to the identity dialog on screen with the image read; then 退出.
 double UiOpenIdentity(ProbeSession *session);
+// SPI测试, to the flash dialog on screen; then 退出.
+double UiSpiTest(ProbeSession *session);
+// 在线烧写 opened and left open for the burns; 退出 closes it.
+bool OpenIdentityDialog(ProbeSession *session);
+bool CloseIdentityDialog(ProbeSession *session);
+// 烧写EEPROM with the fields as opened, to "写EEPROM完成".
+double UiBurn(ProbeSession *session);
 
 #endif

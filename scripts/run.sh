@@ -18,9 +18,11 @@ board=$build/demo-board
 mkdir -p "$board/state"
 cat >"$board/board.ini" <<INI
 ; The simulated evaluation board for the run command: chips 0 and 1, the
-; memories kept across runs in the state folder beside this file.
+; memories kept across runs in the state folder beside this file, and the
+; real parts' timing, so that each command takes what it takes on the board.
 [board]
 chips = 0, 1
+timing = datasheet
 state_dir = $(winepath -w "$board/state" 2>/dev/null)
 INI
 export QZ573SIM_BOARD=$(winepath -w "$board/board.ini" 2>/dev/null)

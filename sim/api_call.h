@@ -1,12 +1,15 @@
 // What every exported function does around its work: take the model lock,
-// count the call against the fault plan, and trace it as it returns.
+// count the call against the fault plan, last as long as the board's parts
+// take (under datasheet timing), and trace the call as it returns.
 #ifndef QZ573SIM_API_CALL_H
 #define QZ573SIM_API_CALL_H
 
+#include <chrono>
 #include <initializer_list>
 #include <mutex>
 #include <string>
 
+#include "sim/part_timing.h"
 #include "sim/simulator.h"
 #include "sim/text_util.h"
 #include "sim/trace.h"
@@ -15,11 +18,13 @@ namespace qz573sim {
 
 class ApiCall {
 public:
-    explicit ApiCall(const char* name)
-        : sim_(Simulator::Get()),
-          lock_(sim_.Mutex()),
-          name_(name),
-          faulted_(sim_.Board().faults.NextCallFails(name)) {}
+    using Clock = std::chrono::steady_clock;
+
+    explicit ApiCall(const char* name) : sim_(Simulator::Get()), lock_(sim_.Mutex()), name_(name) {
+        sim_.WaitWhileHeld(lock_);
+        faulted_ = sim_.Board().faults.NextCallFails(name);
+        start_ = end_ = Clock::now();
+    }
 
     // A faulted call fails before it does anything.
     bool Faulted() const { return faulted_; }
@@ -27,17 +32,36 @@ public:
     // The open chip of that number; null for a faulted call.
     Chip* Opened(uint32_t device) { return faulted_ ? nullptr : sim_.Opened(device); }
 
-    // Writes the trace line; the lock is still held, so lines appear in the
-    // order the calls took effect.
+    // What the parts take for this call; it returns that long after it
+    // started when the board keeps the datasheet's timing.
+    void Takes(Duration duration) {
+        if (sim_.Board().timing == Timing::Datasheet) end_ = start_ + duration;
+    }
+    // When the call returns: the parts are done then.
+    Clock::time_point Returns() const { return end_; }
+
+    // Writes the trace line as the call returns. A call that returns at
+    // once keeps the lock throughout, so lines appear in the order the
+    // calls took effect; one that lasts lets other threads' calls go on
+    // meanwhile (the routine's port accesses while a flash is erased), and
+    // its line appears when it returns.
     void Finish(std::initializer_list<std::string> args, unsigned long result) {
-        sim_.Trace().Call(CallLine(name_, args, result), sim_.OnInterruptThread());
+        std::string line = CallLine(name_, args, result);
+        if (end_ > Clock::now()) {
+            lock_.unlock();
+            WaitUntil(end_);
+            lock_.lock();
+        }
+        sim_.Trace().Call(line, sim_.OnInterruptThread());
     }
 
 private:
     Simulator& sim_;
-    std::lock_guard<std::mutex> lock_;
+    std::unique_lock<std::mutex> lock_;
     const char* name_;
-    bool faulted_;
+    bool faulted_ = false;
+    Clock::time_point start_;
+    Clock::time_point end_;
 };
 
 }  // namespace qz573sim

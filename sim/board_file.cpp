@@ -33,6 +33,14 @@ bool ParseByteList(const std::string& text, std::vector<uint8_t>& bytes) {
     return true;
 }
 
+bool ParseTiming(const std::string& text, Timing& timing) {
+    std::string t = Lower(text);
+    if (t == "instant") timing = Timing::Instant;
+    else if (t == "datasheet") timing = Timing::Datasheet;
+    else return false;
+    return true;
+}
+
 bool ParseChipList(const std::string& text, std::array<ChipConfig, kMaxChips>& chips) {
     std::array<bool, kMaxChips> present{};
     for (const std::string& item : SplitList(text)) {
@@ -59,6 +67,7 @@ bool ApplyBoardKey(BoardConfig& board, const IniEntry& e, const std::string& bas
     if (key == "dll_version") return ParseNumber(e.value, board.dllVersion);
     if (key == "driver_version") return ParseNumber(e.value, board.driverVersion);
     if (key == "eeprom_write_ms") return ParseNumber(e.value, board.eepromWriteMs);
+    if (key == "timing") return ParseTiming(e.value, board.timing);
     if (key == "state_dir") {
         board.stateDir = e.value.empty() ? e.value : JoinPath(baseDir, e.value);
         return true;

@@ -26,6 +26,9 @@ struct ChipConfig {
     std::vector<uint8_t> spiId{0xBF, 0x48};
 };
 
+// How long a call takes: at once, or as long as the real parts take.
+enum class Timing { Instant, Datasheet };
+
 struct BoardConfig {
     std::string source;  // the board file read, empty for the built-in board
     uint32_t dllVersion = 0x1a;
@@ -33,6 +36,7 @@ struct BoardConfig {
     std::string stateDir;  // empty: memories live in the process only
     std::string trace;     // empty: no trace
     uint32_t eepromWriteMs = 5;
+    Timing timing = Timing::Instant;
     std::array<ChipConfig, kMaxChips> chips;
     FaultPlan faults;
 };

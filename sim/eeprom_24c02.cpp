@@ -8,10 +8,10 @@ bool Eeprom24C02::Read(uint8_t cell, uint8_t& value) const {
     return true;
 }
 
-bool Eeprom24C02::Write(uint8_t cell, uint8_t value, uint32_t writeCycleMs) {
+bool Eeprom24C02::Write(uint8_t cell, uint8_t value, Clock::time_point cycleEnd) {
     if (Busy()) return false;
     cells_[cell] = value;
-    busyUntil_ = Clock::now() + std::chrono::milliseconds(writeCycleMs);
+    busyUntil_ = cycleEnd;
     return true;
 }
 

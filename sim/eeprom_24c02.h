@@ -18,14 +18,14 @@ public:
     Eeprom24C02() { cells_.fill(0xFF); }
 
     bool Read(uint8_t cell, uint8_t& value) const;
-    bool Write(uint8_t cell, uint8_t value, uint32_t writeCycleMs);
+    // The part is busy from the write until `cycleEnd`.
+    bool Write(uint8_t cell, uint8_t value, Clock::time_point cycleEnd);
+    bool Busy() const { return Clock::now() < busyUntil_; }
 
     std::array<uint8_t, kSize>& Cells() { return cells_; }
     const std::array<uint8_t, kSize>& Cells() const { return cells_; }
 
 private:
-    bool Busy() const { return Clock::now() < busyUntil_; }
-
     std::array<uint8_t, kSize> cells_;
     Clock::time_point busyUntil_{};
 };

@@ -11,6 +11,7 @@ QZ573API HANDLE WINAPI QZ573mOpenDevice(ULONG device, ULONG triggerMode, ULONG e
                         polarity <= QZ573_INT_ACTIVE_HIGH;
     Chip* chip = call.Faulted() ? nullptr : call.Sim().Present(device);
     if (chip && optionsValid) {
+        call.Takes(kRegisterAccess);
         call.Sim().Open(*chip, triggerMode, enableInt, polarity);
         result = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(device));
     }
@@ -22,7 +23,10 @@ QZ573API HANDLE WINAPI QZ573mOpenDevice(ULONG device, ULONG triggerMode, ULONG e
 QZ573API BOOL WINAPI QZ573mCloseDevice(ULONG device) {
     ApiCall call("QZ573mCloseDevice");
     Chip* chip = call.Faulted() ? nullptr : call.Sim().Present(device);
-    if (chip) call.Sim().Close(*chip);
+    if (chip) {
+        call.Takes(kRegisterAccess);
+        call.Sim().Close(*chip);
+    }
     call.Finish({Hex(device)}, chip != nullptr);
     return chip != nullptr;
 }
@@ -30,6 +34,7 @@ QZ573API BOOL WINAPI QZ573mCloseDevice(ULONG device) {
 QZ573API ULONG WINAPI QZ573GetVersion(VOID) {
     ApiCall call("QZ573GetVersion");
     ULONG version = call.Faulted() ? 0 : call.Sim().Board().dllVersion;
+    if (!call.Faulted()) call.Takes(kRegisterAccess);
     call.Finish({}, version);
     return version;
 }
@@ -37,6 +42,7 @@ QZ573API ULONG WINAPI QZ573GetVersion(VOID) {
 QZ573API ULONG WINAPI QZ573GetDrvVersion(VOID) {
     ApiCall call("QZ573GetDrvVersion");
     ULONG version = call.Faulted() ? 0 : call.Sim().Board().driverVersion;
+    if (!call.Faulted()) call.Takes(kRegisterAccess);
     call.Finish({}, version);
     return version;
 }
@@ -46,7 +52,10 @@ namespace {
 BOOL GetChipValue(const char* name, ULONG device, PULONG out, uint32_t ChipConfig::*field) {
     ApiCall call(name);
     Chip* chip = out ? call.Opened(device) : nullptr;
-    if (chip) *out = chip->config.*field;
+    if (chip) {
+        call.Takes(kRegisterAccess);
+        *out = chip->config.*field;
+    }
     call.Finish({Hex(device), chip ? Out(Hex(*out)) : kNoOut}, chip != nullptr);
     return chip != nullptr;
 }
@@ -63,7 +72,10 @@ QZ573API BOOL WINAPI QZ573mGetIoBaseAddr(ULONG device, PULONG ioBase) {
 QZ573API BOOL WINAPI QZ573mSetIntRoutine(ULONG device, QZ573_INT_ROUTINE routine) {
     ApiCall call("QZ573mSetIntRoutine");
     Chip* chip = call.Opened(device);
-    if (chip) call.Sim().SetRoutine(*chip, routine);
+    if (chip) {
+        call.Takes(kRegisterAccess);
+        call.Sim().SetRoutine(*chip, routine);
+    }
     call.Finish({Hex(device), routine ? "routine" : "null"}, chip != nullptr);
     return chip != nullptr;
 }

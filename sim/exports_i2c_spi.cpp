@@ -11,6 +11,12 @@ Chip* EepromChip(ApiCall& call, ULONG device, UCHAR address) {
     return chip && chip->config.eeprom && address == Eeprom24C02::kI2cAddress ? chip : nullptr;
 }
 
+// A transaction on the open chip's I2C bus, acknowledged or not, lasts its
+// bytes on the wire.
+void TimeI2c(ApiCall& call, ULONG device, unsigned bytes) {
+    if (call.Opened(device)) call.Takes(I2cTime(bytes));
+}
+
 constexpr ULONG kSpiModeBits = 0x3;  // bit 0 clock, bit 1 lines
 }  // namespace
 
@@ -20,6 +26,7 @@ QZ573API BOOL WINAPI QZ573mReadI2C(ULONG device, UCHAR deviceAddress, UCHAR cell
     uint8_t v = 0;
     bool ok = chip && chip->eeprom.Read(cell, v);
     if (ok) *value = v;
+    if (value) TimeI2c(call, device, ok ? kI2cReadBytes : kI2cRefusedBytes);
     call.Finish({Hex(device), Hex(deviceAddress), Hex(cell), ok ? Out(Hex(v)) : kNoOut}, ok);
     return ok;
 }
@@ -27,8 +34,14 @@ QZ573API BOOL WINAPI QZ573mReadI2C(ULONG device, UCHAR deviceAddress, UCHAR cell
 QZ573API BOOL WINAPI QZ573mWriteI2C(ULONG device, UCHAR deviceAddress, UCHAR cell, UCHAR value) {
     ApiCall call("QZ573mWriteI2C");
     Chip* chip = EepromChip(call, device, deviceAddress);
-    bool ok = chip && chip->eeprom.Write(cell, value, call.Sim().Board().eepromWriteMs);
-    if (ok) call.Sim().SaveEeprom(*chip);
+    bool ok = chip && !chip->eeprom.Busy();
+    TimeI2c(call, device, ok ? kI2cWriteBytes : kI2cRefusedBytes);
+    if (ok) {
+        // The write cycle starts at the stop condition, as the call returns.
+        auto cycle = std::chrono::milliseconds(call.Sim().Board().eepromWriteMs);
+        chip->eeprom.Write(cell, value, call.Returns() + cycle);
+        call.Sim().SaveEeprom(*chip);
+    }
     call.Finish({Hex(device), Hex(deviceAddress), Hex(cell), Hex(value)}, ok);
     return ok;
 }
@@ -36,7 +49,10 @@ QZ573API BOOL WINAPI QZ573mWriteI2C(ULONG device, UCHAR deviceAddress, UCHAR cel
 QZ573API BOOL WINAPI QZ573SetStream(ULONG device, ULONG mode) {
     ApiCall call("QZ573SetStream");
     Chip* chip = (mode & ~kSpiModeBits) == 0 ? call.Opened(device) : nullptr;
-    if (chip) chip->spiMode = mode;
+    if (chip) {
+        call.Takes(kRegisterAccess);
+        chip->spiMode = mode;
+    }
     call.Finish({Hex(device), Hex(mode)}, chip != nullptr);
     return chip != nullptr;
 }
@@ -48,6 +64,7 @@ QZ573API BOOL WINAPI QZ573StreamSPI(ULONG device, ULONG writeLength, PVOID write
     bool buffersValid = readLength && (writeBuffer || writeLength == 0) && (readBuffer || toRead == 0);
     Chip* chip = buffersValid ? call.Opened(device) : nullptr;
     if (chip) {
+        call.Takes(SpiTime(chip->spiMode, uint64_t{writeLength} + toRead));
         uint8_t* in = static_cast<uint8_t*>(readBuffer);
         if (chip->config.flash)
             chip->flash.Transfer(static_cast<const uint8_t*>(writeBuffer), writeLength, in, toRead, chip->config.spiId);
@@ -76,7 +93,10 @@ std::string BufferArg(const void* buffer, ULONG length) {
 QZ573API BOOL WINAPI QZ571mReadFlash(ULONG device, ULONG address, PVOID buffer, ULONG length) {
     ApiCall call("QZ571mReadFlash");
     Chip* chip = (buffer || length == 0) && Flash25VF512::InRange(address, length) ? FlashChip(call, device) : nullptr;
-    if (chip) chip->flash.Read(address, static_cast<uint8_t*>(buffer), length);
+    if (chip) {
+        call.Takes(FlashReadTime(chip->spiMode, length));
+        chip->flash.Read(address, static_cast<uint8_t*>(buffer), length);
+    }
     call.Finish({Hex(device), Hex(address), chip ? BufferArg(buffer, length) : kNoOut, Hex(length)},
                 chip != nullptr);
     return chip != nullptr;
@@ -87,6 +107,7 @@ QZ573API BOOL WINAPI QZ571mWriteFlash(ULONG device, ULONG address, PVOID buffer,
     Chip* chip = (buffer || length == 0) && Flash25VF512::InRange(address, length) ? FlashChip(call, device) : nullptr;
     bool ok = chip && !chip->flash.Protected();
     if (ok) {
+        call.Takes(FlashProgramTime(chip->spiMode, length));
         chip->flash.Program(address, static_cast<const uint8_t*>(buffer), length);
         call.Sim().SaveFlash(*chip);
     }
@@ -97,7 +118,10 @@ QZ573API BOOL WINAPI QZ571mWriteFlash(ULONG device, ULONG address, PVOID buffer,
 QZ573API BOOL WINAPI QZ571mLockFlash(ULONG device, ULONG lock) {
     ApiCall call("QZ571mLockFlash");
     Chip* chip = FlashChip(call, device);
-    if (chip) chip->flash.SetProtected(lock != 0);
+    if (chip) {
+        call.Takes(FlashProtectTime(chip->spiMode));
+        chip->flash.SetProtected(lock != 0);
+    }
     call.Finish({Hex(device), Hex(lock)}, chip != nullptr);
     return chip != nullptr;
 }
@@ -107,6 +131,7 @@ QZ573API BOOL WINAPI QZ571mEarseFlash(ULONG device, ULONG address, ULONG length)
     Chip* chip = Flash25VF512::InRange(address, length) ? FlashChip(call, device) : nullptr;
     bool ok = chip && !chip->flash.Protected();
     if (ok) {
+        call.Takes(FlashEraseTime(chip->spiMode, address, length));
         chip->flash.Erase(address, length);
         call.Sim().SaveFlash(*chip);
     }

@@ -11,6 +11,7 @@ BOOL ReadPorts(const char* name, ULONG device, ULONG port, T* value) {
     ApiCall call(name);
     Chip* chip = value ? call.Opened(device) : nullptr;
     if (chip) {
+        call.Takes(kRegisterAccess);
         T v = 0;
         for (unsigned i = 0; i < sizeof(T); ++i)
             v = static_cast<T>(v | static_cast<T>(call.Sim().ReadPort(port + i)) << (8 * i));
@@ -24,9 +25,11 @@ template <typename T>
 BOOL WritePorts(const char* name, ULONG device, ULONG port, T value) {
     ApiCall call(name);
     Chip* chip = call.Opened(device);
-    if (chip)
+    if (chip) {
+        call.Takes(kRegisterAccess);
         for (unsigned i = 0; i < sizeof(T); ++i)
             call.Sim().WritePort(port + i, static_cast<uint8_t>(value >> (8 * i)));
+    }
     call.Finish({Hex(device), Hex(port), Hex(value)}, chip != nullptr);
     return chip != nullptr;
 }
@@ -55,7 +58,10 @@ QZ573API BOOL WINAPI QZ573mWriteIoDword(ULONG device, ULONG port, ULONG value) {
 QZ573API BOOL WINAPI QZ573mReadConfig(ULONG device, ULONG offset, PUCHAR value) {
     ApiCall call("QZ573mReadConfig");
     Chip* chip = value && offset <= 0xFF ? call.Opened(device) : nullptr;
-    if (chip) *value = chip->configSpace.Read(static_cast<uint8_t>(offset));
+    if (chip) {
+        call.Takes(kRegisterAccess);
+        *value = chip->configSpace.Read(static_cast<uint8_t>(offset));
+    }
     call.Finish({Hex(device), Hex(offset), chip ? Out(Hex(*value)) : kNoOut}, chip != nullptr);
     return chip != nullptr;
 }
@@ -63,7 +69,10 @@ QZ573API BOOL WINAPI QZ573mReadConfig(ULONG device, ULONG offset, PUCHAR value) 
 QZ573API BOOL WINAPI QZ573mWriteConfig(ULONG device, ULONG offset, UCHAR value) {
     ApiCall call("QZ573mWriteConfig");
     Chip* chip = offset <= 0xFF ? call.Opened(device) : nullptr;
-    if (chip) chip->configSpace.Write(static_cast<uint8_t>(offset), value);
+    if (chip) {
+        call.Takes(kRegisterAccess);
+        chip->configSpace.Write(static_cast<uint8_t>(offset), value);
+    }
     call.Finish({Hex(device), Hex(offset), Hex(value)}, chip != nullptr);
     return chip != nullptr;
 }

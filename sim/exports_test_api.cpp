@@ -11,3 +11,8 @@ QZ573SIM_TESTAPI BOOL WINAPI QZ573SimRaiseInterrupts(ULONG device, ULONG count, 
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimWaitIdle(ULONG timeoutMs) {
     return Simulator::Get().WaitIdle(timeoutMs);
 }
+
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldCalls(BOOL hold) {
+    Simulator::Get().Hold(hold != FALSE);
+    return TRUE;
+}

@@ -27,20 +27,29 @@ typedef BOOL(WINAPI* QZ573SIM_RAISE_INTERRUPTS)(ULONG device, ULONG count, ULONG
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimWaitIdle(ULONG timeoutMs);
 typedef BOOL(WINAPI* QZ573SIM_WAIT_IDLE)(ULONG timeoutMs);
 
+// With `hold` TRUE, every library call from then on waits at its start,
+// before it does anything, until a call with FALSE lets it go on: a test
+// looks at the program in the middle of a command. Do not call the library
+// from the holding thread meanwhile.
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldCalls(BOOL hold);
+typedef BOOL(WINAPI* QZ573SIM_HOLD_CALLS)(BOOL hold);
+
 struct SimTestApi {
     QZ573SIM_RAISE_INTERRUPTS raiseInterrupts;
     QZ573SIM_WAIT_IDLE waitIdle;
+    QZ573SIM_HOLD_CALLS holdCalls;
 };
 
-// Both pointers are null when the QZ573DLL.DLL loaded is not the simulator.
+// The pointers are null when the QZ573DLL.DLL loaded is not the simulator.
 inline SimTestApi LoadSimTestApi() {
-    SimTestApi api = {nullptr, nullptr};
+    SimTestApi api = {nullptr, nullptr, nullptr};
     HMODULE dll = GetModuleHandleA("QZ573DLL.DLL");
     if (!dll) dll = LoadLibraryA("QZ573DLL.DLL");
     if (dll) {
         api.raiseInterrupts =
             reinterpret_cast<QZ573SIM_RAISE_INTERRUPTS>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimRaiseInterrupts")));
         api.waitIdle = reinterpret_cast<QZ573SIM_WAIT_IDLE>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimWaitIdle")));
+        api.holdCalls = reinterpret_cast<QZ573SIM_HOLD_CALLS>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldCalls")));
     }
     return api;
 }

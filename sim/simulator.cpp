@@ -240,6 +240,16 @@ void Simulator::StopThread() {
     if (ended) thread_.join();
 }
 
+void Simulator::WaitWhileHeld(std::unique_lock<std::mutex>& lock) {
+    released_.wait(lock, [this] { return !held_; });
+}
+
+void Simulator::Hold(bool hold) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = hold;
+    if (!hold) released_.notify_all();
+}
+
 bool Simulator::RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeoutMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     Chip* chip = Present(device);

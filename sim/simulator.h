@@ -43,9 +43,13 @@ public:
     void SaveEeprom(Chip& chip);
     void SaveFlash(Chip& chip);
 
+    // Every library call waits here, at its start, while a test holds the board.
+    void WaitWhileHeld(std::unique_lock<std::mutex>& lock);
+
     // The test interface; these take the lock themselves.
     bool RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeoutMs);
     bool WaitIdle(uint32_t timeoutMs);
+    void Hold(bool hold);
 
 private:
     using Clock = Chip::Clock;
@@ -66,6 +70,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;     // for the interrupt thread
     std::condition_variable changed_;  // GP0 moved or a delivery ended (test interface)
+    std::condition_variable released_;  // a test let the held calls go
     BoardConfig board_;
     TraceWriter trace_;
     std::array<Chip, kMaxChips> chips_;
@@ -74,6 +79,7 @@ private:
     bool quit_ = false;
     bool loopEnded_ = false;
     bool delivering_ = false;
+    bool held_ = false;
     unsigned nextPick_ = 0;
 };
 

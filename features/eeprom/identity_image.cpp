@@ -8,6 +8,7 @@
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
+#include "ui/wait_cursor.h"
 
 // Four characters and the terminating zero; two for RID.
 #define ID_WORD_BUFFER 5
@@ -23,6 +24,7 @@ static void ShowIdentityField(int fieldId, const char *format, unsigned value)
 void ReadIdentityImage(void)
 {
     IdentityImage image;
+    BeginWaitCursor();
     if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE, NULL)) {
         // Nothing was written: say it was the read that failed.
         ShowPlainBox(g_hIdentityDlg, "读EEPROM失败,可能EEPROM损坏或没有连接", CAPTION_INFO);
@@ -35,6 +37,7 @@ void ReadIdentityImage(void)
     ShowIdentityField(IDC_ID_RID, "%02X", identity.revision);
     ShowIdentityField(IDC_ID_SVID, "%04X", identity.subsystemVendor);
     ShowIdentityField(IDC_ID_SID, "%04X", identity.subsystem);
+    EndWaitCursor();
 }
 
 // Fields are not validated: an empty one gives 0, a short one a smaller number.
@@ -56,6 +59,7 @@ void WriteIdentityImage(void)
     BuildIdentityImage(identity, image);
 
     ULONG failedCell = 0;
+    BeginWaitCursor();
     if (!WriteEepromCells(0, image, IDENTITY_IMAGE_SIZE, &failedCell, NULL)) {
         // The cells before the failed one keep their new bytes; nothing is undone.
         ShowPlainBox(g_hIdentityDlg, "写EEPROM失败,可能EEPROM损坏或没有连接", CAPTION_INFO);

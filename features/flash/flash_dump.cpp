@@ -2,7 +2,8 @@
 // complete image: any failure leaves the target as it was.
 #include "features/flash/flash.h"
 
-#include <commdlg.h>
+#include "features/flash/file_dialogs.h"
+#include "ui/wait_cursor.h"
 
 static const char kSaveFilter[] = "Images(*.TXT)\0*.TXT; *.DIB\0All Files(*.*)\0*.*\0";
 
@@ -22,7 +23,7 @@ static bool ChooseTarget(char *target, DWORD size)
     dialog.lpstrTitle = "保存文件";
     // A dump usually names a new file; replacing one is asked first.
     dialog.Flags = OFN_EXPLORER | OFN_SHOWHELP | OFN_READONLY | OFN_OVERWRITEPROMPT;
-    return GetSaveFileNameA(&dialog) != FALSE;
+    return RunSaveFileDialog(&dialog);
 }
 
 void FlashReadToFile(void)
@@ -32,6 +33,7 @@ void FlashReadToFile(void)
     char target[2 * MAX_PATH] = "";
     if (!ChooseTarget(target, sizeof target))
         return;
+    BeginWaitCursor();
     switch (DumpFlashToFile(target, NULL)) {
     case FLASH_DUMP_PATH_TOO_LONG:  // also when no new file's name fits beside it
         ShowFlashError(FLASH_PATH_TOO_LONG);

@@ -2,10 +2,10 @@
 // opened nor examined here.
 #include "features/flash/flash.h"
 
-#include <commdlg.h>
 #include <string.h>
 
 #include "app/device_state.h"
+#include "features/flash/file_dialogs.h"
 #include "ui/resource_ids.h"
 
 // The first pattern ends in a semicolon and a blank.
@@ -23,7 +23,7 @@ void FlashOpenFile(void)
     dialog.nMaxFile = sizeof chosen;
     dialog.lpstrTitle = "选择将下载的目标文件";
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_SHOWHELP | OFN_READONLY;
-    if (!GetOpenFileNameA(&dialog))
+    if (!RunOpenFileDialog(&dialog))
         return;  // cancelled or failed: nothing changes
 
     // A cut path could name another file: refuse it whole.

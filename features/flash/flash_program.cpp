@@ -9,6 +9,7 @@
 #include "app/device_state.h"
 #include "features/flash/image_file.h"
 #include "ui/resource_ids.h"
+#include "ui/wait_cursor.h"
 
 // Room for a path of MAX_PATH - 1 bytes, and for enough more of a longer
 // text that no cut between the two bytes of a character can hide it.
@@ -60,6 +61,7 @@ static UCHAR *LoadFlashImage(const char *path, DWORD *size)
 
 void FlashWriteFromFile(void)
 {
+    BeginWaitCursor();
     char path[PATH_FIELD_SIZE] = "";
     if (!TakePath(path))
         return;

@@ -7,6 +7,7 @@
 #include "device/qz573dll.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
+#include "ui/wait_cursor.h"
 
 static SpiMode SpiModeFromRadios(HWND dialog)
 {
@@ -34,11 +35,13 @@ void DoSpiTest(HWND dialog)
     // Zeros, not the expected answer: an exchange that fails without
     // writing the buffer must end in the failure box.
     UCHAR answer[4] = {0, 0, 0, 0};
+    BeginWaitCursor();
     ReadSpiFlashId(answer);  // the answer bytes alone decide
     if (!IsFlashIdAnswer(answer)) {
         ShowPlainBox(dialog, "FLASH已经损坏,或者没有连接", CAPTION_INFO);
         return;
     }
+    EndWaitCursor();
     // No owner: the main window stays usable while the flash dialog is up.
     DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_SPI_TEST), NULL, SpiTestDlgProc, 0);
 }
