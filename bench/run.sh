@@ -151,8 +151,8 @@ What the program adds beyond that is the same few tens of milliseconds
 whatever the board does, almost all of it Wine's user interface:
 
 - the click's way to the handler and the message box that reports the
-  outcome: the whole of what 擦除FLASH and the burn add (one box each);
-  for 写FLASH also reading the image file, and comparing the read-back;
+  outcome: the whole of what 擦除FLASH, 写FLASH and the burn add (one box
+  each; the file work and the comparison are on both sides);
 - 读FLASH: besides its box, Wine taking the save dialog down after its OK,
   about as long again as the box, and the file's replacement (a new file
   written beside the target and moved over it);
