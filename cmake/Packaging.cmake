@@ -70,3 +70,7 @@ set(CPACK_VERBATIM_VARIABLES TRUE)
 # first (the tests run it while other tests use the build tree).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 include(CPack)
+
+if(PROBE_BUILD_TESTS)
+  add_subdirectory(tests/release)
+endif()
