@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 presets=${PROBE_PRESETS:-i686 x86_64}
 
 "$root/scripts/setup.sh"
-. "$root/scripts/xvfb.sh"
+PROBE_XVFB_SCREEN=1920x1200x24 . "$root/scripts/xvfb.sh"
 
 servers=()
 cleanup() {
@@ -29,7 +29,7 @@ for preset in $presets; do
   # One wineserver per prefix for the whole run, started with its output
   # away from ours (whoever reads this command's output would wait on it),
   # and warmed up so the first test does not pay for Wine's start.
-  for kind in null desktop; do
+  for kind in null desktop scaled; do
     prefix=$build/wine/$kind
     "$root/scripts/wine-prefix.sh" "$prefix" "$kind"
     WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1 </dev/null
@@ -43,7 +43,7 @@ for preset in $presets; do
   rm -rf "$build/test-work" "$build/screenshots"
   echo "== $preset: tests"
   (cd "$build" && ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 "$@") || status=1
-  for prefix in "$build/wine/null" "$build/wine/desktop"; do
+  for prefix in "$build/wine/null" "$build/wine/desktop" "$build/wine/scaled"; do
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   done
 done
