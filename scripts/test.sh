@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test of PROBE573 under
 # Wine - unit, simulator, UI and end-to-end tests (CTest) - for the 32-bit
 # build and then the 64-bit one (PROBE_PRESETS="i686" for one only), with
-# the static analysis of the sources (scripts/analyze.sh).
+# the static analysis of the sources (scripts/analyze.sh). The tests make
+# each build's release archive (build/<preset>/release/*.zip) and check it.
 # Extra arguments go to ctest (e.g. -R flash). Exits non-zero when any test
 # fails. Leaves no Wine process or X server running.
 set -euo pipefail
