@@ -38,6 +38,16 @@ def pe_header(data):
     return machine, subsystem
 
 
+def without_stamp(data):
+    """A PE file with its link time stamp and checksum blanked: strip
+    writes the time it ran into both copies of a program."""
+    offset = struct.unpack_from("<I", data, 0x3C)[0]
+    data = bytearray(data)
+    data[offset + 8:offset + 12] = bytes(4)
+    data[offset + 24 + 64:offset + 24 + 68] = bytes(4)
+    return bytes(data)
+
+
 def main():
     path, version, system, console = sys.argv[1:5]
     problems = []
@@ -71,7 +81,7 @@ def main():
             if b".debug_info" in data:
                 problems.append("%s still carries its debug information" % name)
     for base in executables:
-        if base in files and files[base] != files["demo/" + base]:
+        if base in files and without_stamp(files[base]) != without_stamp(files["demo/" + base]):
             problems.append("demo/%s differs from the one at the top" % base)
     if b"QZ573SimRaiseInterrupts" not in files["demo/QZ573DLL.DLL"]:
         problems.append("demo/QZ573DLL.DLL is not the simulated board")
