@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test of PROBE573 under
 # Wine - unit, simulator, UI and end-to-end tests (CTest) - for the 32-bit
 # build and then the 64-bit one (PROBE_PRESETS="i686" for one only), with
-# the static analysis of the sources (scripts/analyze.sh).
+# the static analysis of the sources (scripts/analyze.sh). The tests make
+# each build's release archive (build/<preset>/release/*.zip) and check it.
 # Extra arguments go to ctest (e.g. -R flash). Exits non-zero when any test
 # fails. Leaves no Wine process or X server running.
 set -euo pipefail
@@ -10,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 presets=${PROBE_PRESETS:-i686 x86_64}
 
 "$root/scripts/setup.sh"
-. "$root/scripts/xvfb.sh"
+PROBE_XVFB_SCREEN=1920x1200x24 . "$root/scripts/xvfb.sh"
 
 servers=()
 cleanup() {
@@ -29,7 +30,7 @@ for preset in $presets; do
   # One wineserver per prefix for the whole run, started with its output
   # away from ours (whoever reads this command's output would wait on it),
   # and warmed up so the first test does not pay for Wine's start.
-  for kind in null desktop; do
+  for kind in null desktop scaled; do
     prefix=$build/wine/$kind
     "$root/scripts/wine-prefix.sh" "$prefix" "$kind"
     WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1 </dev/null
@@ -43,7 +44,7 @@ for preset in $presets; do
   rm -rf "$build/test-work" "$build/screenshots"
   echo "== $preset: tests"
   (cd "$build" && ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 "$@") || status=1
-  for prefix in "$build/wine/null" "$build/wine/desktop"; do
+  for prefix in "$build/wine/null" "$build/wine/desktop" "$build/wine/scaled"; do
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   done
 done

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Makes a Wine prefix for PROBE573, once: scripts/wine-prefix.sh DIR null|desktop
+# Makes a Wine prefix for PROBE573, once: scripts/wine-prefix.sh DIR null|desktop|scaled
 #   null    - no display: Wine's null graphics driver; dialogs and message
 #             boxes work headless (the test prefix)
 #   desktop - an X display with a 1024x768 virtual desktop (screenshots, run)
+#   scaled  - an X display scaled to 150 % (144 DPI), with a 1920x1080
+#             virtual desktop as such a display has (the scaled pictures)
 set -euo pipefail
 dir=$1 kind=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,6 +36,10 @@ for face in 宋体 SimSun 新宋体 NSimSun; do
 done
 if [ "$kind" = null ]; then
   reg 'HKCU\Software\Wine\Drivers' Graphics null
+elif [ "$kind" = scaled ]; then
+  reg 'HKCU\Software\Wine\Explorer' Desktop Default
+  reg 'HKCU\Software\Wine\Explorer\Desktops' Default 1920x1080
+  regdw 'HKCU\Control Panel\Desktop' LogPixels 144
 else
   reg 'HKCU\Software\Wine\Explorer' Desktop Default
   reg 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768

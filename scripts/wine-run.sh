@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: the emulator CTest uses for the test
 # programs. The prefix is the build tree's headless one (<build>/wine/null)
-# unless WINEPREFIX names another (the picture tests use <build>/wine/desktop).
+# unless WINEPREFIX names another (the picture tests use <build>/wine/desktop,
+# the 150 % ones <build>/wine/scaled).
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(dirname "$(cd "$(dirname "$1")" && pwd)")
 [ -f "$build/wine-arch" ] && export PROBE_WINEARCH=$(cat "$build/wine-arch")
 . "$here/wine-env.sh"
 [ -n "${WINEPREFIX:-}" ] || export WINEPREFIX=$build/wine/null
 kind=$(basename "$WINEPREFIX")
-[ "$kind" = desktop ] || kind=null
+[ "$kind" = desktop ] || [ "$kind" = scaled ] || kind=null
 [ -f "$WINEPREFIX/.probe573-$kind" ] || "$here/wine-prefix.sh" "$WINEPREFIX" "$kind"
 exec wine "$@"

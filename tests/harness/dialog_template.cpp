@@ -40,9 +40,10 @@ struct Reader {
 
 }  // namespace
 
-bool ReadDialogTemplate(int id, DialogTemplate *out)
+bool ReadDialogTemplate(int id, DialogTemplate *out, HMODULE module)
 {
-    HMODULE module = GetModuleHandleA(nullptr);
+    if (!module)
+        module = GetModuleHandleA(nullptr);
     HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), (LPCSTR)RT_DIALOG);
     if (!resource)
         return false;

@@ -26,8 +26,9 @@ struct DialogTemplate {
     std::vector<TemplateItem> items;
 };
 
-// Reads dialog resource `id` of this program (false when it is missing).
-bool ReadDialogTemplate(int id, DialogTemplate *out);
+// Reads dialog resource `id` of `module`, this program by default (false
+// when it is missing).
+bool ReadDialogTemplate(int id, DialogTemplate *out, HMODULE module = nullptr);
 
 }  // namespace probe_test
 

@@ -76,7 +76,7 @@ bool ProgramRun::HasBox() const
     return false;
 }
 
-MessageBoxInfo ProgramRun::ExpectBox(DWORD ms) const
+HWND ProgramRun::WaitForBox(DWORD ms) const
 {
     HWND box = nullptr;
     UiSession::WaitFor([&] {
@@ -85,6 +85,12 @@ MessageBoxInfo ProgramRun::ExpectBox(DWORD ms) const
                 box = window;
         return box != nullptr;
     }, ms);
+    return box;
+}
+
+MessageBoxInfo ProgramRun::ExpectBox(DWORD ms) const
+{
+    HWND box = WaitForBox(ms);
     if (!box)
         return {};
     MessageBoxInfo info = ReadMessageBox(box);

@@ -29,6 +29,8 @@ public:
     std::vector<HWND> Windows() const;
     // Waits for a visible top-level dialog whose caption is `captionUtf8`.
     HWND WaitForWindow(const std::string &captionUtf8, DWORD ms = 20000) const;
+    // Waits for a message box of the process; null on time-out.
+    HWND WaitForBox(DWORD ms = 20000) const;
     // Waits for a message box, reads it and presses OK.
     MessageBoxInfo ExpectBox(DWORD ms = 20000) const;
     bool HasBox() const;

@@ -1,0 +1,103 @@
+// The release archive's demo folder as someone without the board meets it:
+// the archive unpacked into a fresh folder (the release.unpack test), the
+// demo's PROBE573.EXE started as it lies there with no board file named in
+// the environment, so the board is the one QZ573SIM.INI beside the
+// simulator's DLL describes, its memories kept in the folder beside it.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fault_files.h"
+#include "program_run.h"
+#include "test_board.h"
+#include "ui/resource_ids.h"
+
+using namespace probe_test;
+
+namespace {
+
+const UCHAR kCell = 0x3C;
+const UCHAR kValue = 0xC3;  // neither erased 0xFF nor 0x00
+
+std::string DemoDir()
+{
+    std::string build = BinDir().substr(0, BinDir().find_last_of('\\'));
+    return build + "\\release\\unpacked\\demo";
+}
+
+// Starts the demo's exe with `folder` as its working folder, opens chip 0
+// and returns the main window (null when either failed).
+HWND StartDemo(ProgramRun &run, const std::string &folder)
+{
+    if (!run.Start(DemoDir() + "\\PROBE573.EXE", folder))
+        return nullptr;
+    HWND main = run.WaitForWindow("PROBE573");
+    if (!main)
+        return nullptr;
+    ProgramRun::Click(main, IDC_OPEN_DEVICE);
+    return ProgramRun::WaitForText(main, IDC_STATUS, u8"设备0已经打开") ? main : nullptr;
+}
+
+void ReplaceText(HWND main, int id, const std::string &text)
+{
+    PostMessageA(GetDlgItem(main, id), EM_SETSEL, 0, -1);
+    ProgramRun::Type(main, id, text);
+}
+
+void Leave(ProgramRun &run, HWND main)
+{
+    ProgramRun::Click(main, IDC_EXIT);
+    EXPECT_EQ(run.WaitForExit(), 1);
+}
+
+TEST(ReleaseDemo, AnEepromByteWrittenInOneRunIsReadBackInTheNext)
+{
+    ASSERT_TRUE(FileExists(DemoDir() + "\\PROBE573.EXE")) << DemoDir() << ": not unpacked";
+    ASSERT_FALSE(FileExists(DemoDir() + "\\state")) << "the archive is unpacked afresh";
+    SetEnvironmentVariableA("QZ573SIM_BOARD", nullptr);
+    char cellText[3];
+    snprintf(cellText, sizeof cellText, "%02X", kCell);
+    char valueText[3];
+    snprintf(valueText, sizeof valueText, "%02X", kValue);
+
+    // First start from its own folder, as a double click starts it: the
+    // cell as shipped, then written.
+    {
+        ProgramRun run;
+        HWND main = StartDemo(run, DemoDir());
+        ASSERT_TRUE(main) << "the demo did not come up with chip 0 open";
+        ProgramRun::Type(main, IDC_I2C_ADDR, cellText);
+        ProgramRun::Click(main, IDC_I2C_GO);
+        ASSERT_TRUE(ProgramRun::WaitForText(main, IDC_I2C_DATA, "FF"));
+        ProgramRun::Click(main, IDC_I2C_WRITE);
+        ReplaceText(main, IDC_I2C_DATA, valueText);
+        ProgramRun::Click(main, IDC_I2C_GO);
+        EXPECT_EQ(run.ExpectBox().text, u8"写数据成功!");
+        Leave(run, main);
+    }
+    std::string eeprom = ReadFileBytes(DemoDir() + "\\state\\chip0-eeprom.bin");
+    std::string expected(256, '\xFF');
+    expected[kCell] = (char)kValue;
+    EXPECT_EQ(eeprom, expected) << "kept in the state folder beside the board file";
+
+    // Second start from another working folder, as a shortcut may start
+    // it: the same board, and nothing written where it was started.
+    std::string elsewhere = TestDir();
+    {
+        ProgramRun run;
+        HWND main = StartDemo(run, elsewhere);
+        ASSERT_TRUE(main) << "the demo did not come up with chip 0 open";
+        ProgramRun::Type(main, IDC_I2C_ADDR, cellText);
+        ProgramRun::Click(main, IDC_I2C_GO);
+        EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_I2C_DATA, valueText));
+        EXPECT_FALSE(run.HasBox());
+        Leave(run, main);
+    }
+    EXPECT_EQ(NamesIn(elsewhere), std::vector<std::string>{}) << "files in the working folder";
+}
+
+}  // namespace
