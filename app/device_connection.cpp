@@ -6,7 +6,7 @@
 #include "app/main_dialog.h"
 #include "device/qz573dll.h"
 #include "features/interrupt/interrupt.h"
-#include "ui/dialog_focus.h"
+#include "ui/dialog_keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
 

@@ -3,7 +3,7 @@
 // IDC_IDENTITY stays disabled meanwhile so that only one can be open.
 #include "app/device_state.h"
 #include "features/eeprom/eeprom.h"
-#include "ui/dialog_focus.h"
+#include "ui/dialog_keyboard.h"
 #include "ui/hex_field.h"
 #include "ui/resource_ids.h"
 

@@ -3,7 +3,7 @@
 #include "features/flash/flash.h"
 
 #include "app/device_state.h"
-#include "ui/dialog_focus.h"
+#include "ui/dialog_keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
 

@@ -2,7 +2,7 @@
 // usable; IDC_HELP is disabled meanwhile so only one help window exists.
 #include "app/device_state.h"
 #include "features/help/help.h"
-#include "ui/dialog_focus.h"
+#include "ui/dialog_keyboard.h"
 #include "ui/resource_ids.h"
 
 static void EnableHelpButton(BOOL enable)
