@@ -23,6 +23,19 @@ namespace {
 // program starts there, so its file dialogs open there too.
 const char kFolder[] = "C:\\walkthrough";
 
+// A byte panel of the main window, worked for a write and a read back.
+struct Panel {
+    int read, write;      // its read and write radio buttons
+    const char *toWrite;  // the arrow key from read to write
+    const char *toRead;   // and back
+    int address, data, go;
+};
+
+// In the I/O panel write stands left of read, in the I2C panel right of it.
+const Panel kIoPanel = {IDC_IO_READ, IDC_IO_WRITE, "Left", "Right", IDC_IO_ADDR, IDC_IO_DATA, IDC_IO_GO};
+const Panel kI2cPanel = {IDC_I2C_READ, IDC_I2C_WRITE, "Right", "Left",
+                         IDC_I2C_ADDR, IDC_I2C_DATA,  IDC_I2C_GO};
+
 class KeyboardWalkthrough : public testing::Test {
 protected:
     void SetUp() override
@@ -180,10 +193,42 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ExpectGone(dialog));
     }
 
+    // The write button chosen, address and data typed, the panel's button
+    // pressed and its box confirmed.
+    void WriteInPanel(const Panel &panel, const char *address, const char *data)
+    {
+        ASSERT_NO_FATAL_FAILURE(TabTo(main, panel.read));
+        ASSERT_NO_FATAL_FAILURE(Arrow(panel.toWrite, main, panel.write));
+        ASSERT_NO_FATAL_FAILURE(TabTo(main, panel.address));
+        ASSERT_NO_FATAL_FAILURE(TypeInto(main, panel.address, address));
+        ASSERT_NO_FATAL_FAILURE(Key("Tab"));
+        ASSERT_NO_FATAL_FAILURE(TypeInto(main, panel.data, data));
+        ASSERT_NO_FATAL_FAILURE(TabTo(main, panel.go));
+        ASSERT_NO_FATAL_FAILURE(Key("space"));
+        ExpectBox(u8"写数据成功!", u8"提示");
+        ASSERT_NO_FATAL_FAILURE(ExpectFocus(main, panel.go));
+    }
+
+    // Back to the read button, the data field emptied (its text comes up
+    // selected), the button pressed: the field shows what was read.
+    void ReadInPanel(const Panel &panel, const char *shown)
+    {
+        ASSERT_NO_FATAL_FAILURE(TabTo(main, panel.write, "shift+Tab"));
+        ASSERT_NO_FATAL_FAILURE(Arrow(panel.toRead, main, panel.read));
+        ASSERT_NO_FATAL_FAILURE(TabTo(main, panel.data));
+        ASSERT_NO_FATAL_FAILURE(Key("BackSpace"));
+        ASSERT_TRUE(ProgramRun::WaitForText(main, panel.data, ""));
+        ASSERT_NO_FATAL_FAILURE(TabTo(main, panel.go));
+        ASSERT_NO_FATAL_FAILURE(Key("space"));
+        EXPECT_TRUE(ProgramRun::WaitForText(main, panel.data, shown))
+            << "the field shows \"" << ItemTextUtf8(main, panel.data) << "\"";
+    }
+
     ProgramRun run;
     HWND main = nullptr;
     std::string state;
 };
+
 
 TEST_F(KeyboardWalkthrough, EveryWindowFromOpenToEscape)
 {
@@ -202,28 +247,12 @@ TEST_F(KeyboardWalkthrough, EveryWindowFromOpenToEscape)
         ASSERT_NO_FATAL_FAILURE(ExpectFocus(main, IDC_IO_ADDR));
     }
     {
-        SCOPED_TRACE("I/O word write at offset 10");
+        SCOPED_TRACE("I/O word write at offset 10 and read back");
         ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_IO_BYTE, "shift+Tab"));
         ASSERT_NO_FATAL_FAILURE(Arrow("Right", main, IDC_IO_WORD));
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_IO_READ));
-        ASSERT_NO_FATAL_FAILURE(Arrow("Left", main, IDC_IO_WRITE));
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_IO_ADDR));
-        ASSERT_NO_FATAL_FAILURE(TypeInto(main, IDC_IO_ADDR, "10"));
-        ASSERT_NO_FATAL_FAILURE(Key("Tab"));
-        ASSERT_NO_FATAL_FAILURE(TypeInto(main, IDC_IO_DATA, "1234"));
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_IO_GO));
-        ASSERT_NO_FATAL_FAILURE(Key("space"));
-        ExpectBox(u8"写数据成功!", u8"提示");
+        ASSERT_NO_FATAL_FAILURE(WriteInPanel(kIoPanel, "10", "1234"));
         EXPECT_EQ(LastCall("QZ573mWriteIoWord"), "QZ573mWriteIoWord(0x1, 0xc810, 0x1234) = 0x1");
-        ASSERT_NO_FATAL_FAILURE(ExpectFocus(main, IDC_IO_GO));
-    }
-    {
-        SCOPED_TRACE("I/O word read back");
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_IO_WRITE, "shift+Tab"));
-        ASSERT_NO_FATAL_FAILURE(Arrow("Right", main, IDC_IO_READ));
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_IO_GO));
-        ASSERT_NO_FATAL_FAILURE(Key("space"));
-        EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_IO_DATA, "3412")) << "lowest byte first";
+        ASSERT_NO_FATAL_FAILURE(ReadInPanel(kIoPanel, "3412"));  // lowest byte first
         EXPECT_TRUE(WaitForCall("QZ573mReadIoWord(0x1, 0xc810, out=0x1234) = 0x1"));
     }
     {
@@ -236,29 +265,11 @@ TEST_F(KeyboardWalkthrough, EveryWindowFromOpenToEscape)
         EXPECT_TRUE(WaitForCall("QZ573mReadConfig(0x1, 0x3c, out=0xb) = 0x1"));
     }
     {
-        SCOPED_TRACE("I2C write of cell 20");
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_I2C_READ));
-        ASSERT_NO_FATAL_FAILURE(Arrow("Right", main, IDC_I2C_WRITE));
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_I2C_ADDR));
-        ASSERT_NO_FATAL_FAILURE(TypeInto(main, IDC_I2C_ADDR, "20"));
-        ASSERT_NO_FATAL_FAILURE(Key("Tab"));
-        ASSERT_NO_FATAL_FAILURE(TypeInto(main, IDC_I2C_DATA, "5A"));
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_I2C_GO));
-        ASSERT_NO_FATAL_FAILURE(Key("space"));
-        ExpectBox(u8"写数据成功!", u8"提示");
+        SCOPED_TRACE("I2C write and read of cell 20");
+        ASSERT_NO_FATAL_FAILURE(WriteInPanel(kI2cPanel, "20", "5A"));
         EXPECT_EQ(LastCall("QZ573mWriteI2C"), "QZ573mWriteI2C(0x1, 0x50, 0x20, 0x5a) = 0x1");
         EXPECT_EQ(EepromCells().substr(0x20, 1), "\x5A");
-    }
-    {
-        SCOPED_TRACE("I2C read of cell 20");
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_I2C_WRITE, "shift+Tab"));
-        ASSERT_NO_FATAL_FAILURE(Arrow("Left", main, IDC_I2C_READ));
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_I2C_DATA));
-        ASSERT_NO_FATAL_FAILURE(Key("BackSpace"));  // the text comes up selected
-        ASSERT_TRUE(ProgramRun::WaitForText(main, IDC_I2C_DATA, ""));
-        ASSERT_NO_FATAL_FAILURE(TabTo(main, IDC_I2C_GO));
-        ASSERT_NO_FATAL_FAILURE(Key("space"));
-        EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_I2C_DATA, "5A"));
+        ASSERT_NO_FATAL_FAILURE(ReadInPanel(kI2cPanel, "5A"));
         EXPECT_TRUE(WaitForCall("QZ573mReadI2C(0x1, 0x50, 0x20, out=0x5a) = 0x1"));
     }
     {
