@@ -19,8 +19,9 @@ using namespace probe_test;
 
 namespace {
 
-// The flash images live in a plain folder of the prefix's C: drive; the
-// program starts there, so its file dialogs open there too.
+// The flash images live in a plain folder of the prefix's C: drive, where
+// the program starts. The open dialog starts in the folder last used in the
+// prefix, so the names are typed with their folder.
 const char kFolder[] = "C:\\walkthrough";
 
 // A byte panel of the main window, worked for a write and a read back.
@@ -312,7 +313,7 @@ TEST_F(KeyboardWalkthrough, EveryWindowFromOpenToEscape)
 
         ASSERT_NO_FATAL_FAILURE(TabTo(flash, IDC_FLASH_OPEN));
         ASSERT_NO_FATAL_FAILURE(Key("space"));
-        ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(u8"选择将下载的目标文件", "image.bin"));
+        ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(u8"选择将下载的目标文件", Image()));
         EXPECT_TRUE(ProgramRun::WaitForText(flash, IDC_FLASH_PATH, Image()));
 
         ASSERT_NO_FATAL_FAILURE(TabTo(flash, IDC_FLASH_ERASE, "shift+Tab"));
@@ -328,7 +329,7 @@ TEST_F(KeyboardWalkthrough, EveryWindowFromOpenToEscape)
 
         ASSERT_NO_FATAL_FAILURE(TabTo(flash, IDC_FLASH_READ));
         ASSERT_NO_FATAL_FAILURE(Key("space"));
-        ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(u8"保存文件", "dump.bin"));
+        ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(u8"保存文件", Dump()));
         ExpectBox(u8"读FLASH成功", u8"信息提示");
         EXPECT_TRUE(SameBytes(ReadFileBytes(Dump()), expected));
 

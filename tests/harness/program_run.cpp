@@ -19,10 +19,10 @@ bool ProgramRun::Start(const std::string &exe, const std::string &folder)
 
 std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }
 
-HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip)
+HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip, const std::string &folder)
 {
     UseBoard(boardIni);
-    if (!Start(ShippedExe(), BinDir()))
+    if (!Start(ShippedExe(), folder.empty() ? BinDir() : folder))
         return nullptr;
     HWND main = WaitForWindow("PROBE573");
     if (!main || !openChip)
