@@ -43,8 +43,8 @@ protected:
     {
         if (!CanTakeScreenshots())
             GTEST_SKIP() << "no display: run under the desktop prefix";
-        if (!RealKeyboard::Available())
-            GTEST_SKIP() << "xdotool cannot reach the X display";
+        ASSERT_TRUE(RealKeyboard::Available())
+            << "xdotool cannot reach the X display (scripts/setup.sh installs it)";
         CreateDirectoryA(kFolder, nullptr);
         DeleteFileA(Image().c_str());
         DeleteFileA(Dump().c_str());

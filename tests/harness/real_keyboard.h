@@ -1,8 +1,13 @@
-// Real key presses: X keyboard events made by xdotool (XTEST) on the X
-// display Wine draws on. They reach the program as a user's keys do,
-// through Wine's X11 driver, the input queue and the dialog manager; the
-// X server gives them to the window with the X input focus, which Wine
-// moves to each window it activates in its virtual desktop.
+// Real key presses: X keyboard events made by xdotool on the X display Wine
+// draws on. `xdotool key` without a target window makes them with XTEST, as
+// a keyboard would, and the X server gives them to the window with the X
+// input focus: Wine sets that to the X window of each window it activates
+// in its virtual desktop, and its X11 driver queues the keys for the active
+// window, where the dialog manager handles them. Key names are X keysyms
+// (Tab, shift+Tab, space, Return, Escape, BackSpace, Left, Right, Up,
+// Down); `xdotool type` presses the keys of ASCII text on the server's US
+// layout (Chinese would need an input method, so typed names are ASCII).
+// The Unix program is started from the Windows side through Wine.
 #ifndef PROBE573_TESTS_REAL_KEYBOARD_H
 #define PROBE573_TESTS_REAL_KEYBOARD_H
 
