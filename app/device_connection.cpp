@@ -7,6 +7,7 @@
 #include "app/main_dialog.h"
 #include "device/qz573dll.h"
 #include "features/interrupt/interrupt.h"
+#include "ui/dialog_keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
 
@@ -89,6 +90,8 @@ void DoOpenDevice(HWND window)
     QZ573mSetIntRoutine(g_deviceIndex, InterruptRoutine);
 
     snprintf(g_openText, sizeof g_openText, "设备%d已经打开", (int)g_deviceIndex);
+    // Open disables itself: the keyboard goes on to the next step, the I/O address.
+    HandFocusOn(window, IDC_OPEN_DEVICE, IDC_IO_ADDR);
     SetDeviceControls(window, g_openText, TRUE, FALSE);
 }
 
@@ -109,6 +112,9 @@ void DoCloseDevice(HWND window)
     CloseChip();
 
     snprintf(g_statusText, sizeof g_statusText, "设备%d已经关闭", (int)g_deviceIndex);
+    // Close disables itself: Open, enabled first, takes the keyboard.
+    EnableWindow(GetDlgItem(window, IDC_OPEN_DEVICE), TRUE);
+    HandFocusOn(window, IDC_CLOSE_DEVICE, IDC_OPEN_DEVICE);
     SetDeviceControls(window, g_statusText, FALSE, TRUE);
 
     EndSecondaryDialog(g_hSpiTestDlg);

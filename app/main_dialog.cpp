@@ -10,6 +10,7 @@
 #include "features/help/help.h"
 #include "features/interrupt/interrupt.h"
 #include "features/registers/registers.h"
+#include "ui/dialog_keyboard.h"
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
@@ -114,6 +115,7 @@ INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             return TRUE;
         }
         SetDlgItemTextA(window, IDC_STATUS, "设备关闭,请先打开指定设备");
+        RouteDialogKeys();
         return TRUE;  // the focus goes to the first tab stop, the selector
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam));

@@ -11,9 +11,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 export WINEPREFIX=$dir
 marker=$dir/.probe573-$kind
-[ -f "$marker" ] && exit 0
+# Wine draws the symbols of title bars, scroll bars and check boxes with its
+# own font Marlett (Debian's fonts-wine), but Debian's Wine 8 never finds the
+# folder that package fills (/usr/share/wine/fonts), and the symbols come out
+# as letters ("0 1 r"). A copy in the prefix's Fonts folder is found.
+wine_fonts() {
+  local font=/usr/share/wine/fonts/marlett.ttf fonts=$dir/drive_c/windows/Fonts
+  [ -f "$font" ] || return 0
+  mkdir -p "$fonts"
+  [ -f "$fonts/marlett.ttf" ] || cp "$font" "$fonts/"
+}
+if [ -f "$marker" ]; then wine_fonts; exit 0; fi
 mkdir -p "$dir"
 wineboot -i >/dev/null 2>&1 || true
+wine_fonts
 # A fresh prefix can refuse the first writes while Wine finishes setting it
 # up; try again before giving up, and then say why.
 regadd() {

@@ -3,12 +3,15 @@
 // IDC_IDENTITY stays disabled meanwhile so that only one can be open.
 #include "app/device_state.h"
 #include "features/eeprom/eeprom.h"
+#include "ui/dialog_keyboard.h"
 #include "ui/hex_field.h"
 #include "ui/resource_ids.h"
 
 static void InitIdentityDialog(HWND window)
 {
     g_hIdentityDlg = window;
+    // The pressed button goes grey: the main window's focus moves next door.
+    HandFocusOn(g_hMainDlg, IDC_IDENTITY, IDC_I2C_GO);
     EnableWindow(GetDlgItem(g_hMainDlg, IDC_IDENTITY), FALSE);
     InitHexField(window, IDC_ID_VID, 4);
     InitHexField(window, IDC_ID_DID, 4);

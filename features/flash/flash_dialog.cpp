@@ -3,6 +3,7 @@
 #include "features/flash/flash.h"
 
 #include "app/device_state.h"
+#include "ui/dialog_keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
 
@@ -43,6 +44,8 @@ INT_PTR CALLBACK SpiTestDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_INITDIALOG:
         // The path field starts empty even when g_flashFilePath holds a path.
         g_hSpiTestDlg = window;
+        // The pressed button goes grey: the main window's focus moves next door.
+        HandFocusOn(g_hMainDlg, IDC_SPI_TEST, IDC_SPI_SET);
         EnableWindow(GetDlgItem(g_hMainDlg, IDC_SPI_TEST), FALSE);
         return TRUE;  // the focus goes to the first tab stop, the erase button
     case WM_COMMAND:

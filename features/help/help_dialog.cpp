@@ -2,6 +2,7 @@
 // usable; IDC_HELP is disabled meanwhile so only one help window exists.
 #include "app/device_state.h"
 #include "features/help/help.h"
+#include "ui/dialog_keyboard.h"
 #include "ui/resource_ids.h"
 
 static void EnableHelpButton(BOOL enable)
@@ -15,6 +16,9 @@ INT_PTR CALLBACK HelpDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_INITDIALOG:
         g_hHelpDlg = window;
+        // The pressed button goes grey: the main window's focus moves to its
+        // first tab stop (the buttons beside Help may be disabled, or leave).
+        HandFocusOn(g_hMainDlg, IDC_HELP, IDC_DEVICE_NUMBER);
         EnableHelpButton(FALSE);
         ShowHelpText();
         // No window keeps the focus and FALSE asks the dialog manager for

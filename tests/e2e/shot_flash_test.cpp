@@ -14,6 +14,10 @@ using namespace probe_test;
 
 namespace {
 
+// The images live where a user keeps files, in a plain folder of the C:
+// drive, and the program starts there: the pictures show no build tree.
+const char kFolder[] = u8"C:\\闪存文件";
+
 class FlashRun : public testing::Test {
 protected:
     void SetUp() override
@@ -22,7 +26,10 @@ protected:
             GTEST_SKIP() << "no display: run under the desktop prefix";
         std::string state = TestDir() + "\\state";
         CreateDirectoryA(state.c_str(), nullptr);
-        main = run.StartShipped("[board]\nstate_dir = " + state + "\n", true);
+        CreateDirectoryW(WideFromUtf8(kFolder).c_str(), nullptr);
+        for (const char *name : {"image.bin", "dump.bin"})
+            DeleteFileW(WideFromUtf8(Path(name)).c_str());
+        main = run.StartShipped("[board]\nstate_dir = " + state + "\n", true, AnsiFromUtf8(kFolder));
         ASSERT_TRUE(main) << "the program did not come up with chip 0 open";
         ProgramRun::Click(main, IDC_SPI_TEST);
         flash = run.WaitForWindow(u8"SPI测试");
@@ -56,6 +63,9 @@ protected:
         EXPECT_EQ(box.owner, flash);
     }
 
+    // A file of the folder, UTF-8; the ANSI functions take AnsiFromUtf8 of it.
+    static std::string Path(const char *name) { return std::string(kFolder) + "\\" + name; }
+
     ProgramRun run;
     HWND main = nullptr;
     HWND flash = nullptr;
@@ -63,8 +73,8 @@ protected:
 
 TEST_F(FlashRun, PicturesOfTheFlashDialogAndOfTheOpenDialogOverIt)
 {
-    std::string image = TestDir() + "\\image.bin";
-    WriteFileBytes(image, FlashPattern(1000));
+    std::string image = Path("image.bin");
+    WriteFileBytes(AnsiFromUtf8(image), FlashPattern(1000));
 
     ProgramRun::Click(flash, IDC_FLASH_OPEN);
     HWND open = run.WaitForWindow(u8"选择将下载的目标文件");
@@ -78,9 +88,9 @@ TEST_F(FlashRun, PicturesOfTheFlashDialogAndOfTheOpenDialogOverIt)
 
 TEST_F(FlashRun, EraseProgramAndDumpRoundTrip)
 {
-    std::string image = TestDir() + "\\image.bin", dump = TestDir() + "\\dump.bin";
+    std::string image = Path("image.bin"), dump = Path("dump.bin");
     std::string bytes = FlashPattern(1000);
-    WriteFileBytes(image, bytes);
+    WriteFileBytes(AnsiFromUtf8(image), bytes);
 
     ProgramRun::Click(flash, IDC_FLASH_ERASE);
     ExpectBox(u8"擦除FLASH成功");
@@ -92,7 +102,7 @@ TEST_F(FlashRun, EraseProgramAndDumpRoundTrip)
     ExpectBox(u8"读FLASH成功");
 
     std::string expected = bytes + ErasedFlash().substr(bytes.size());
-    EXPECT_TRUE(SameBytes(ReadFileBytes(dump), expected));
+    EXPECT_TRUE(SameBytes(ReadFileBytes(AnsiFromUtf8(dump)), expected));
     EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + "\\state\\chip0-flash.bin"), expected));
 }
 

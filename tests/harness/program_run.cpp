@@ -21,10 +21,10 @@ std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }
 
 std::string PartialLibrary() { return BinDir() + "\\..\\partial-library\\QZ573DLL.DLL"; }
 
-HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip)
+HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip, const std::string &folder)
 {
     UseBoard(boardIni);
-    if (!Start(ShippedExe(), BinDir()))
+    if (!Start(ShippedExe(), folder.empty() ? BinDir() : folder))
         return nullptr;
     HWND main = WaitForWindow("PROBE573");
     if (!main || !openChip)

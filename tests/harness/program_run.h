@@ -18,11 +18,12 @@ public:
     // Starts `exe` with `folder` as its current directory. The environment
     // (QZ573SIM_BOARD among it) is this process's.
     bool Start(const std::string &exe, const std::string &folder);
-    // Writes the board file (UseBoard), starts the shipped PROBE573.EXE in
-    // the folder of the simulator's DLL and waits for its main window; with
+    // Writes the board file (UseBoard), starts the shipped PROBE573.EXE
+    // (beside the simulator's DLL) with `folder` as its current directory,
+    // the exe's own by default, and waits for its main window; with
     // `openChip` also opens chip 0. Returns the main window, null when it
     // did not come up (or the chip did not open).
-    HWND StartShipped(const std::string &boardIni, bool openChip);
+    HWND StartShipped(const std::string &boardIni, bool openChip, const std::string &folder = "");
     DWORD ProcessId() const { return info_.dwProcessId; }
 
     // Visible top-level windows of the process.
