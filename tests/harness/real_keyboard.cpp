@@ -47,7 +47,13 @@ int RealKeyboard::RunUnix(const std::string &command)
     return text.empty() ? -1 : atoi(text.c_str());
 }
 
-bool RealKeyboard::Available() { return RunUnix("xdotool getmouselocation >/dev/null") == 0; }
+// Without a window manager the X focus may stay PointerRoot: the keys then
+// go to the X window under the pointer, which outside Wine's desktop (on a
+// screen larger than it) is the root window, and at its corner one of
+// Wine's 1x1 helper windows. Parked in the middle of the 1024x768 desktop
+// the pointer is over one of Wine's windows, and Wine gives every key it
+// receives to its active window.
+bool RealKeyboard::Available() { return RunUnix("xdotool mousemove 512 384") == 0; }
 
 bool RealKeyboard::Key(const std::string &keys)
 {

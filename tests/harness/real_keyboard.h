@@ -1,8 +1,8 @@
 // Real key presses: X keyboard events made by xdotool on the X display Wine
 // draws on. `xdotool key` without a target window makes them with XTEST, as
 // a keyboard would, and the X server gives them to the window with the X
-// input focus: Wine sets that to the X window of each window it activates
-// in its virtual desktop, and its X11 driver queues the keys for the active
+// input focus, or under the pointer when that focus is PointerRoot; Wine's
+// X11 driver queues every key one of its windows receives for its active
 // window, where the dialog manager handles them. Key names are X keysyms
 // (Tab, shift+Tab, space, Return, Escape, BackSpace, Left, Right, Up,
 // Down); `xdotool type` presses the keys of ASCII text on the server's US
@@ -17,7 +17,8 @@ namespace probe_test {
 
 class RealKeyboard {
 public:
-    // True when xdotool can be run and reaches the X display.
+    // True when xdotool can be run and reaches the X display; parks the
+    // pointer over Wine's virtual desktop, so that the keys reach Wine.
     static bool Available();
     // Presses and releases keys, one after the other: xdotool key names
     // such as "Tab", "shift+Tab", "space", "Return", "Escape", "Left".
