@@ -365,6 +365,21 @@ Action Runner::Draw()
     case Action::kIdExit:
     case Action::kFlashExit: action.way = rng_.Below(3); break;
     case Action::kIoGo:
+        if (rng_.Percent(12)) {
+            // A double word read at an absolute port, the one read whose
+            // failure has its own text.
+            Action radio(Action::kRadio);
+            for (int id : {IDC_IO_DWORD, IDC_IO_READ, IDC_IO_DIRECT}) {
+                radio.id = id;
+                queue_.push_back(radio);
+            }
+            Action field(Action::kField);
+            field.id = IDC_IO_ADDR;
+            field.text = rng_.Pick(std::vector<std::string>{"D000", "D0F0", "D100", "0"});
+            queue_.push_back(field);
+            queue_.push_back(action);
+            return Draw();
+        }
         if (rng_.Percent(33)) {
             // A byte written to a GP0 register: INT# follows bit 7.
             Action radio(Action::kRadio);
