@@ -123,6 +123,12 @@ void DoCloseDevice(HWND window)
 
 void DoExit(HWND window)
 {
+    // The secondary dialogs run in modal loops nested inside the main
+    // one: left up, they would keep the program running after its window
+    // has gone, and the flash and identity dialogs working on a closed chip.
+    EndSecondaryDialog(g_hHelpDlg);
+    EndSecondaryDialog(g_hIdentityDlg);
+    EndSecondaryDialog(g_hSpiTestDlg);
     QZ573mCloseDevice(g_deviceIndex);
     EndDialog(window, EXIT_CODE_NORMAL);
 }

@@ -16,17 +16,7 @@ doc=$root/docs/performance.md
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" i686 >/dev/null
 
-export PROBE_WINEARCH=$(cat "$build/wine-arch")
-. "$root/scripts/wine-env.sh"
-export WINEPREFIX=$build/wine/null
-"$root/scripts/wine-prefix.sh" "$WINEPREFIX" null
-# One wineserver for the whole run, its output away from ours; ended at the
-# end unless it was already running (someone else's, then left alone).
-started_server=
-if wineserver -p >/dev/null 2>&1 </dev/null; then started_server=1; fi
-cleanup() { [ -z "$started_server" ] || wineserver -k >/dev/null 2>&1 || true; }
-trap cleanup EXIT
-wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+. "$root/scripts/headless-wine.sh" "$build"
 
 work=$build/bench-work
 rm -rf "$work"

@@ -33,27 +33,9 @@ HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip, const 
     return WaitForText(main, IDC_STATUS, u8"设备0已经打开") ? main : nullptr;
 }
 
-struct WindowSearch {
-    DWORD processId;
-    std::vector<HWND> windows;
-};
-
-static BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM param)
-{
-    WindowSearch *search = (WindowSearch *)param;
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && IsWindowVisible(window))
-        search->windows.push_back(window);
-    return TRUE;
-}
-
 std::vector<HWND> ProgramRun::Windows() const
 {
-    WindowSearch search{info_.dwProcessId, {}};
-    if (info_.hProcess)
-        EnumWindows(CollectProcessWindow, (LPARAM)&search);
-    return search.windows;
+    return info_.hProcess ? ProcessWindows(info_.dwProcessId) : std::vector<HWND>();
 }
 
 HWND ProgramRun::WaitForWindow(const std::string &captionUtf8, DWORD ms) const

@@ -1,5 +1,7 @@
 #include "test_board.h"
 
+#include "folder_tree.h"
+
 #include <windows.h>
 
 #include <fstream>
@@ -9,12 +11,6 @@
 
 namespace probe_test {
 
-static std::string Parent(const std::string &path)
-{
-    size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(0, slash);
-}
-
 static std::string ModulePath()
 {
     char path[MAX_PATH] = {};
@@ -23,36 +19,6 @@ static std::string ModulePath()
 }
 
 std::string BinDir() { return Parent(ModulePath()); }
-
-static void MakeDirs(const std::string &path)
-{
-    if (path.empty() || GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return;
-    MakeDirs(Parent(path));
-    CreateDirectoryA(path.c_str(), nullptr);
-}
-
-static void RemoveTree(const std::string &dir)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        std::string path = dir + "\\" + name;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            RemoveTree(path);
-            RemoveDirectoryA(path.c_str());
-        } else {
-            DeleteFileA(path.c_str());
-        }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
 
 std::string TestDir()
 {

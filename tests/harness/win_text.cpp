@@ -26,15 +26,17 @@ std::wstring WideFromUtf8(const std::string &utf8)
     return out;
 }
 
-std::string Utf8FromGbk(const std::string &gbk)
+std::wstring WideFromGbk(const std::string &gbk)
 {
     if (gbk.empty())
         return {};
     int size = MultiByteToWideChar(936, 0, gbk.data(), (int)gbk.size(), nullptr, 0);
     std::wstring wide(size, L'\0');
     MultiByteToWideChar(936, 0, gbk.data(), (int)gbk.size(), &wide[0], size);
-    return Utf8FromWide(wide);
+    return wide;
 }
+
+std::string Utf8FromGbk(const std::string &gbk) { return Utf8FromWide(WideFromGbk(gbk)); }
 
 // WM_GETTEXT itself, not GetWindowText: for a window of another process
 // GetWindowText returns the caption the system keeps, which an edit
@@ -78,6 +80,28 @@ std::vector<HWND> ThreadWindows(DWORD threadId)
     std::vector<HWND> windows;
     EnumThreadWindows(threadId, CollectWindow, (LPARAM)&windows);
     return windows;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    std::vector<HWND> windows;
+};
+
+static BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM param)
+{
+    WindowSearch *search = (WindowSearch *)param;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window))
+        search->windows.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> ProcessWindows(DWORD processId)
+{
+    WindowSearch search{processId, {}};
+    EnumWindows(CollectProcessWindow, (LPARAM)&search);
+    return search.windows;
 }
 
 bool WaitUntil(const std::function<bool()> &condition, DWORD ms)

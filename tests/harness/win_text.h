@@ -15,6 +15,7 @@ std::string Utf8FromWide(const std::wstring &wide);
 std::wstring WideFromUtf8(const std::string &utf8);
 // Code page 936 bytes as the program holds them, shown as UTF-8.
 std::string Utf8FromGbk(const std::string &gbk);
+std::wstring WideFromGbk(const std::string &gbk);
 
 std::string WindowTextUtf8(HWND window);
 std::string ItemTextUtf8(HWND dialog, int id);
@@ -24,6 +25,8 @@ std::string ClassName(HWND window);
 
 // The top-level windows of a thread, visible or not.
 std::vector<HWND> ThreadWindows(DWORD threadId);
+// The visible top-level windows of a process.
+std::vector<HWND> ProcessWindows(DWORD processId);
 // Polls `condition` every few milliseconds; false when `ms` passed first.
 bool WaitUntil(const std::function<bool()> &condition, DWORD ms);
 
