@@ -89,7 +89,10 @@ all=$(printf '%s\n' "$outcomes" | wc -l)
   echo "state files and a dumped file hold what the model holds, and what the"
   echo "windows, fields, buttons and the interrupt count show. Each run restarts"
   echo "the program every 20 to 200 actions with faults drawn anew into the board"
-  echo "file; see [tests/soak](../tests/soak) for the actions. A failure prints its"
+  echo "file; now and then a start is beside a library that lacks functions (its"
+  echo "one box and the end with 129 are the action) or under a name for which"
+  echo "Wine disables COMDLG32 (each file dialog then gives the flash window's"
+  echo "box); see [tests/soak](../tests/soak) for the actions. A failure prints its"
   echo "seed, its action number and the actions before it:"
   echo "\`soak_driver.exe FOLDER ACTIONS SEED\` replays it exactly."
   echo

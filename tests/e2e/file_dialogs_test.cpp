@@ -32,20 +32,7 @@ bool HasModule(DWORD processId, const char *name)
     return found;
 }
 
-// Wine's settings for one program name: COMDLG32 disabled for it alone, so
-// that the tests running beside this one keep theirs.
 const char kNoDialogsExe[] = "NOCOMDLG.EXE";
-bool DisableCommonDialogsFor(const char *exe)
-{
-    std::string key = std::string("Software\\Wine\\AppDefaults\\") + exe + "\\DllOverrides";
-    HKEY overrides;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &overrides,
-                        nullptr) != ERROR_SUCCESS)
-        return false;
-    bool set = RegSetValueExA(overrides, "comdlg32", 0, REG_SZ, (const BYTE *)"", 1) == ERROR_SUCCESS;
-    RegCloseKey(overrides);
-    return set;
-}
 
 class FileDialogs : public testing::Test {
 protected:
@@ -93,7 +80,7 @@ TEST_F(FileDialogs, WithoutTheLibraryTheFlashWindowSaysSoAndGoesOn)
     std::string exe = TestDir() + "\\" + kNoDialogsExe;
     ASSERT_TRUE(CopyFileTo(ShippedExe(), exe));
     ASSERT_TRUE(CopyFileTo(BinDir() + "\\QZ573DLL.DLL", TestDir() + "\\QZ573DLL.DLL"));
-    ASSERT_TRUE(DisableCommonDialogsFor(kNoDialogsExe));
+    ASSERT_TRUE(DisableFileDialogsFor(kNoDialogsExe));
     StartToFlashWindow(exe);
 
     for (int button : {IDC_FLASH_OPEN, IDC_FLASH_READ}) {

@@ -81,4 +81,16 @@ MessageBoxInfo AnswerFileDialogBox(HWND dialog, int answer, DWORD ms)
     return box;
 }
 
+bool DisableFileDialogsFor(const char *exe)
+{
+    std::string key = std::string("Software\\Wine\\AppDefaults\\") + exe + "\\DllOverrides";
+    HKEY overrides;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &overrides,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    bool set = RegSetValueExA(overrides, "comdlg32", 0, REG_SZ, (const BYTE *)"", 1) == ERROR_SUCCESS;
+    RegCloseKey(overrides);
+    return set;
+}
+
 }  // namespace probe_test

@@ -29,6 +29,11 @@ void CancelFileDialog(HWND dialog);
 // the button `answer` (IDYES, IDNO, IDOK). The info is empty on time-out.
 MessageBoxInfo AnswerFileDialogBox(HWND dialog, int answer, DWORD ms = 10000);
 
+// Wine's settings for one program name (e.g. "NOCOMDLG.EXE"): COMDLG32
+// disabled for a program of that name alone, so that a copy of the exe
+// under it cannot load the dialogs and every other program keeps them.
+bool DisableFileDialogsFor(const char *exe);
+
 }  // namespace probe_test
 
 #endif

@@ -29,7 +29,7 @@ struct Outcome {
 const char kButtonDisabled[] = "its button is disabled whenever it could appear (a safeguard)";
 
 const Outcome kOutcomes[] = {
-    {u8"无法加载QZ573的DLL", "only without QZ573DLL.DLL beside the exe (the end-to-end launch test shows it)"},
+    {u8"无法加载QZ573的DLL", nullptr},
     {u8"无法打开设备", nullptr},
     {u8"获得中断号失败!", nullptr},
     {u8"获得I/O基址失败!", nullptr},
@@ -62,6 +62,7 @@ const Outcome kOutcomes[] = {
     {u8"文件路径太长", nullptr},
     {u8"请打开文件", nullptr},
     {u8"创建/打开文件出错", nullptr},
+    {u8"无法加载COMDLG32.DLL", nullptr},
     {u8"获取文件的大小错误", "the size of a file the program has just opened can always be had"},
     {u8"只能打开小于64K的文件", nullptr},
     {u8"分配缓冲区错误", "a buffer of at most 64 KiB is always had"},

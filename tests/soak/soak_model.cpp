@@ -444,7 +444,9 @@ Expect Model::Apply(const Action &action)
     case Action::kIdBurn: IdentityBurn(); break;
     case Action::kIdExit: p.identity = false; break;
     case Action::kFlashOpen:
-        if (!action.cancel) {
+        if (noFileDialogs)
+            ShowFlash(u8"无法加载COMDLG32.DLL", true);
+        else if (!action.cancel) {
             p.flashPath = folder + action.file;
             p.text[IDC_FLASH_PATH] = p.flashPath;
         }
@@ -715,6 +717,10 @@ void Model::InterruptTest()
 
 void Model::FlashRead(const Action &action)
 {
+    if (noFileDialogs) {
+        ShowFlash(u8"无法加载COMDLG32.DLL", true);
+        return;
+    }
     if (action.cancel)
         return;
     FileModel &target = files[action.file];

@@ -155,6 +155,7 @@ public:
     ProgramModel program;
     std::map<std::string, FileModel> files;  // by name in the soak's folder
     std::string folder;                      // that folder, code page 936, with a trailing backslash
+    bool noFileDialogs = false;              // this session's program cannot load COMDLG32
 
     // A new session: the program starts with its globals as at launch.
     void Start();

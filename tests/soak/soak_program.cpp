@@ -12,13 +12,18 @@ using probe_test::WindowTextUtf8;
 
 const DWORD kAnswerMs = 10000;
 
-bool Program::Start(const std::string &exe, const std::string &folder)
+bool Program::Launch(const std::string &exe, const std::string &folder)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::string commandLine = "\"" + exe + "\"";
-    if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                        &startup, &info_))
+    return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                          &startup, &info_) != FALSE;
+}
+
+bool Program::Start(const std::string &exe, const std::string &folder)
+{
+    if (!Launch(exe, folder))
         return false;
     WaitUntil([&] {
         main = Window("PROBE573");

@@ -17,6 +17,8 @@ public:
     ~Program() { Kill(); }
     // Starts `exe` in `folder` and waits for its main window.
     bool Start(const std::string &exe, const std::string &folder);
+    // Starts `exe` in `folder` and returns at once.
+    bool Launch(const std::string &exe, const std::string &folder);
     bool Running() const;
     // The main window answers a message within 10 s.
     bool Answers() const;

@@ -1,5 +1,6 @@
 #include "soak_run.h"
 
+#include <stdio.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -107,6 +108,9 @@ const std::vector<int> kMainFields = {IDC_IO_ADDR, IDC_IO_DATA, IDC_CFG_ADDR, ID
 const std::vector<int> kIdentityFields = {IDC_ID_VID, IDC_ID_DID, IDC_ID_RID, IDC_ID_SVID, IDC_ID_SID};
 const std::vector<int> kButtons = {IDC_OPEN_DEVICE, IDC_CLOSE_DEVICE, IDC_HELP,    IDC_EXIT,    IDC_IO_GO,   IDC_CFG_GO,
                                    IDC_I2C_GO,      IDC_IDENTITY,     IDC_SPI_SET, IDC_SPI_TEST, IDC_INT_TEST};
+// A copy of the exe under this name cannot load the file dialogs.
+const char kNoDialogsName[] = "SOAKNOFD.EXE";
+
 const std::vector<int> kImageSizes = {0, 1, 255, 256, 65535, 65536, 65537};
 const int kDumpNames = 4;
 
@@ -130,6 +134,7 @@ private:
 
     void Prepare();
     bool StartSession();
+    bool StartWithoutLibrary();
     Action Draw();
     Action FieldText(Action::Kind kind, int id);
     Action FlashPathText();
@@ -147,6 +152,8 @@ private:
     unsigned long long seed_;
     Totals &totals_;
     std::string work_, files_;
+    std::string noLibraryExe_;  // a copy of the exe beside a library that lacks functions
+    std::string noDialogsExe_;  // a copy, beside the board, for which Wine disables COMDLG32
     Model model_;
     Program program_;
     TraceReader trace_;
@@ -164,6 +171,17 @@ void Runner::Prepare()
     CreateDirectoryA((work_ + "\\state").c_str(), nullptr);
     CreateDirectoryA(files_.c_str(), nullptr);
     CreateDirectoryA((files_ + "\\dir").c_str(), nullptr);
+    CreateDirectoryA((work_ + "\\nolib").c_str(), nullptr);
+    noLibraryExe_ = work_ + "\\nolib\\PROBE573.EXE";
+    CopyFileA((BinDir() + "\\PROBE573.EXE").c_str(), noLibraryExe_.c_str(), FALSE);
+    CopyFileA((Parent(BinDir()) + "\\partial-library\\QZ573DLL.DLL").c_str(),
+              (work_ + "\\nolib\\QZ573DLL.DLL").c_str(), FALSE);
+    CreateDirectoryA((work_ + "\\nodialogs").c_str(), nullptr);
+    noDialogsExe_ = work_ + "\\nodialogs\\" + kNoDialogsName;
+    CopyFileA((BinDir() + "\\PROBE573.EXE").c_str(), noDialogsExe_.c_str(), FALSE);
+    CopyFileA((BinDir() + "\\QZ573DLL.DLL").c_str(), (work_ + "\\nodialogs\\QZ573DLL.DLL").c_str(), FALSE);
+    if (!DisableFileDialogsFor(kNoDialogsName))
+        fprintf(stderr, "soak: cannot disable COMDLG32 for %s\n", kNoDialogsName);
     model_.folder = files_ + "\\";
     model_.files["dir"].exists = model_.files["dir"].directory = true;
     auto make = [&](const std::string &name, size_t size) {
@@ -202,6 +220,12 @@ void Runner::Prepare()
 
 bool Runner::StartSession()
 {
+    // Now and then the program starts where it cannot work in full: beside
+    // a library that lacks functions, or unable to load the file dialogs.
+    int kind = rng_.Below(100);
+    if (kind < 2)
+        return StartWithoutLibrary();
+    model_.noFileDialogs = kind < 7;
     std::map<std::string, std::set<int>> faults;
     if (rng_.Percent(75)) {
         for (const auto &function : kFaultable) {
@@ -229,9 +253,33 @@ bool Runner::StartSession()
     model_.Start();
     sessionLeft_ = 20 + rng_.Below(180);
     ++totals_.sessions;
-    log_.push_back("-- session " + std::to_string(totals_.sessions) + ", faults:" + (described.empty() ? " none" : described));
-    if (!program_.Start(BinDir() + "\\PROBE573.EXE", files_))
+    log_.push_back("-- session " + std::to_string(totals_.sessions) + (model_.noFileDialogs ? ", without COMDLG32" : "") +
+                   ", faults:" + (described.empty() ? " none" : described));
+    if (!program_.Start(model_.noFileDialogs ? noDialogsExe_ : BinDir() + "\\PROBE573.EXE", files_))
         return Fail(program_.Running() ? kHang : kCrash, "the program did not come up");
+    return true;
+}
+
+// One action: the start, its one box answered, the end with 129.
+bool Runner::StartWithoutLibrary()
+{
+    ++totals_.sessions;
+    log_.push_back("-- session " + std::to_string(totals_.sessions) + ", beside a library that lacks functions");
+    log_.push_back(std::to_string(done_ + 1) + " start");
+    if (!program_.Launch(noLibraryExe_, files_))
+        return Fail(kCrash, "the program did not start");
+    Expect expect;
+    expect.boxes.push_back({u8"无法加载QZ573的DLL", u8"信息提示", true, "PROBE573"});
+    expect.exits = true;
+    if (!AnswerBoxes(expect))
+        return false;
+    long code = program_.WaitForExit(kWaitMs);
+    if (code != 129)
+        return code == -1 ? Fail(kHang, "the program did not end after its box")
+                          : Fail(kCrash, "exit code " + std::to_string(code) + ", expected 129");
+    program_.Kill();
+    ++totals_.actions;
+    ++done_;
     return true;
 }
 
@@ -506,6 +554,8 @@ bool Runner::Perform(const Action &action, const Expect &expect)
     case Action::kFlashOpen:
     case Action::kFlashRead: {
         Press(flash, action.kind == Action::kFlashOpen ? IDC_FLASH_OPEN : IDC_FLASH_READ);
+        if (model_.noFileDialogs)
+            break;  // the flash window's box instead
         HWND dialog = WaitForFileDialog(program_.threadId, kWaitMs);
         if (!dialog)
             return Missing("no file dialog");
@@ -741,8 +791,12 @@ bool Runner::Run(long actions)
     Prepare();
     trace_ = TraceReader(work_ + "\\trace.txt");
     for (long i = 0; i < actions; ++i) {
-        if (!program_.Running() && !StartSession())
-            return false;
+        if (!program_.Running()) {
+            if (!StartSession())
+                return false;
+            if (!program_.Running())
+                continue;  // a start that ended at its box was the action
+        }
         if (!Step(Draw()))
             return false;
     }
