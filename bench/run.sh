@@ -153,9 +153,10 @@ whatever the board does, almost all of it Wine's user interface:
   fields is small beside it).
 
 So the commands whose board time is long, 写FLASH and the burn, come to
-within about 5 % of the board, at the goal's edge; the short ones cannot: a box that takes Wine 20 to 40 ms is
-already more than half of the erase's 70 ms, and the flash window's
-opening is all user interface, the identification being 2 µs. On a
+within a few per cent of the board, inside the goal on a quiet machine
+and at its edge on a loaded one; the short ones cannot: a box that takes
+Wine 15 to 40 ms is a large part of the erase's 70 ms, and the flash
+window's opening is all user interface, the identification being 2 µs. On a
 shared machine the added milliseconds move by a third either way from
 run to run (the samples are in `build/i686/bench-work/samples.tsv`).
 
@@ -174,8 +175,7 @@ it is not the code page's conversion. That last part is the window's own
 content at start; the goal of +1 MiB is missed by it. (Images linked with
 page-aligned sections, which Wine maps instead of reading, took another
 0.25 MiB off in a trial; the build keeps the toolchain's usual layout.)
-Two costs are gone from the start: the file dialogs'
-library COMDLG32, which brought SHELL32 and its kin with it and was most
+Two costs are gone from the start: the file dialogs' library COMDLG32, which brought SHELL32 and its kin with it and was most
 of the earlier difference, is loaded at the flash window's first file
 dialog; and the images' debugging information, several times the code,
 is kept beside them in `.debug` files instead of being read at every
