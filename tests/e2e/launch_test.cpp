@@ -2,6 +2,10 @@
 // and beside the simulated board's QZ573DLL.DLL through a short session.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <vector>
+
 #include "program_run.h"
 #include "test_board.h"
 #include "ui/resource_ids.h"
@@ -32,13 +36,17 @@ TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
     ProgramRun run;
     ASSERT_TRUE(run.Start(exe, TestDir()));
 
+    // While the box is up it is the process's only visible window: the
+    // main window, its owner, is never shown.
+    HWND shown = run.WaitForBox();
+    ASSERT_TRUE(shown) << "no box";
+    EXPECT_EQ(run.Windows(), std::vector<HWND>{shown}) << "a window besides the box is visible";
     MessageBoxInfo box = run.ExpectBox();
     EXPECT_EQ(box.text, u8"无法加载QZ573的DLL");
     EXPECT_EQ(box.caption, u8"信息提示");
     EXPECT_NE(box.icon, MessageBoxInfo::kNone) << "an error box";
-    EXPECT_EQ(run.WaitForExit(), 129);
-    EXPECT_FALSE(run.HasBox()) << "one box only";
-    EXPECT_TRUE(run.Windows().empty()) << "the main window never showed";
+    EXPECT_TRUE(box.owner && !IsWindowVisible(box.owner)) << "owned by the main window, still hidden";
+    EXPECT_EQ(run.WaitForExit(), 129) << "one box only, then the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LaunchWithoutLibrary,
