@@ -119,6 +119,9 @@ INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return TRUE;  // the focus goes to the first tab stop, the selector
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam));
+    case WM_DESTROY:
+        StopRoutingDialogKeys();
+        return FALSE;
     case WM_INT_COUNT:
         ShowInterruptCount(window);
         return TRUE;

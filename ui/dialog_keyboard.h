@@ -17,5 +17,7 @@ void HandFocusOn(HWND dialog, int leavingId, int nextId);
 // once on the UI thread, this hands every key pressed in any dialog of the
 // thread to that dialog's own manager, whichever loop runs.
 void RouteDialogKeys(void);
+// Removes it again, when the main window goes.
+void StopRoutingDialogKeys(void);
 
 #endif

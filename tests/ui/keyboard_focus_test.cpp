@@ -74,16 +74,18 @@ protected:
         return after;
     }
 
-    // Presses `id` with Space, from the message loop, for a button whose
-    // command runs a dialog of its own (it returns when that dialog ends).
-    void PressForDialog(int id)
+    // Presses `id` with `key` (Space or Enter), from the message loop, for
+    // a button whose command runs a dialog of its own (it returns when that
+    // dialog ends). Enter runs the command inside the dialog manager's own
+    // handling of the key, Space at the key's release.
+    void PressForDialog(int id, UINT key)
     {
         ui.RunOnUiThread([&] {
             SetActiveWindow(main);
             HWND button = GetDlgItem(main, id);
             SendMessageA(main, WM_NEXTDLGCTL, (WPARAM)button, TRUE);
-            PostMessageA(button, WM_KEYDOWN, VK_SPACE, 0x00000001);
-            PostMessageA(button, WM_KEYUP, VK_SPACE, 0xC0000001);
+            PostMessageA(button, WM_KEYDOWN, key, 0x00000001);
+            PostMessageA(button, WM_KEYUP, key, 0xC0000001);
         });
     }
 
@@ -155,14 +157,18 @@ struct SecondaryCase {
     HWND *dialog;      // the global the window stores itself in
     int firstFocus;    // its own focus when it opens (0: the window itself)
     int mainFocus;     // the main window's focus while it is up and after
+    UINT key;          // the key that presses its button
 };
 
 void PrintTo(const SecondaryCase &c, std::ostream *out) { *out << c.name; }
 
 const SecondaryCase kSecondaries[] = {
-    {"Identity", IDC_IDENTITY, &g_hIdentityDlg, IDC_ID_BURN, IDC_I2C_GO},
-    {"Flash", IDC_SPI_TEST, &g_hSpiTestDlg, IDC_FLASH_ERASE, IDC_SPI_SET},
-    {"Help", IDC_HELP, &g_hHelpDlg, 0, IDC_DEVICE_NUMBER},
+    {"Identity", IDC_IDENTITY, &g_hIdentityDlg, IDC_ID_BURN, IDC_I2C_GO, VK_SPACE},
+    {"Flash", IDC_SPI_TEST, &g_hSpiTestDlg, IDC_FLASH_ERASE, IDC_SPI_SET, VK_SPACE},
+    {"Help", IDC_HELP, &g_hHelpDlg, 0, IDC_DEVICE_NUMBER, VK_SPACE},
+    {"IdentityByEnter", IDC_IDENTITY, &g_hIdentityDlg, IDC_ID_BURN, IDC_I2C_GO, VK_RETURN},
+    {"FlashByEnter", IDC_SPI_TEST, &g_hSpiTestDlg, IDC_FLASH_ERASE, IDC_SPI_SET, VK_RETURN},
+    {"HelpByEnter", IDC_HELP, &g_hHelpDlg, 0, IDC_DEVICE_NUMBER, VK_RETURN},
 };
 
 class SecondaryFocus : public KeyboardFocus, public testing::WithParamInterface<SecondaryCase> {
@@ -170,7 +176,7 @@ protected:
     HWND OpenSecondary()
     {
         ExpectFocusOn(PressOn(main, IDC_OPEN_DEVICE, VK_SPACE), main, IDC_IO_ADDR, "after Open");
-        PressForDialog(GetParam().button);
+        PressForDialog(GetParam().button, GetParam().key);
         HWND dialog = ui.WaitForDialog(*GetParam().dialog);
         EXPECT_TRUE(dialog) << GetParam().name << " did not come up";
         EXPECT_FALSE(ui.Enabled(main, GetParam().button));
