@@ -163,25 +163,27 @@ run to run (the samples are in `build/i686/bench-work/samples.tsv`).
 At start PROBE573 shows the same window as the baseline and adds its
 `WM_INITDIALOG` set-up (the selector, the six hex fields, the buttons'
 states), the presence check, which loads the device library, and the
-status line's text. Memory at start is the baseline's and about 1.6 MiB
-more. Cutting the start short after each step (a trial of 11 runs each)
-puts it down to: PROBE573's own image showing the window and nothing
-else, as much as the baseline; the set-up, 0.1 MiB; the library the check
-loads (the simulator's `QZ573DLL.DLL`, a 0.6 MB image), 0.35 MiB; and the
-status line's "设备关闭,请先打开指定设备", which the program writes at
-start where the baseline's line stays empty, 0.7 MiB: drawing those
-Chinese characters, since the same text set as Unicode costs the same, so
-it is not the code page's conversion. That last part is the window's own
-content at start; the goal of +1 MiB is missed by it. (Images linked with
+status line's text. What that adds to the memory at start is in the
+table. A trial on 2026-12-22, when it was about 1.6 MiB, cut the start
+short after each step (11 runs each) and put it down to: PROBE573's own
+image showing the window and nothing else, as much as the baseline; the
+set-up, 0.1 MiB; the library the check loads (the simulator's
+`QZ573DLL.DLL`, a 0.6 MB image), 0.35 MiB; and the status line's
+"设备关闭,请先打开指定设备", which the program writes at start where the baseline's
+line stays empty, 0.7 MiB: drawing those Chinese characters, since the
+same text set as Unicode costs the same, so it is not the code page's
+conversion. That last part is the window's own content at start, and in
+that trial the goal of +1 MiB was missed by it. (Images linked with
 page-aligned sections, which Wine maps instead of reading, took another
 0.25 MiB off in a trial; the build keeps the toolchain's usual layout.)
-Two costs are gone from the start: the file dialogs' library COMDLG32, which brought SHELL32 and its kin with it and was most
-of the earlier difference, is loaded at the flash window's first file
-dialog; and the images' debugging information, several times the code,
-is kept beside them in `.debug` files instead of being read at every
-start (with it, the difference was about 7 MiB). After all the commands
-the program holds COMDLG32 and its kin, the flash window's buffers and
-the windows Wine keeps.
+Two costs are gone from the start: the file dialogs' library COMDLG32,
+which brought SHELL32 and its kin with it and was most of the earlier
+difference, is loaded at the flash window's first file dialog; and the
+images' debugging information, several times the code, is kept beside
+them in `.debug` files instead of being read at every start (with it,
+the difference was about 7 MiB). After all the commands the program
+holds COMDLG32 and its kin, the flash window's buffers and the windows
+Wine keeps.
 EOF
 
 echo

@@ -67,10 +67,10 @@ bool ParseDecimalArgument(const Request &request, const char *text, const char *
     return true;
 }
 
-static const CommandSpec *FindCommand(const char *name, const char *action)
+static const CommandForm *FindCommand(const char *name, const char *action)
 {
     for (int i = 0; i < kCommandCount; ++i) {
-        const CommandSpec &command = kCommands[i];
+        const CommandForm &command = kCommands[i];
         if (strcmp(command.name, name) == 0 &&
             (!command.action || (action && strcmp(command.action, action) == 0)))
             return &command;

@@ -87,11 +87,14 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
 {
     if (!RequireIoBase(opening))
         return EXIT_FAILED;
-    // A pulse that brings nothing ends the test: the wiring is missing.
+    // Only what the pulses bring counts, not an interrupt already pending
+    // when the routine was set. A pulse that brings nothing ends the test:
+    // the wiring is missing.
+    LONG before = InterruptCount();
     for (ULONG pulse = 0; pulse < request.count; ++pulse)
         if (!PulseAndWait())
             break;
-    LONG arrived = SettledInterruptCount();
+    LONG arrived = SettledInterruptCount() - before;
     PrintResult("%ld", arrived);
     if (arrived < (LONG)request.count) {
         PrintMessage("请确保INT#与A15连接,否则将不会产生中断");

@@ -16,7 +16,7 @@
 #define EXIT_USAGE 2       // the command line is wrong (a one-line hint on stderr)
 #define EXIT_NO_LIBRARY 3  // the device library cannot be had
 
-// The options a command may take, as bits of CommandSpec::options.
+// The options a command may take, as bits of CommandForm::options.
 #define OPTION_WIDTH 0x01   // -w 1|2|4
 #define OPTION_DIRECT 0x02  // --direct
 #define OPTION_ERASE 0x04   // --erase
@@ -25,11 +25,11 @@
 
 #define MAX_POSITIONALS 5
 
-struct CommandSpec;
+struct CommandForm;
 
 // A command line, understood: which command and the values it works with.
 struct Request {
-    const CommandSpec *command;
+    const CommandForm *command;
     ULONG device;  // -d, 0 to 15
     const char *positional[MAX_POSITIONALS];
     int positionalCount;
@@ -59,7 +59,7 @@ struct ChipOpening {
     bool baseKnown;  // g_ioBase holds the I/O base
 };
 
-struct CommandSpec {
+struct CommandForm {
     const char *name;    // "io"
     const char *action;  // "read", or null for a command of one word
     const char *synopsis;
@@ -73,7 +73,7 @@ struct CommandSpec {
 };
 
 // The command table and the parts of the command line.
-extern const CommandSpec kCommands[];
+extern const CommandForm kCommands[];
 extern const int kCommandCount;
 // EXIT_DONE with `request` filled, EXIT_USAGE after the hint, or -1 after
 // --help or --version was answered (exit code 0).
@@ -136,6 +136,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening);
 // Shared by the commands.
 // The GUI's texts for what the byte panels and the EEPROM report.
 #define TEXT_READ_FAILED "读数据失败!"
+#define TEXT_PATH_TOO_LONG "文件路径太长"
 #define TEXT_EEPROM_READ_FAILED "读EEPROM失败,可能EEPROM损坏或没有连接"
 #define TEXT_NO_IO_BASE "获得I/O基址失败!"
 // "写数据成功!" or "写数据失败!", and the exit code.

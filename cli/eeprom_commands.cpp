@@ -46,7 +46,7 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
     if (!PathFits(request.file)) {
-        PrintMessage("文件路径太长");
+        PrintMessage(TEXT_PATH_TOO_LONG);
         return EXIT_FAILED;
     }
     UCHAR cells[EEPROM_SIZE];

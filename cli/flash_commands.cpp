@@ -58,7 +58,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
     EndProgress();
     switch (outcome) {
     case FLASH_DUMP_PATH_TOO_LONG:
-        PrintMessage("文件路径太长");
+        PrintMessage(TEXT_PATH_TOO_LONG);
         return EXIT_FAILED;
     case FLASH_DUMP_READ_FAILED:
         PrintMessage("读FLASH失败");

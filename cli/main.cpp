@@ -9,7 +9,7 @@
 #include "features/interrupt/interrupt.h"
 
 // clang-format off
-const CommandSpec kCommands[] = {
+const CommandForm kCommands[] = {
     {"info", NULL, "qz573 [-d N] info", 0, 0, 0, ParseNothing, RunInfo},
     {"io", "read", "qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]",
      OPTION_WIDTH | OPTION_DIRECT, 1, 0, ParseIoAccess, RunIoRead},

@@ -15,7 +15,7 @@ int SayWriteOutcome(BOOL written)
 UCHAR *LoadImageOrSay(const char *path, DWORD largest, const char *tooLarge, DWORD *size)
 {
     if (!PathFits(path)) {
-        PrintMessage("文件路径太长");
+        PrintMessage(TEXT_PATH_TOO_LONG);
         return NULL;
     }
     UCHAR *image = NULL;
@@ -43,5 +43,5 @@ UCHAR *LoadImageOrSay(const char *path, DWORD largest, const char *tooLarge, DWO
 
 void SayImageSaveFailure(ImageSaveOutcome outcome)
 {
-    PrintMessage(outcome == IMAGE_PATH_TOO_LONG ? "文件路径太长" : "写文件失败");
+    PrintMessage(outcome == IMAGE_PATH_TOO_LONG ? TEXT_PATH_TOO_LONG : "写文件失败");
 }

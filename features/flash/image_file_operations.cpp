@@ -9,12 +9,13 @@ ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, D
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return IMAGE_OPEN_FAILED;
-    *size = GetFileSize(file, NULL);
+    DWORD high = 0;  // a file of 4 GiB or more is too large, not its low part
+    *size = GetFileSize(file, &high);
     ImageLoadOutcome outcome = IMAGE_LOADED;
     UCHAR *bytes = NULL;
-    if (*size == INVALID_FILE_SIZE) {
+    if (*size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
         outcome = IMAGE_SIZE_FAILED;
-    } else if (*size > largest) {
+    } else if (high != 0 || *size > largest) {
         outcome = IMAGE_TOO_LARGE;
     } else if (!(bytes = (UCHAR *)calloc(*size ? *size : 1, 1))) {
         outcome = IMAGE_NO_MEMORY;
@@ -62,6 +63,8 @@ static NewFileOutcome CreateFileBeside(const char *target, char *created, HANDLE
     DWORD folderLength = FolderLength(target);
     const char *name = target + folderLength;
     DWORD length = (DWORD)strlen(name);
+    if (length == 0)
+        return NEW_FILE_FAILED;  // the target names a folder: nothing can be written there
     if (length > 8)
         length = 8;
     DWORD digits = length > 1 ? length - 1 : 1;
@@ -84,7 +87,10 @@ static NewFileOutcome CreateFileBeside(const char *target, char *created, HANDLE
         if (*file != INVALID_HANDLE_VALUE)
             return NEW_FILE_MADE;
         DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+        DWORD taken = GetFileAttributesA(created);  // a folder of that name refuses with access denied
+        bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                      (taken != INVALID_FILE_ATTRIBUTES && (taken & FILE_ATTRIBUTE_DIRECTORY));
+        if (!exists)
             return NEW_FILE_FAILED;
     }
     return NEW_FILE_NO_NAME;

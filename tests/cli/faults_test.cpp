@@ -102,6 +102,9 @@ const FaultCase kCases[] = {
          EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "held.bin", "trace.txt"}));
      },
      "", "held.bin"},
+    // A target naming a folder: nothing can be written, nothing is left behind.
+    {"FlashReadToAFolder", "", "flash read {dir}\\", "", u8"写文件失败\n", 1, [] {},
+     [] { EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"})); }},
     {"FlashErase", "QZ571mEarseFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"FlashWriteEraseFails", "QZ571mEarseFlash = 1", "flash write {dir}\\image.bin --erase", "",
      u8"擦除FLASH失败\n", 1, [] { WriteImage(1000); },

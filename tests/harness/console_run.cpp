@@ -60,16 +60,19 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
     CloseHandle(errWrite);
     if (started) {
         std::string out, err;
+        std::thread outReader([&] { out = ReadAll(outRead); });
         std::thread errReader([&] { err = ReadAll(errRead); });
-        out = ReadAll(outRead);
-        errReader.join();
+        // A command that hangs is ended, which closes its pipes.
         if (WaitForSingleObject(info.hProcess, ms) == WAIT_OBJECT_0) {
             DWORD code = 0;
             GetExitCodeProcess(info.hProcess, &code);
             run.exitCode = (long)code;
         } else {
             TerminateProcess(info.hProcess, 255);
+            WaitForSingleObject(info.hProcess, 5000);
         }
+        outReader.join();
+        errReader.join();
         CloseHandle(info.hProcess);
         CloseHandle(info.hThread);
         run.out = Utf8FromGbk(out);

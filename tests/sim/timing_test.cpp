@@ -47,6 +47,8 @@ BOOL SpiRead(ULONG length) {
     return QZ573StreamSPI(0, sizeof command, command, &g_readLength, g_buffer);
 }
 
+// The three register rows are a floor only (a traced call takes longer than
+// 1 µs anyway); the others tell the datasheet's timing from none.
 const TimedCall kCalls[] = {
     {"an I/O port read", 0, [] { return QZ573mReadIoByte(0, 0xd000, &g_byte); }, TRUE, microseconds(1)},
     {"an I/O double word write", 0, [] { return QZ573mWriteIoDword(0, 0xd010, 0x12345678); }, TRUE,
