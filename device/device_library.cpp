@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-// Every function declared in device/qz573dll.h.
+// Every function declared in device/qz573dll.h and listed in the .def files.
 static const char *const kImportedFunctions[] = {
     "QZ573mOpenDevice",  "QZ573mCloseDevice",  "QZ573GetVersion",     "QZ573GetDrvVersion",
     "QZ573mGetIntLine",  "QZ573mGetIoBaseAddr", "QZ573mSetIntRoutine", "QZ573mReadIoByte",
