@@ -141,6 +141,8 @@ int RunSelftest(const Request &request, const ChipOpening &opening);
 #define TEXT_NO_IO_BASE "获得I/O基址失败!"
 // "写数据成功!" or "写数据失败!", and the exit code.
 int SayWriteOutcome(BOOL written);
+// Says `doneText` or `failedText` as `done` is; the exit code.
+int SayOutcome(BOOL done, const char *doneText, const char *failedText);
 // Fails the command (after the message) when the open found no I/O base.
 bool RequireIoBase(const ChipOpening &opening);
 // The configuration header's five ids; false when a read failed.

@@ -27,12 +27,7 @@ bool ParseSpiSet(Request &request)
 int RunSpiSet(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
-    if (!QZ573SetStream(g_deviceIndex, request.mode)) {
-        PrintMessage("设置SPI失败");
-        return EXIT_FAILED;
-    }
-    PrintMessage("设置SPI成功");
-    return EXIT_DONE;
+    return SayOutcome(QZ573SetStream(g_deviceIndex, request.mode), "设置SPI成功", "设置SPI失败");
 }
 
 int RunFlashId(const Request &request, const ChipOpening &opening)
@@ -75,12 +70,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
 
 static bool EraseAndSay(void)
 {
-    if (!EraseWholeFlash()) {
-        PrintMessage("擦除FLASH失败");
-        return false;
-    }
-    PrintMessage("擦除FLASH成功");
-    return true;
+    return SayOutcome(EraseWholeFlash(), "擦除FLASH成功", "擦除FLASH失败") == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)

@@ -1,16 +1,15 @@
-// What several commands say alike: the byte panels' write outcome and the
-// image files' failures, in the main window's own words.
+// What several commands say alike: a done or failed text, the byte panels'
+// write outcome and the image files' failures, in the main window's own
+// words.
 #include "cli/cli.h"
 
-int SayWriteOutcome(BOOL written)
+int SayOutcome(BOOL done, const char *doneText, const char *failedText)
 {
-    if (!written) {
-        PrintMessage("写数据失败!");
-        return EXIT_FAILED;
-    }
-    PrintMessage("写数据成功!");
-    return EXIT_DONE;
+    PrintMessage("%s", done ? doneText : failedText);
+    return done ? EXIT_DONE : EXIT_FAILED;
 }
+
+int SayWriteOutcome(BOOL written) { return SayOutcome(written, "写数据成功!", "写数据失败!"); }
 
 UCHAR *LoadImageOrSay(const char *path, DWORD largest, const char *tooLarge, DWORD *size)
 {

@@ -1,5 +1,5 @@
-// Folders made, emptied and listed; free of GoogleTest, so that the soak
-// driver shares them with the tests.
+// Files and folders: made, read, emptied and listed; free of GoogleTest, so
+// that the soak driver shares them with the tests.
 #ifndef PROBE573_TESTS_FOLDER_TREE_H
 #define PROBE573_TESTS_FOLDER_TREE_H
 
@@ -13,6 +13,11 @@ std::string Parent(const std::string &path);
 void MakeDirs(const std::string &path);
 // Removes everything inside `dir` (read-only files too), keeping `dir`.
 void RemoveTree(const std::string &dir);
+
+// A file's bytes, empty when it cannot be read.
+std::string ReadFileBytes(const std::string &path);
+void WriteFileBytes(const std::string &path, const std::string &bytes);
+bool FileExists(const std::string &path);
 
 }  // namespace probe_test
 

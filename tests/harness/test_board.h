@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "folder_tree.h"  // the file helpers the tests use with their folders
+
 namespace probe_test {
 
 // <build>/bin, where the exe, the simulator's DLL and the test programs are.
@@ -25,10 +27,6 @@ std::string TracePath();
 std::vector<std::string> TraceLines();
 // The lines whose call name (after an optional "irq: ") starts with `prefix`.
 std::vector<std::string> TraceCalls(const std::string &prefix);
-
-std::string ReadFileBytes(const std::string &path);
-void WriteFileBytes(const std::string &path, const std::string &bytes);
-bool FileExists(const std::string &path);
 
 }  // namespace probe_test
 

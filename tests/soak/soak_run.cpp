@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <sstream>
 
 #include "fault_files.h"
@@ -51,22 +50,6 @@ std::string BinDir()
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return Parent(path);
-}
-
-std::string ReadBytes(const std::string &path, bool *exists = nullptr)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (exists)
-        *exists = in.good();
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), (std::streamsize)bytes.size());
 }
 
 std::string Describe(const std::vector<Call> &calls)
@@ -188,7 +171,7 @@ void Runner::Prepare()
         std::string bytes(size, '\0');
         for (char &c : bytes)
             c = (char)rng_.Next();
-        WriteBytes(files_ + "\\" + name, bytes);
+        WriteFileBytes(files_ + "\\" + name, bytes);
         FileModel &file = model_.files[name];
         file.exists = true;
         file.bytes = bytes;
@@ -247,7 +230,7 @@ bool Runner::StartSession()
         ini += fault.first + " = " + calls + "\n";
         described += " " + fault.first + "=" + calls;
     }
-    WriteBytes(work_ + "\\board.ini", ini);
+    WriteFileBytes(work_ + "\\board.ini", ini);
     SetEnvironmentVariableA("QZ573SIM_BOARD", (work_ + "\\board.ini").c_str());
     model_.lib.faults = faults;
     model_.Start();
@@ -644,7 +627,7 @@ bool Runner::CheckFile(const std::string &what, const std::string &path, const s
         while (ReadFile(held_, buffer, sizeof buffer, &got, nullptr) && got > 0)
             bytes.append(buffer, got);
     } else {
-        bytes = ReadBytes(path);
+        bytes = ReadFileBytes(path);
     }
     std::string difference = FirstDifference(bytes, expected);
     return difference.empty() || Fail(kMismatch, what + ": " + difference);
@@ -694,8 +677,7 @@ bool Runner::Check(const Action &action, const Expect &expect, const Model &afte
         const ChipModel &chip = after.lib.chips[n];
         std::string prefix = work_ + "\\state\\chip" + std::to_string(n);
         auto stored = [&](const std::string &path, const std::vector<uint8_t> &memory, const char *what) {
-            bool exists = false;
-            std::string bytes = ReadBytes(path, &exists);
+            bool exists = FileExists(path);
             std::string expected(memory.begin(), memory.end());
             std::string shipped(memory.size(), '\xff');
             if (!exists && expected == shipped)
