@@ -1,6 +1,7 @@
 // What every exported function does around its work: take the model lock,
-// count the call against the fault plan, last as long as the board's parts
-// take (under datasheet timing), and trace the call as it returns.
+// count the call against the fault plan, hold the board's parts it works on
+// (Lock), last as long as the board's parts take (under datasheet timing),
+// and trace the call as it returns.
 #ifndef QZ573SIM_API_CALL_H
 #define QZ573SIM_API_CALL_H
 
@@ -32,6 +33,21 @@ public:
     // The open chip of that number; null for a faulted call.
     Chip* Opened(uint32_t device) { return faulted_ ? nullptr : sim_.Opened(device); }
 
+    // Holds the chip's part for this call's model work: the call is one
+    // step on that part for every process sharing the board. The parts are
+    // let go as the call finishes, before it waits out its time; a call
+    // locks its parts in the board's order (chip number, then Part).
+    void Lock(Chip& chip, Part part) { parts_.Take(chip.storage.Lock(part)); }
+    // The registers of each chip whose window the `width` ports from `port` reach.
+    void LockPorts(uint32_t port, unsigned width) {
+        for (uint32_t n = 0; n < kMaxChips; ++n) {
+            Chip* chip = sim_.Present(n);
+            bool reached = false;
+            for (unsigned i = 0; i < width && chip && !reached; ++i) reached = sim_.WindowChip(port + i) == chip;
+            if (reached) Lock(*chip, Part::Registers);
+        }
+    }
+
     // What the parts take for this call; it returns that long after it
     // started when the board keeps the datasheet's timing.
     void Takes(Duration duration) {
@@ -46,6 +62,7 @@ public:
     // meanwhile (the routine's port accesses while a flash is erased), and
     // its line appears when it returns.
     void Finish(std::initializer_list<std::string> args, unsigned long result) {
+        parts_.Release();
         std::string line = CallLine(name_, args, result);
         if (end_ > Clock::now()) {
             lock_.unlock();
@@ -58,6 +75,7 @@ public:
 private:
     Simulator& sim_;
     std::unique_lock<std::mutex> lock_;
+    HeldLocks parts_;  // after lock_: released before it
     const char* name_;
     bool faulted_ = false;
     Clock::time_point start_;

@@ -1,14 +1,15 @@
-// One QZ573 on the simulated board, with what its board carries.
+// One QZ573 on the simulated board, with what its board carries, and what
+// this process knows of it (its open, its routine).
 #ifndef QZ573SIM_CHIP_H
 #define QZ573SIM_CHIP_H
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "device/qz573dll.h"
 #include "sim/board_file.h"
+#include "sim/board_storage.h"
 #include "sim/config_space.h"
 #include "sim/eeprom_24c02.h"
 #include "sim/flash_25vf512.h"
@@ -24,32 +25,36 @@ struct Chip {
     unsigned number = 0;
     ChipConfig config;
 
-    // Open options of the last open.
+    // This process's open: its options.
     bool open = false;
     uint32_t trigger = QZ573_INT_LEVEL;
     uint32_t enableInt = QZ573_INT_DISABLE;
     uint32_t polarity = QZ573_INT_ACTIVE_LOW;
 
-    std::array<uint8_t, 256> io{};
+    // The board's part of the chip, and views of it.
+    ChipStorage storage;
     ConfigSpace configSpace;
     Eeprom24C02 eeprom;
     Flash25VF512 flash;
-    uint32_t spiMode = 0;
 
-    // Interrupt delivery.
+    // This process's interrupt delivery.
     QZ573_INT_ROUTINE routine = nullptr;
-    unsigned pendingEdges = 0;     // edge mode: active edges not yet delivered
-    bool releasedSinceCall = true;  // level mode: the line went inactive after the last call
-    Clock::time_point lastCall{};
+    Clock::time_point notBefore{};  // level: a storm's next call, at most one a millisecond
 
-    // Write-through of the memories; empty when they live in the process only.
-    std::string eepromFile;
-    std::string flashFile;
+    void Bind() {
+        ChipState& state = storage.State();
+        configSpace.Bind(state.config);
+        eeprom.Bind(storage.Eeprom(), &state.eepromBusyUntil);
+        flash.Bind(storage.Flash(), &state.flashProtected);
+    }
+    ChipState& State() { return storage.State(); }
+    uint8_t* Io() { return storage.State().io; }
+    uint32_t& SpiMode() { return storage.State().spiMode; }
 
-    bool WindowHolds(uint32_t port) const { return port - config.ioBase < io.size(); }
-    bool Gp0High() const { return (io[kGp0Port] & kGp0Bit) != 0; }
-    // INT# at its active level, as the open options define it.
-    bool IntActive() const { return config.intWired && Gp0High() == (polarity == QZ573_INT_ACTIVE_HIGH); }
+    bool WindowHolds(uint32_t port) const { return port - config.ioBase < 256; }
+    bool Gp0High() { return (Io()[kGp0Port] & kGp0Bit) != 0; }
+    // INT# at the active level of `polarity`.
+    bool IntActive(uint32_t polarity) { return config.intWired && Gp0High() == (polarity == QZ573_INT_ACTIVE_HIGH); }
     bool Delivers() const { return open && enableInt == QZ573_INT_ENABLE && routine != nullptr; }
 };
 

@@ -1,5 +1,7 @@
 #include "sim/config_space.h"
 
+#include <cstring>
+
 namespace qz573sim {
 
 namespace {
@@ -32,7 +34,7 @@ bool IdentityFromImage(const uint8_t* image, Identity& identity) {
 }
 
 void ConfigSpace::PowerUp(uint32_t ioBase, uint8_t interruptLine) {
-    bytes_.fill(0);
+    std::memset(bytes_, 0, 256);
     LoadIdentity(kDefaultIdentity);
     bytes_[kCommand] = 0x01;  // I/O space decoding on, as the system left it
     bytes_[kClassCode + 0] = 0x00;

@@ -1,10 +1,9 @@
 // The chip's 256-byte configuration space, a type-0 header. The identity
 // fields, class code, header type, BAR0 and interrupt pin ignore writes;
-// everything else is plain storage.
+// everything else is plain storage, the board's (ChipStorage), seen here.
 #ifndef QZ573SIM_CONFIG_SPACE_H
 #define QZ573SIM_CONFIG_SPACE_H
 
-#include <array>
 #include <cstdint>
 
 namespace qz573sim {
@@ -27,6 +26,7 @@ bool IdentityFromImage(const uint8_t* image, Identity& identity);
 
 class ConfigSpace {
 public:
+    void Bind(uint8_t* bytes) { bytes_ = bytes; }
     void PowerUp(uint32_t ioBase, uint8_t interruptLine);
     void LoadIdentity(const Identity& identity);
     uint8_t Read(uint8_t offset) const { return bytes_[offset]; }
@@ -34,7 +34,7 @@ public:
 
 private:
     void Put16(uint8_t offset, uint16_t value);
-    std::array<uint8_t, 256> bytes_{};
+    uint8_t* bytes_ = nullptr;
 };
 
 }  // namespace qz573sim

@@ -1,9 +1,9 @@
 // The board's 24C02 I2C EEPROM: 256 cells, 0xFF as shipped. After each
 // write the part is busy for its write cycle and acknowledges nothing.
+// The cells and the cycle's end are the board's (ChipStorage), seen here.
 #ifndef QZ573SIM_EEPROM_24C02_H
 #define QZ573SIM_EEPROM_24C02_H
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -15,19 +15,22 @@ public:
     static constexpr uint8_t kI2cAddress = 0x50;
     static constexpr size_t kSize = 256;
 
-    Eeprom24C02() { cells_.fill(0xFF); }
+    void Bind(uint8_t* cells, int64_t* busyUntil) {
+        cells_ = cells;
+        busyUntil_ = busyUntil;
+    }
 
     bool Read(uint8_t cell, uint8_t& value) const;
     // The part is busy from the write until `cycleEnd`.
     bool Write(uint8_t cell, uint8_t value, Clock::time_point cycleEnd);
-    bool Busy() const { return Clock::now() < busyUntil_; }
+    bool Busy() const;
+    void Idle() { *busyUntil_ = 0; }
 
-    std::array<uint8_t, kSize>& Cells() { return cells_; }
-    const std::array<uint8_t, kSize>& Cells() const { return cells_; }
+    const uint8_t* Cells() const { return cells_; }
 
 private:
-    std::array<uint8_t, kSize> cells_;
-    Clock::time_point busyUntil_{};
+    uint8_t* cells_ = nullptr;
+    int64_t* busyUntil_ = nullptr;  // steady clock in ns: the same clock in every process
 };
 
 }  // namespace qz573sim

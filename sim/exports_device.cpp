@@ -12,6 +12,8 @@ QZ573API HANDLE WINAPI QZ573mOpenDevice(ULONG device, ULONG triggerMode, ULONG e
     Chip* chip = call.Faulted() ? nullptr : call.Sim().Present(device);
     if (chip && optionsValid) {
         call.Takes(kRegisterAccess);
+        call.Lock(*chip, Part::Registers);
+        call.Lock(*chip, Part::Eeprom);  // the identity comes from it
         call.Sim().Open(*chip, triggerMode, enableInt, polarity);
         result = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(device));
     }
@@ -25,6 +27,7 @@ QZ573API BOOL WINAPI QZ573mCloseDevice(ULONG device) {
     Chip* chip = call.Faulted() ? nullptr : call.Sim().Present(device);
     if (chip) {
         call.Takes(kRegisterAccess);
+        call.Lock(*chip, Part::Registers);
         call.Sim().Close(*chip);
     }
     call.Finish({Hex(device)}, chip != nullptr);
@@ -74,6 +77,7 @@ QZ573API BOOL WINAPI QZ573mSetIntRoutine(ULONG device, QZ573_INT_ROUTINE routine
     Chip* chip = call.Opened(device);
     if (chip) {
         call.Takes(kRegisterAccess);
+        call.Lock(*chip, Part::Registers);
         call.Sim().SetRoutine(*chip, routine);
     }
     call.Finish({Hex(device), routine ? "routine" : "null"}, chip != nullptr);

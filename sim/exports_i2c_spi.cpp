@@ -5,10 +5,13 @@
 using namespace qz573sim;
 
 namespace {
-// The chip, when its I2C bus has an EEPROM that answers at `address`.
+// The chip, when its I2C bus has an EEPROM that answers at `address`; the
+// call holds the EEPROM then.
 Chip* EepromChip(ApiCall& call, ULONG device, UCHAR address) {
     Chip* chip = call.Opened(device);
-    return chip && chip->config.eeprom && address == Eeprom24C02::kI2cAddress ? chip : nullptr;
+    if (!chip || !chip->config.eeprom || address != Eeprom24C02::kI2cAddress) return nullptr;
+    call.Lock(*chip, Part::Eeprom);
+    return chip;
 }
 
 // A transaction on the open chip's I2C bus, acknowledged or not, lasts its
@@ -40,7 +43,6 @@ QZ573API BOOL WINAPI QZ573mWriteI2C(ULONG device, UCHAR deviceAddress, UCHAR cel
         // The write cycle starts at the stop condition, as the call returns.
         auto cycle = std::chrono::milliseconds(call.Sim().Board().eepromWriteMs);
         chip->eeprom.Write(cell, value, call.Returns() + cycle);
-        call.Sim().SaveEeprom(*chip);
     }
     call.Finish({Hex(device), Hex(deviceAddress), Hex(cell), Hex(value)}, ok);
     return ok;
@@ -51,7 +53,8 @@ QZ573API BOOL WINAPI QZ573SetStream(ULONG device, ULONG mode) {
     Chip* chip = (mode & ~kSpiModeBits) == 0 ? call.Opened(device) : nullptr;
     if (chip) {
         call.Takes(kRegisterAccess);
-        chip->spiMode = mode;
+        call.Lock(*chip, Part::Spi);
+        chip->SpiMode() = mode;
     }
     call.Finish({Hex(device), Hex(mode)}, chip != nullptr);
     return chip != nullptr;
@@ -64,7 +67,8 @@ QZ573API BOOL WINAPI QZ573StreamSPI(ULONG device, ULONG writeLength, PVOID write
     bool buffersValid = readLength && (writeBuffer || writeLength == 0) && (readBuffer || toRead == 0);
     Chip* chip = buffersValid ? call.Opened(device) : nullptr;
     if (chip) {
-        call.Takes(SpiTime(chip->spiMode, uint64_t{writeLength} + toRead));
+        call.Lock(*chip, Part::Spi);
+        call.Takes(SpiTime(chip->SpiMode(), uint64_t{writeLength} + toRead));
         uint8_t* in = static_cast<uint8_t*>(readBuffer);
         if (chip->config.flash)
             chip->flash.Transfer(static_cast<const uint8_t*>(writeBuffer), writeLength, in, toRead, chip->config.spiId);
@@ -79,10 +83,13 @@ QZ573API BOOL WINAPI QZ573StreamSPI(ULONG device, ULONG writeLength, PVOID write
 }
 
 namespace {
-// The chip, when a flash is fitted behind its SPI master.
+// The chip, when a flash is fitted behind its SPI master; the call holds
+// the SPI master and the flash then.
 Chip* FlashChip(ApiCall& call, ULONG device) {
     Chip* chip = call.Opened(device);
-    return chip && chip->config.flash ? chip : nullptr;
+    if (!chip || !chip->config.flash) return nullptr;
+    call.Lock(*chip, Part::Spi);
+    return chip;
 }
 
 std::string BufferArg(const void* buffer, ULONG length) {
@@ -94,7 +101,7 @@ QZ573API BOOL WINAPI QZ571mReadFlash(ULONG device, ULONG address, PVOID buffer, 
     ApiCall call("QZ571mReadFlash");
     Chip* chip = (buffer || length == 0) && Flash25VF512::InRange(address, length) ? FlashChip(call, device) : nullptr;
     if (chip) {
-        call.Takes(FlashReadTime(chip->spiMode, length));
+        call.Takes(FlashReadTime(chip->SpiMode(), length));
         chip->flash.Read(address, static_cast<uint8_t*>(buffer), length);
     }
     call.Finish({Hex(device), Hex(address), chip ? BufferArg(buffer, length) : kNoOut, Hex(length)},
@@ -107,9 +114,8 @@ QZ573API BOOL WINAPI QZ571mWriteFlash(ULONG device, ULONG address, PVOID buffer,
     Chip* chip = (buffer || length == 0) && Flash25VF512::InRange(address, length) ? FlashChip(call, device) : nullptr;
     bool ok = chip && !chip->flash.Protected();
     if (ok) {
-        call.Takes(FlashProgramTime(chip->spiMode, length));
+        call.Takes(FlashProgramTime(chip->SpiMode(), length));
         chip->flash.Program(address, static_cast<const uint8_t*>(buffer), length);
-        call.Sim().SaveFlash(*chip);
     }
     call.Finish({Hex(device), Hex(address), BufferArg(buffer, length), Hex(length)}, ok);
     return ok;
@@ -119,7 +125,7 @@ QZ573API BOOL WINAPI QZ571mLockFlash(ULONG device, ULONG lock) {
     ApiCall call("QZ571mLockFlash");
     Chip* chip = FlashChip(call, device);
     if (chip) {
-        call.Takes(FlashProtectTime(chip->spiMode));
+        call.Takes(FlashProtectTime(chip->SpiMode()));
         chip->flash.SetProtected(lock != 0);
     }
     call.Finish({Hex(device), Hex(lock)}, chip != nullptr);
@@ -131,9 +137,8 @@ QZ573API BOOL WINAPI QZ571mEarseFlash(ULONG device, ULONG address, ULONG length)
     Chip* chip = Flash25VF512::InRange(address, length) ? FlashChip(call, device) : nullptr;
     bool ok = chip && !chip->flash.Protected();
     if (ok) {
-        call.Takes(FlashEraseTime(chip->spiMode, address, length));
+        call.Takes(FlashEraseTime(chip->SpiMode(), address, length));
         chip->flash.Erase(address, length);
-        call.Sim().SaveFlash(*chip);
     }
     call.Finish({Hex(device), Hex(address), Hex(length)}, ok);
     return ok;

@@ -12,6 +12,7 @@ BOOL ReadPorts(const char* name, ULONG device, ULONG port, T* value) {
     Chip* chip = value ? call.Opened(device) : nullptr;
     if (chip) {
         call.Takes(kRegisterAccess);
+        call.LockPorts(port, sizeof(T));
         T v = 0;
         for (unsigned i = 0; i < sizeof(T); ++i)
             v = static_cast<T>(v | static_cast<T>(call.Sim().ReadPort(port + i)) << (8 * i));
@@ -27,6 +28,7 @@ BOOL WritePorts(const char* name, ULONG device, ULONG port, T value) {
     Chip* chip = call.Opened(device);
     if (chip) {
         call.Takes(kRegisterAccess);
+        call.LockPorts(port, sizeof(T));
         for (unsigned i = 0; i < sizeof(T); ++i)
             call.Sim().WritePort(port + i, static_cast<uint8_t>(value >> (8 * i)));
     }
@@ -60,6 +62,7 @@ QZ573API BOOL WINAPI QZ573mReadConfig(ULONG device, ULONG offset, PUCHAR value) 
     Chip* chip = value && offset <= 0xFF ? call.Opened(device) : nullptr;
     if (chip) {
         call.Takes(kRegisterAccess);
+        call.Lock(*chip, Part::Registers);
         *value = chip->configSpace.Read(static_cast<uint8_t>(offset));
     }
     call.Finish({Hex(device), Hex(offset), chip ? Out(Hex(*value)) : kNoOut}, chip != nullptr);
@@ -71,6 +74,7 @@ QZ573API BOOL WINAPI QZ573mWriteConfig(ULONG device, ULONG offset, UCHAR value) 
     Chip* chip = offset <= 0xFF ? call.Opened(device) : nullptr;
     if (chip) {
         call.Takes(kRegisterAccess);
+        call.Lock(*chip, Part::Registers);
         chip->configSpace.Write(static_cast<uint8_t>(offset), value);
     }
     call.Finish({Hex(device), Hex(offset), Hex(value)}, chip != nullptr);

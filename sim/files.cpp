@@ -28,7 +28,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
     return ok ? ReadResult::Ok : ReadResult::Failed;
 }
 
-bool ReplaceFile(const std::string& path, const void* data, size_t size, std::string& error) {
+bool CreateWholeFile(const std::string& path, const void* data, size_t size, std::string& error) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
     std::string temporary = path + "." + std::to_string(GetCurrentProcessId()) + ".new";
     HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -41,12 +42,13 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size, std::st
               FlushFileBuffers(file);
     if (!ok) error = "cannot write " + temporary + " (" + LastErrorText() + ")";
     CloseHandle(file);
-    if (ok && !MoveFileExA(temporary.c_str(), path.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // Another process may have put its file in place meanwhile: that one is used.
+    if (ok && !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) &&
+        GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         error = "cannot rename " + temporary + " to " + path + " (" + LastErrorText() + ")";
         ok = false;
     }
-    if (!ok) DeleteFileA(temporary.c_str());
+    DeleteFileA(temporary.c_str());
     return ok;
 }
 

@@ -11,9 +11,10 @@ enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult ReadWholeFile(const std::string& path, std::string& contents);
 
-// Writes a new file beside `path` and renames it over `path`, so that a
-// crash leaves either the old file or the new one, never a torn one.
-bool ReplaceFile(const std::string& path, const void* data, size_t size, std::string& error);
+// Makes `path` with `data` when it does not exist: writes a new file beside
+// it and renames that to `path`, so that a crash leaves no file or the whole
+// one, never a short one. True when `path` exists afterwards.
+bool CreateWholeFile(const std::string& path, const void* data, size_t size, std::string& error);
 
 bool IsAbsolutePath(const std::string& path);
 std::string JoinPath(const std::string& dir, const std::string& name);

@@ -5,7 +5,7 @@
 namespace qz573sim {
 
 void Flash25VF512::Read(uint32_t address, uint8_t* buffer, uint32_t length) const {
-    std::memcpy(buffer, bytes_.data() + address, length);
+    std::memcpy(buffer, bytes_ + address, length);
 }
 
 void Flash25VF512::Program(uint32_t address, const uint8_t* data, uint32_t length) {
@@ -13,7 +13,7 @@ void Flash25VF512::Program(uint32_t address, const uint8_t* data, uint32_t lengt
 }
 
 void Flash25VF512::Erase(uint32_t address, uint32_t length) {
-    std::memset(bytes_.data() + address, 0xFF, length);
+    std::memset(bytes_ + address, 0xFF, length);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "sim/simulator.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "sim/files.h"
@@ -11,6 +13,18 @@ namespace {
 // A level interrupt still asserted when its routine returns is delivered
 // again, but not more often than this.
 constexpr auto kStormInterval = std::chrono::milliseconds(1);
+// How often a wait looks at a board other processes may change.
+constexpr auto kLookAgain = std::chrono::milliseconds(2);
+
+// The event that wakes a process's interrupt thread.
+std::string WakeEventName(const std::string& prefix, uint32_t process) {
+    return prefix + ".irq." + std::to_string(process);
+}
+
+// Every part of the chip locked, in the board's order.
+void TakeAll(HeldLocks& held, const Chip& chip) {
+    for (unsigned part = 0; part < kPartCount; ++part) held.Take(chip.storage.Lock(static_cast<Part>(part)));
+}
 }  // namespace
 
 Simulator& Simulator::Get() {
@@ -20,68 +34,54 @@ Simulator& Simulator::Get() {
     return *instance;
 }
 
-Simulator::Simulator() {
+Simulator::Simulator() : process_(GetCurrentProcessId()) {
     std::vector<std::string> notes;
     board_ = LoadBoard(notes);  // cppcheck-suppress useInitializationList ; the notes it gathers are traced below
     trace_.Open(board_.trace);
-    for (const std::string& note : notes) trace_.Note(note);
-    if (!board_.stateDir.empty()) CreateDirectoryA(board_.stateDir.c_str(), nullptr);
+    if (!board_.stateDir.empty()) {
+        CreateDirectoryA(board_.stateDir.c_str(), nullptr);
+        objectPrefix_ = BoardObjectPrefix(board_.stateDir);
+    }
+    wake_ = CreateEventA(nullptr, FALSE, FALSE,
+                         objectPrefix_.empty() ? nullptr : WakeEventName(objectPrefix_, process_).c_str());
     for (unsigned n = 0; n < kMaxChips; ++n) {
         chips_[n].number = n;
         chips_[n].config = board_.chips[n];
-        if (chips_[n].config.present) PowerUp(chips_[n]);
+        if (chips_[n].config.present) Attach(chips_[n], notes);
     }
+    for (const std::string& note : notes) trace_.Note(note);
     thread_ = std::thread(&Simulator::InterruptLoop, this);
     StopThreadAtExit();
 }
 
+void Simulator::Attach(Chip& chip, std::vector<std::string>& notes) {
+    if (!board_.stateDir.empty())
+        chip.storage.UseFolder(board_.stateDir, objectPrefix_, chip.number, chip.config.eeprom, chip.config.flash,
+                               notes);
+    chip.Bind();
+    HeldLocks held;
+    TakeAll(held, chip);
+    ChipState& state = chip.State();
+    uint64_t started = MachineStart();
+    if (state.magic != kStateMagic || !SameMachineStart(state.machineStart, started)) {
+        PowerUp(chip);
+        state.machineStart = started;
+        state.magic = kStateMagic;
+    }
+}
+
 void Simulator::PowerUp(Chip& chip) {
-    chip.io.fill(0);
-    chip.io[kGp0Port] = kGp0Bit;  // GP0 high
+    ChipState& state = chip.State();
+    std::memset(state.io, 0, sizeof state.io);
+    state.io[kGp0Port] = kGp0Bit;  // GP0 high
     chip.configSpace.PowerUp(chip.config.ioBase, static_cast<uint8_t>(chip.config.irq));
-    if (board_.stateDir.empty()) return;
-    std::string prefix = JoinPath(board_.stateDir, "chip" + std::to_string(chip.number));
-    if (chip.config.eeprom)
-        LoadMemory(prefix + "-eeprom.bin", chip.eeprom.Cells().data(), chip.eeprom.Cells().size(), chip.eepromFile);
-    if (chip.config.flash)
-        LoadMemory(prefix + "-flash.bin", chip.flash.Bytes().data(), chip.flash.Bytes().size(), chip.flashFile);
-}
-
-// A missing file means a memory as shipped, kept from now on. A file that
-// cannot be used is left alone, and so is the memory's file for the rest
-// of the process, so that nothing overwrites what someone may want to see.
-void Simulator::LoadMemory(const std::string& file, uint8_t* data, size_t size, std::string& keptFile) {
-    std::string contents;
-    switch (ReadWholeFile(file, contents)) {
-    case ReadResult::Missing:
-        keptFile = file;
-        return;
-    case ReadResult::Failed:
-        trace_.Note("cannot read " + file + "; the memory starts as shipped and is not kept");
-        return;
-    case ReadResult::Ok:
-        break;
-    }
-    if (contents.size() != size) {
-        trace_.Note(file + " has " + std::to_string(contents.size()) + " bytes, not " + std::to_string(size) +
-                    "; refused: the memory starts as shipped and is not kept, the file is left as it is");
-        return;
-    }
-    std::copy(contents.begin(), contents.end(), data);
-    keptFile = file;
-}
-
-void Simulator::Save(const std::string& file, const uint8_t* data, size_t size) {
-    std::string error;
-    if (!file.empty() && !ReplaceFile(file, data, size, error)) trace_.Note(error);
-}
-
-void Simulator::SaveEeprom(Chip& chip) {
-    Save(chip.eepromFile, chip.eeprom.Cells().data(), chip.eeprom.Cells().size());
-}
-
-void Simulator::SaveFlash(Chip& chip) {
-    Save(chip.flashFile, chip.flash.Bytes().data(), chip.flash.Bytes().size());
+    Identity identity = kDefaultIdentity;
+    if (chip.config.eeprom && chip.config.loadsIdentity) IdentityFromImage(chip.eeprom.Cells(), identity);
+    chip.configSpace.LoadIdentity(identity);
+    state.spiMode = 0;
+    chip.flash.SetProtected(true);
+    chip.eeprom.Idle();
+    std::memset(state.listeners, 0, sizeof state.listeners);
 }
 
 Chip* Simulator::Present(uint32_t device) {
@@ -93,42 +93,97 @@ Chip* Simulator::Opened(uint32_t device) {
     return chip && chip->open ? chip : nullptr;
 }
 
+Chip* Simulator::WindowChip(uint32_t port) {
+    for (Chip& chip : chips_)
+        if (chip.config.present && chip.WindowHolds(port)) return &chip;
+    return nullptr;
+}
+
 uint8_t Simulator::ReadPort(uint32_t port) {
-    for (const Chip& chip : chips_)
-        if (chip.config.present && chip.WindowHolds(port)) return chip.io[port - chip.config.ioBase];
-    return 0xFF;
+    Chip* chip = WindowChip(port);
+    return chip ? chip->Io()[port - chip->config.ioBase] : 0xFF;
 }
 
 void Simulator::WritePort(uint32_t port, uint8_t value) {
-    for (Chip& chip : chips_) {
-        if (!chip.config.present || !chip.WindowHolds(port)) continue;
-        uint8_t offset = static_cast<uint8_t>(port - chip.config.ioBase);
-        if (offset == kGp0Port) {
-            bool wasHigh = chip.Gp0High();
-            chip.io[offset] = value;
-            if (chip.Gp0High() != wasHigh) LineChanged(chip);
-        } else {
-            chip.io[offset] = value;
-        }
-        return;
-    }
+    Chip* chip = WindowChip(port);
+    if (!chip) return;
+    uint8_t offset = static_cast<uint8_t>(port - chip->config.ioBase);
+    bool wasHigh = chip->Gp0High();
+    chip->Io()[offset] = value;
+    if (offset == kGp0Port && chip->Gp0High() != wasHigh) LineChanged(*chip);
 }
 
 void Simulator::SetGp0(Chip& chip, bool high) {
-    uint8_t value = high ? chip.io[kGp0Port] | kGp0Bit : chip.io[kGp0Port] & ~kGp0Bit;
-    WritePort(chip.config.ioBase + kGp0Port, value);
+    uint8_t gp0 = chip.Io()[kGp0Port];
+    WritePort(chip.config.ioBase + kGp0Port, high ? gp0 | kGp0Bit : gp0 & ~kGp0Bit);
 }
 
-// GP0 moved, so with the wiring in place INT# moved with it.
+// GP0 moved, so with the wiring in place INT# moved with it: every program
+// listening is told of an edge or a level that became active, each as it
+// opened the chip.
 void Simulator::LineChanged(Chip& chip) {
     if (chip.config.intWired) {
-        if (!chip.IntActive())
-            chip.releasedSinceCall = true;
-        else if (chip.trigger == QZ573_INT_EDGE && chip.Delivers())
-            ++chip.pendingEdges;
-        wake_.notify_one();
+        for (Listener& listener : chip.State().listeners) {
+            if (listener.process == 0) continue;
+            bool activeHigh = listener.polarity == QZ573_INT_ACTIVE_HIGH;
+            if (chip.Gp0High() != activeHigh) continue;  // it went inactive
+            if (listener.trigger == QZ573_INT_EDGE)
+                ++listener.due;
+            else
+                listener.due = 1;
+            Wake(listener.process);
+        }
     }
     changed_.notify_all();
+}
+
+void Simulator::Wake(uint32_t process) {
+    if (process == process_) {
+        SetEvent(wake_);
+        return;
+    }
+    if (objectPrefix_.empty()) return;
+    // A program that has ended has no event any more, and nothing to wake.
+    HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, WakeEventName(objectPrefix_, process).c_str());
+    if (!event) return;
+    SetEvent(event);
+    CloseHandle(event);
+}
+
+Listener* Simulator::OwnListener(Chip& chip) {
+    for (Listener& listener : chip.State().listeners)
+        if (listener.process == process_) return &listener;
+    return nullptr;
+}
+
+void Simulator::UpdateListener(Chip& chip) {
+    Listener* own = OwnListener(chip);
+    if (!chip.Delivers()) {
+        if (own) *own = Listener{};
+        return;
+    }
+    if (!own) {
+        Listener* slots = chip.State().listeners;
+        Listener* end = slots + kMaxListeners;
+        own = std::find_if(slots, end, [](const Listener& l) { return l.process == 0; });
+        if (own == end) {
+            // Every slot taken: the earliest slot of a program that has ended
+            // without closing the chip, else the first.
+            own = std::find_if(slots, end, [](const Listener& l) {
+                HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, l.process);
+                DWORD code = 0;
+                bool ended = !process || (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE);
+                if (process) CloseHandle(process);
+                return ended;
+            });
+            if (own == end) own = slots;
+        }
+    }
+    // A level already asserted is due at once, as the enabled interrupt is taken.
+    bool asserted = chip.trigger == QZ573_INT_LEVEL && chip.IntActive(chip.polarity);
+    *own = Listener{process_, chip.trigger, chip.polarity, asserted ? 1u : 0u};
+    chip.notBefore = Clock::time_point{};
+    SetEvent(wake_);
 }
 
 void Simulator::Open(Chip& chip, uint32_t trigger, uint32_t enableInt, uint32_t polarity) {
@@ -136,25 +191,22 @@ void Simulator::Open(Chip& chip, uint32_t trigger, uint32_t enableInt, uint32_t 
     chip.trigger = trigger;
     chip.enableInt = enableInt;
     chip.polarity = polarity;
-    chip.pendingEdges = 0;
-    chip.releasedSinceCall = true;
     Identity identity = kDefaultIdentity;
-    if (chip.config.eeprom && chip.config.loadsIdentity) IdentityFromImage(chip.eeprom.Cells().data(), identity);
+    if (chip.config.eeprom && chip.config.loadsIdentity) IdentityFromImage(chip.eeprom.Cells(), identity);
     chip.configSpace.LoadIdentity(identity);
-    wake_.notify_one();
+    UpdateListener(chip);
 }
 
 void Simulator::Close(Chip& chip) {
     chip.open = false;
     chip.routine = nullptr;
-    chip.pendingEdges = 0;
+    UpdateListener(chip);
     changed_.notify_all();
 }
 
 void Simulator::SetRoutine(Chip& chip, QZ573_INT_ROUTINE routine) {
     chip.routine = routine;
-    chip.pendingEdges = 0;
-    wake_.notify_one();
+    UpdateListener(chip);
     changed_.notify_all();
 }
 
@@ -166,19 +218,43 @@ bool Simulator::Pending(Clock::time_point now, int& due, Clock::time_point& next
         unsigned n = (nextPick_ + i) % kMaxChips;  // round robin: no chip starves another
         Chip& chip = chips_[n];
         if (!chip.Delivers()) continue;
-        Clock::time_point at;
-        if (chip.trigger == QZ573_INT_EDGE) {
-            if (chip.pendingEdges == 0) continue;
-            at = now;
-        } else {
-            if (!chip.IntActive()) continue;
-            at = chip.releasedSinceCall ? now : chip.lastCall + kStormInterval;
-        }
+        HeldLocks held;
+        held.Take(chip.storage.Lock(Part::Registers));
+        Listener* own = OwnListener(chip);
+        if (!own || own->due == 0) continue;
+        Clock::time_point at = chip.trigger == QZ573_INT_EDGE ? now : std::max(now, chip.notBefore);
         pending = true;
         if (at <= now && due < 0) due = static_cast<int>(n);
         if (at > now && at < next) next = at;
     }
     return pending;
+}
+
+// One call of the chip's routine, the locks released while it runs.
+void Simulator::Deliver(Chip& chip, std::unique_lock<std::mutex>& lock) {
+    {
+        HeldLocks held;
+        held.Take(chip.storage.Lock(Part::Registers));
+        if (Listener* own = OwnListener(chip)) own->due = chip.trigger == QZ573_INT_EDGE ? own->due - 1 : 0;
+    }
+    Clock::time_point called = Clock::now();
+    QZ573_INT_ROUTINE routine = chip.routine;
+    delivering_ = true;
+    lock.unlock();
+    routine();
+    lock.lock();
+    delivering_ = false;
+    if (chip.trigger == QZ573_INT_LEVEL && chip.Delivers()) {
+        // Still asserted as it returns: called again, a storm.
+        HeldLocks held;
+        held.Take(chip.storage.Lock(Part::Registers));
+        Listener* own = OwnListener(chip);
+        if (own && chip.IntActive(chip.polarity)) {
+            own->due = 1;
+            chip.notBefore = called + kStormInterval;
+        }
+    }
+    changed_.notify_all();
 }
 
 void Simulator::InterruptLoop() {
@@ -188,26 +264,20 @@ void Simulator::InterruptLoop() {
         int due;
         Clock::time_point next;
         Clock::time_point now = Clock::now();
-        if (!Pending(now, due, next)) {
-            wake_.wait(lock);
+        bool pending = Pending(now, due, next);
+        if (due >= 0) {
+            nextPick_ = static_cast<unsigned>(due) + 1;
+            Deliver(chips_[due], lock);
             continue;
         }
-        if (due < 0) {
-            wake_.wait_until(lock, next);
-            continue;
+        DWORD waitMs = INFINITE;
+        if (pending) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+            waitMs = static_cast<DWORD>(std::max<long long>(1, left));
         }
-        Chip& chip = chips_[due];
-        nextPick_ = static_cast<unsigned>(due) + 1;
-        if (chip.trigger == QZ573_INT_EDGE) --chip.pendingEdges;
-        chip.releasedSinceCall = false;
-        chip.lastCall = now;
-        QZ573_INT_ROUTINE routine = chip.routine;
-        delivering_ = true;
         lock.unlock();
-        routine();
+        WaitForSingleObject(wake_, waitMs);
         lock.lock();
-        delivering_ = false;
-        changed_.notify_all();
     }
     loopEnded_ = true;
     changed_.notify_all();
@@ -233,7 +303,14 @@ void Simulator::StopThreadAtExit() {
 void Simulator::StopThread() {
     std::unique_lock<std::mutex> lock(mutex_);
     quit_ = true;
-    wake_.notify_all();
+    // A program that ends listens no more, as when it closes its chips.
+    for (Chip& chip : chips_) {
+        if (!chip.config.present) continue;
+        HeldLocks held;
+        held.Take(chip.storage.Lock(Part::Registers));
+        if (Listener* own = OwnListener(chip)) *own = Listener{};
+    }
+    SetEvent(wake_);
     // A routine that never returns must not hold up the process's end.
     bool ended = changed_.wait_for(lock, std::chrono::seconds(2), [this] { return loopEnded_; });
     lock.unlock();
@@ -250,23 +327,40 @@ void Simulator::Hold(bool hold) {
     if (!hold) released_.notify_all();
 }
 
+template <typename Done>
+bool Simulator::WaitFor(std::unique_lock<std::mutex>& lock, Clock::time_point deadline, Done done) {
+    if (objectPrefix_.empty()) return changed_.wait_until(lock, deadline, done);  // a board of its own: told of every change
+    while (!done()) {
+        Clock::time_point now = Clock::now();
+        if (now >= deadline) return false;
+        changed_.wait_until(lock, std::min(deadline, now + kLookAgain));
+    }
+    return true;
+}
+
 bool Simulator::RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeoutMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     Chip* chip = Present(device);
     if (!chip) return false;
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    auto released = [chip] { return chip->Gp0High(); };
+    auto released = [chip] {
+        HeldLocks held;
+        held.Take(chip->storage.Lock(Part::Registers));
+        return chip->Gp0High();
+    };
     for (uint32_t i = 0; i < count; ++i) {
-        if (!changed_.wait_until(lock, deadline, released)) return false;
+        if (!WaitFor(lock, deadline, released)) return false;
+        HeldLocks held;
+        held.Take(chip->storage.Lock(Part::Registers));
         SetGp0(*chip, false);
     }
-    return changed_.wait_until(lock, deadline, released);
+    return WaitFor(lock, deadline, released);
 }
 
 bool Simulator::WaitIdle(uint32_t timeoutMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    return changed_.wait_until(lock, deadline, [this] {
+    return WaitFor(lock, deadline, [this] {
         int due;
         Clock::time_point next;
         return !delivering_ && !Pending(Clock::now(), due, next);

@@ -1,7 +1,9 @@
 // The simulated board as a whole: the chips, the trace, the fault plan and
-// the interrupt thread. One lock guards all of it; the library functions
-// hold it for the whole call (trace line included), the interrupt thread
-// never holds it while a routine runs.
+// the interrupt thread. One lock guards what the process holds of it; the
+// library functions hold it for the whole call (trace line included), the
+// interrupt thread never holds it while a routine runs. What the chips keep
+// is the board's (ChipStorage): a call also holds the lock of each part it
+// works on for its model work (ApiCall::Lock), always after this one.
 #ifndef QZ573SIM_SIMULATOR_H
 #define QZ573SIM_SIMULATOR_H
 
@@ -11,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "sim/board_file.h"
@@ -30,23 +33,27 @@ public:
     TraceWriter& Trace() { return trace_; }
     bool OnInterruptThread() const { return GetCurrentThreadId() == interruptThread_; }
 
-    // The functions below expect the lock to be held.
+    // The functions below expect the lock to be held, and the part locks
+    // they name.
     Chip* Present(uint32_t device);
     Chip* Opened(uint32_t device);
+    // The present chip whose window holds the absolute `port`, or null.
+    Chip* WindowChip(uint32_t port);
     // Absolute port addresses: a port inside a present chip's window reaches
-    // that chip; any other reads all ones and drops writes.
+    // that chip; any other reads all ones and drops writes. The registers
+    // of the chip reached.
     uint8_t ReadPort(uint32_t port);
     void WritePort(uint32_t port, uint8_t value);
+    // The registers and the EEPROM.
     void Open(Chip& chip, uint32_t trigger, uint32_t enableInt, uint32_t polarity);
+    // The registers.
     void Close(Chip& chip);
     void SetRoutine(Chip& chip, QZ573_INT_ROUTINE routine);
-    void SaveEeprom(Chip& chip);
-    void SaveFlash(Chip& chip);
 
     // Every library call waits here, at its start, while a test holds the board.
     void WaitWhileHeld(std::unique_lock<std::mutex>& lock);
 
-    // The test interface; these take the lock themselves.
+    // The test interface; these take the locks themselves.
     bool RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeoutMs);
     bool WaitIdle(uint32_t timeoutMs);
     void Hold(bool hold);
@@ -55,23 +62,39 @@ private:
     using Clock = Chip::Clock;
 
     Simulator();
+    // The chip as the board keeps it, powered up when the machine has
+    // started since (or it never was).
+    void Attach(Chip& chip, std::vector<std::string>& notes);
+    // All of the chip's parts as at power-up; its part locks held.
     void PowerUp(Chip& chip);
-    void LoadMemory(const std::string& file, uint8_t* data, size_t size, std::string& keptFile);
-    void Save(const std::string& file, const uint8_t* data, size_t size);
     void SetGp0(Chip& chip, bool high);
     void LineChanged(Chip& chip);
+    // This process's listener slot of the chip, or null; registers held.
+    Listener* OwnListener(Chip& chip);
+    // Takes, refreshes or frees this process's listener slot, as its open
+    // and routine have it; registers held.
+    void UpdateListener(Chip& chip);
+    void Wake(uint32_t process);
     // The chip whose routine is due now (or -1), and when the next
     // throttled one will be; false when nothing is pending at all.
     bool Pending(Clock::time_point now, int& due, Clock::time_point& next);
+    void Deliver(Chip& chip, std::unique_lock<std::mutex>& lock);
     void InterruptLoop();
+    // Waits, the lock released meanwhile, until `done` or the deadline;
+    // other processes change a shared board without notice, so on one it
+    // looks again every two milliseconds.
+    template <typename Done>
+    bool WaitFor(std::unique_lock<std::mutex>& lock, Clock::time_point deadline, Done done);
     void StopThreadAtExit();
     void StopThread();
 
     std::mutex mutex_;
-    std::condition_variable wake_;     // for the interrupt thread
-    std::condition_variable changed_;  // GP0 moved or a delivery ended (test interface)
+    HANDLE wake_ = nullptr;             // for the interrupt thread; named when other processes share the board
+    std::condition_variable changed_;   // GP0 moved or a delivery ended (test interface)
     std::condition_variable released_;  // a test let the held calls go
     BoardConfig board_;
+    std::string objectPrefix_;  // of the board's named objects; empty for a board of the process's own
+    uint32_t process_ = 0;
     TraceWriter trace_;
     std::array<Chip, kMaxChips> chips_;
     std::thread thread_;

@@ -1,0 +1,119 @@
+#include "sim/board_storage.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "sim/files.h"
+
+namespace qz573sim {
+
+namespace {
+// 64-bit FNV-1a.
+uint64_t Hash(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+// The view of `path` mapped for writing, the file made first with `size`
+// bytes of `fill` when missing; null with a note when it cannot be used.
+uint8_t* MapFile(const std::string& path, size_t size, uint8_t fill, std::vector<std::string>& notes) {
+    std::string error;
+    if (!CreateWholeFile(path, std::vector<uint8_t>(size, fill).data(), size, error)) {
+        notes.push_back(error + "; kept in this process only");
+        return nullptr;
+    }
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        notes.push_back("cannot open " + path + " (Windows error " + std::to_string(GetLastError()) +
+                        "); kept in this process only");
+        return nullptr;
+    }
+    LARGE_INTEGER length = {};
+    uint8_t* view = nullptr;
+    if (!GetFileSizeEx(file, &length) || static_cast<uint64_t>(length.QuadPart) != size) {
+        notes.push_back(path + " has " + std::to_string(length.QuadPart) + " bytes, not " + std::to_string(size) +
+                        "; refused: kept in this process only, the file is left as it is");
+    } else {
+        HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READWRITE, 0, 0, nullptr);
+        if (mapping) {
+            view = static_cast<uint8_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, size));
+            CloseHandle(mapping);  // the view keeps it
+        }
+        if (!view)
+            notes.push_back("cannot map " + path + " (Windows error " + std::to_string(GetLastError()) +
+                            "); kept in this process only");
+    }
+    CloseHandle(file);
+    return view;
+}
+}  // namespace
+
+std::string BoardObjectPrefix(const std::string& stateDir) {
+    char full[MAX_PATH * 2];
+    DWORD length = GetFullPathNameA(stateDir.c_str(), sizeof full, full, nullptr);
+    std::string path = length > 0 && length < sizeof full ? std::string(full, length) : stateDir;
+    for (char& c : path) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    while (path.size() > 3 && path.back() == '\\') path.pop_back();
+    char prefix[40];
+    std::snprintf(prefix, sizeof prefix, "QZ573SIM.%016llx", static_cast<unsigned long long>(Hash(path)));
+    return prefix;
+}
+
+uint64_t MachineStart() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    uint64_t time = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    // GetTickCount64 where the system has it (not XP), else the tick count
+    // that wraps after 49 days.
+    typedef ULONGLONG(WINAPI * TickCount64)(void);
+    static TickCount64 tickCount64 = reinterpret_cast<TickCount64>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetTickCount64")));
+    uint64_t ticks = tickCount64 ? tickCount64() : GetTickCount();
+    return time - ticks * 10000;
+}
+
+bool SameMachineStart(uint64_t recorded, uint64_t now) {
+    constexpr uint64_t kDrift = 10ull * 10000000;  // 10 s in FILETIME units
+    return recorded > now ? recorded - now <= kDrift : now - recorded <= kDrift;
+}
+
+ChipStorage::ChipStorage()
+    : state_(&localState_),
+      localEeprom_(kEepromSize, 0xFF),
+      localFlash_(kFlashSize, 0xFF) {
+    eeprom_ = localEeprom_.data();
+    flash_ = localFlash_.data();
+}
+
+void ChipStorage::UseFolder(const std::string& dir, const std::string& objectPrefix, unsigned chip, bool eeprom,
+                            bool flash, std::vector<std::string>& notes) {
+    std::string name = "chip" + std::to_string(chip);
+    std::string prefix = JoinPath(dir, name);
+    if (uint8_t* view = MapFile(prefix + "-state.bin", sizeof(ChipState), 0, notes))
+        state_ = reinterpret_cast<ChipState*>(view);
+    if (eeprom)
+        if (uint8_t* view = MapFile(prefix + "-eeprom.bin", kEepromSize, 0xFF, notes)) eeprom_ = view;
+    if (flash)
+        if (uint8_t* view = MapFile(prefix + "-flash.bin", kFlashSize, 0xFF, notes)) flash_ = view;
+    static const char* const kPartNames[kPartCount] = {"registers", "eeprom", "spi"};
+    for (unsigned part = 0; part < kPartCount; ++part) {
+        std::string lockName = objectPrefix + "." + name + "." + kPartNames[part];
+        locks_[part] = CreateMutexA(nullptr, FALSE, lockName.c_str());
+        if (!locks_[part]) notes.push_back("cannot make the lock " + lockName);
+    }
+}
+
+void HeldLocks::Take(HANDLE lock) {
+    if (!lock || count_ == sizeof held_ / sizeof held_[0]) return;
+    DWORD got = WaitForSingleObject(lock, INFINITE);
+    if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED) held_[count_++] = lock;
+}
+
+void HeldLocks::Release() {
+    while (count_ > 0) ReleaseMutex(held_[--count_]);
+}
+
+}  // namespace qz573sim

@@ -1,0 +1,82 @@
+// Where a chip's memories and state live. Without a state folder they are
+// the process's own: a board per process. With one they are the folder's
+// files, mapped into every process that loads the same folder, so that all
+// of them work one board; a named mutex per chip and part (derived from the
+// folder) makes each library call one step on its part across processes.
+#ifndef QZ573SIM_BOARD_STORAGE_H
+#define QZ573SIM_BOARD_STORAGE_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/chip_state.h"
+
+namespace qz573sim {
+
+// The prefix of the named objects (mutexes, events) of the board kept in
+// `stateDir`: the same for every process that names the folder, whatever
+// the spelling of its path.
+std::string BoardObjectPrefix(const std::string& stateDir);
+
+// When the machine started (FILETIME, UTC), and whether a recorded start is
+// the same one: the clock and the tick count drift apart a little.
+uint64_t MachineStart();
+bool SameMachineStart(uint64_t recorded, uint64_t now);
+
+class ChipStorage {
+public:
+    static constexpr size_t kEepromSize = 256;
+    static constexpr size_t kFlashSize = 0x10000;
+
+    // Everything in the process, as shipped.
+    ChipStorage();
+    ChipStorage(const ChipStorage&) = delete;
+    ChipStorage& operator=(const ChipStorage&) = delete;
+
+    // The chip's files in `dir` (chipN-eeprom.bin, chipN-flash.bin,
+    // chipN-state.bin), made as shipped when missing, and its locks. A file
+    // that cannot be used is left as it is, with a note: that memory or
+    // state stays the process's own.
+    void UseFolder(const std::string& dir, const std::string& objectPrefix, unsigned chip, bool eeprom, bool flash,
+                   std::vector<std::string>& notes);
+
+    ChipState& State() { return *state_; }
+    uint8_t* Eeprom() { return eeprom_; }
+    uint8_t* Flash() { return flash_; }
+    // The part's mutex; null when the part is the process's own.
+    HANDLE Lock(Part part) const { return locks_[static_cast<unsigned>(part)]; }
+
+private:
+    ChipState* state_;
+    uint8_t* eeprom_;
+    uint8_t* flash_;
+    HANDLE locks_[kPartCount] = {};
+    ChipState localState_{};
+    std::vector<uint8_t> localEeprom_;
+    std::vector<uint8_t> localFlash_;
+};
+
+// Part locks held together, released together (at the latest when it goes).
+// Taking a null lock does nothing. A lock whose holder died is taken over:
+// that program's last call left every byte as before or as written.
+class HeldLocks {
+public:
+    HeldLocks() = default;
+    HeldLocks(const HeldLocks&) = delete;
+    HeldLocks& operator=(const HeldLocks&) = delete;
+    ~HeldLocks() { Release(); }
+
+    void Take(HANDLE lock);
+    void Release();
+
+private:
+    HANDLE held_[2 * kPartCount] = {};
+    unsigned count_ = 0;
+};
+
+}  // namespace qz573sim
+
+#endif
