@@ -1,5 +1,7 @@
 #include "cli_fixture.h"
 
+#include <algorithm>
+
 #include "eeprom_state.h"
 #include "flash_fixture.h"
 #include "test_board.h"
@@ -46,6 +48,16 @@ std::string ReadFlash(int chip)
 }
 
 void WriteFlash(const std::string &bytes, int chip) { WriteFileBytes(FlashFile(chip), bytes); }
+
+std::vector<std::string> BoardFolderWith(std::vector<std::string> more)
+{
+    more.insert(more.end(), {"board.ini", "trace.txt"});
+    for (const char *chip : {"chip0", "chip3"})
+        for (const char *part : {"-eeprom.bin", "-flash.bin", "-state.bin"})
+            more.push_back(std::string(chip) + part);
+    std::sort(more.begin(), more.end());
+    return more;
+}
 
 std::string WithoutCr(const std::string &text)
 {

@@ -28,6 +28,10 @@ std::string FlashFile(int chip = 0);
 std::string ReadFlash(int chip = 0);
 void WriteFlash(const std::string &bytes, int chip = 0);
 
+// The test's folder as the board leaves it (the board file, the trace, the
+// memories and state of chips 0 and 3) with `more`, sorted.
+std::vector<std::string> BoardFolderWith(std::vector<std::string> more);
+
 // A stream's text with its lines ended by LF instead of CR LF.
 std::string WithoutCr(const std::string &text);
 

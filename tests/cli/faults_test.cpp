@@ -82,7 +82,7 @@ const FaultCase kCases[] = {
     {"IdentityWriteReadBack", "QZ573mReadI2C = 3", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
      kEepromReadFailed},
     {"EepromDumpLeavesNoFile", "QZ573mReadI2C = 256", "eeprom dump {dir}\\eeprom.bin", "", kEepromReadFailed, 1,
-     [] {}, [] { EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"})); }},
+     [] {}, [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({})); }},
     {"EepromLoadWrite", "QZ573mWriteI2C = 100", "eeprom load {dir}\\image.bin", "", kEepromWriteFailed, 1,
      [] { WriteImage(256); }, [] { EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 100u); }},
     {"EepromLoadOfAFileNotOf256Bytes", "", "eeprom load {dir}\\image.bin", "",
@@ -99,12 +99,12 @@ const FaultCase kCases[] = {
      [] { WriteFileBytes(TestDir() + "\\held.bin", "held"); },
      [] {
          EXPECT_EQ(ReadFileBytes(TestDir() + "\\held.bin"), "held");
-         EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "held.bin", "trace.txt"}));
+         EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({"held.bin"}));
      },
      "", "held.bin"},
     // A target naming a folder: nothing can be written, nothing is left behind.
     {"FlashReadToAFolder", "", "flash read {dir}\\", "", u8"写文件失败\n", 1, [] {},
-     [] { EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"})); }},
+     [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({})); }},
     {"FlashErase", "QZ571mEarseFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"FlashWriteEraseFails", "QZ571mEarseFlash = 1", "flash write {dir}\\image.bin --erase", "",
      u8"擦除FLASH失败\n", 1, [] { WriteImage(1000); },

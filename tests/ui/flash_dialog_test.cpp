@@ -230,7 +230,7 @@ TEST_F(FlashDialog, WithChip3OpenEveryFlashCallNamesDevice3)
     EXPECT_EQ(TraceCalls("QZ573StreamSPI(0x3, ").size(), 1u);
     EXPECT_TRUE(SameBytes(ReadFileBytes(Path("dump.bin")), FlashState(3)));
     EXPECT_TRUE(SameBytes(FlashState(3).substr(0, 600), FlashPattern(600)));
-    EXPECT_FALSE(FileExists(StateDir() + "\\chip0-flash.bin")) << "chip 0's flash is not touched";
+    EXPECT_TRUE(SameBytes(FlashState(0), ErasedFlash())) << "chip 0's flash is not touched";
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+// qz573.exe and PROBE573 on one board: what one command leaves, the next
+// finds (a production script of one command per step), PROBE573 open
+// beside qz573 sees its writes and loses none of its own, and a command
+// killed in the middle of its burn leaves every cell old or new.
+#include <windows.h>
+
+#include "cli_fixture.h"
+#include "eeprom_state.h"
+#include "flash_fixture.h"
+#include "program_run.h"
+#include "ui/resource_ids.h"
+#include "test_board.h"
+
+using namespace probe_test;
+
+namespace {
+// The identity image of 1A2B 3C4D 05 6E7F 9A8B.
+const char kImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
+                      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+const char kIdentityWrite[] = "identity write 1a2b 3c4d 5 6e7f 9a8b";
+
+struct Step {
+    const char *line;
+    long exitCode;
+    const char *out;
+    const char *err;
+};
+
+// Each step a command of its own, on the board the steps before left.
+void RunSteps(const std::vector<Step> &steps)
+{
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.line);
+        ConsoleRun run = RunOnBoard(step.line);
+        EXPECT_EQ(run.exitCode, step.exitCode);
+        EXPECT_EQ(WithoutCr(run.out), step.out);
+        EXPECT_EQ(WithoutCr(run.err), step.err);
+    }
+}
+
+// Types `text` over what the field holds, as a user selecting it all would.
+void Fill(HWND dialog, int id, const std::string &text)
+{
+    PostMessageA(GetDlgItem(dialog, id), EM_SETSEL, 0, -1);
+    ProgramRun::Type(dialog, id, text);
+}
+}  // namespace
+
+TEST(OneBoard, WhatACommandLeavesTheNextFinds)
+{
+    WriteFileBytes(TestDir() + "\\image.bin", FlashPattern(512));
+    RunSteps({{"flash erase", 0, "", u8"擦除FLASH成功\n"},
+              {"flash write {dir}\\image.bin", 0, "", u8"写FLASH完成\n"},
+              {"io write 10 5a", 0, "", u8"写数据成功!\n"},
+              {"io read 10", 0, "5A\n", ""},
+              {"config write 40 a5", 0, "", u8"写数据成功!\n"},
+              {"config read 40", 0, "A5\n", ""},
+              {"io write f1 00", 0, "", u8"写数据成功!\n"},
+              {"io read f1", 0, "00\n", ""}});
+    EXPECT_TRUE(SameBytes(ReadFlash(), FlashPattern(512) + ErasedFlash().substr(512)));
+}
+
+TEST(OneBoard, Probe573OpenBesideQz573SeesItsWritesAndKeepsItsOwn)
+{
+    WriteFileBytes(TestDir() + "\\image.bin", FlashPattern(4096));
+    ProgramRun probe;
+    HWND main = probe.StartShipped(EepromBoard("eeprom_write_ms = 0\n"), true);
+    ASSERT_TRUE(main);
+    // PROBE573 writes a cell, qz573 burns the identity and programs the flash meanwhile.
+    ProgramRun::Click(main, IDC_I2C_WRITE);
+    Fill(main, IDC_I2C_ADDR, "80");
+    Fill(main, IDC_I2C_DATA, "5a");
+    ProgramRun::Click(main, IDC_I2C_GO);
+    EXPECT_EQ(probe.ExpectBox().text, u8"写数据成功!");
+    RunSteps({{kIdentityWrite, 0, "", u8"写EEPROM完成\n"},
+              {"flash write {dir}\\image.bin --erase", 0, "", u8"擦除FLASH成功\n写FLASH完成\n"}});
+
+    // PROBE573 reads what qz573 burnt, qz573 what PROBE573 wrote.
+    ProgramRun::Click(main, IDC_I2C_READ);
+    Fill(main, IDC_I2C_ADDR, "4");
+    ProgramRun::Click(main, IDC_I2C_GO);
+    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_I2C_DATA, "2B")) << "the identity's vendor, low byte";
+    RunSteps({{"eeprom read 80", 0, "5A\n", ""}, {"identity show", 0, "VID 1A2B\nDID 3C4D\nRID 05\nSVID 6E7F\nSID 9A8B\n", ""}});
+    EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage)));
+    EXPECT_TRUE(SameBytes(ReadFlash(), FlashPattern(4096) + ErasedFlash().substr(4096)));
+    probe.Kill();
+}
+
+TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
+{
+    WriteEeprom(0, std::string(256, '\xCC'));
+    UseBoard(EepromBoard("timing = datasheet\n"));
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION burn = {};
+    std::string line = "\"" + ConsoleExe() + "\" " + kIdentityWrite;
+    ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                               TestDir().c_str(), &startup, &burn));
+    // Killed after some of its 32 writes, well before the last.
+    bool started = false;
+    for (int i = 0; i < 3000 && !started; ++i, Sleep(5))
+        started = TraceCalls("QZ573mWriteI2C").size() >= 4;
+    TerminateProcess(burn.hProcess, 9);
+    WaitForSingleObject(burn.hProcess, 20000);
+    CloseHandle(burn.hThread);
+    CloseHandle(burn.hProcess);
+    ASSERT_TRUE(started) << "the burn never got going";
+
+    std::string cells = ReadEeprom(0), image = BytesFromHex(kImage);
+    ASSERT_EQ(cells.size(), 256u);
+    size_t burnt = 0;
+    while (burnt < 32 && cells[burnt] == image[burnt])
+        ++burnt;
+    EXPECT_GE(burnt, 4u);
+    EXPECT_EQ(HexBytes(cells.substr(burnt)), HexBytes(std::string(256 - burnt, '\xCC')))
+        << "the cells past the last one written are as before";
+    // The board goes on: the burn again, to its end.
+    RunSteps({{kIdentityWrite, 0, "", u8"写EEPROM完成\n"}});
+    EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(image));
+}

@@ -1,0 +1,319 @@
+// One board for every process that loads the same state folder: programs
+// writing at once lose nothing, the chips' state lasts from one program to
+// the next until the machine restarts, a program killed mid-write leaves
+// every byte old or new, and every program listening gets the interrupts.
+// Each test runs child processes of this same program, in roles.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "device/qz573dll.h"
+#include "harness/test_board.h"
+#include "sim/sim_test_api.h"
+
+using namespace probe_test;
+
+namespace {
+const char* const kRoleVariable = "QZ573SIM_TEST_ROLE";
+const char* const kArgVariable = "QZ573SIM_TEST_ARG";
+const DWORD kHangGuardMs = 60000;
+const ULONG kGp0 = 0xd0f1;
+
+std::string StateDir() { return TestDir() + "\\state"; }
+
+std::string Variable(const char* name) {
+    char value[64];
+    DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
+}
+
+bool IsRole(const char* role) { return Variable(kRoleVariable) == role; }
+int Arg() { return std::atoi(Variable(kArgVariable).c_str()); }
+
+// This same test in a child process in `role`, with `arg`; the board is the parent's, inherited.
+class Child {
+public:
+    Child(const char* role, int arg) {
+        char exe[MAX_PATH];
+        GetModuleFileNameA(nullptr, exe, MAX_PATH);
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string command =
+            std::string("\"") + exe + "\" --gtest_filter=" + info->test_suite_name() + "." + info->name();
+        SetEnvironmentVariableA(kRoleVariable, role);
+        SetEnvironmentVariableA(kArgVariable, std::to_string(arg).c_str());
+        STARTUPINFOA start = {};
+        start.cb = sizeof start;
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process_))
+            process_ = PROCESS_INFORMATION{};
+        SetEnvironmentVariableA(kRoleVariable, nullptr);
+        SetEnvironmentVariableA(kArgVariable, nullptr);
+    }
+    ~Child() {
+        if (!process_.hProcess) return;
+        TerminateProcess(process_.hProcess, 1);  // a test that failed half-way leaves none running
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    bool Started() const { return process_.hProcess != nullptr; }
+    // Its exit code, -1 when it did not end in time.
+    long Wait() {
+        DWORD code = 0;
+        if (!process_.hProcess || WaitForSingleObject(process_.hProcess, kHangGuardMs) != WAIT_OBJECT_0 ||
+            !GetExitCodeProcess(process_.hProcess, &code))
+            return -1;
+        return static_cast<long>(code);
+    }
+    void Kill() {
+        TerminateProcess(process_.hProcess, 9);
+        WaitForSingleObject(process_.hProcess, kHangGuardMs);
+    }
+
+private:
+    PROCESS_INFORMATION process_ = {};
+};
+
+// A named event the parent and its children share: made by the parent
+// (process id `parent`) before the children start.
+HANDLE Signal(const char* what, DWORD parent = GetCurrentProcessId()) {
+    std::string name = "QZ573SIM_TEST." + std::to_string(parent) + "." + what;
+    return CreateEventA(nullptr, TRUE, FALSE, name.c_str());
+}
+
+void UseSharedBoard() { UseBoard("state_dir = " + StateDir() + "\neeprom_write_ms = 0\n"); }
+
+void OpenChip0(ULONG trigger = 0, ULONG enableInt = 0, ULONG polarity = 0) {
+    ASSERT_NE(QZ573mOpenDevice(0, trigger, enableInt, polarity), INVALID_HANDLE_VALUE);
+}
+
+UCHAR ReadPort(ULONG port) {
+    UCHAR v = 0;
+    EXPECT_TRUE(QZ573mReadIoByte(0, port, &v));
+    return v;
+}
+
+UCHAR ReadConfig(ULONG offset) {
+    UCHAR v = 0;
+    EXPECT_TRUE(QZ573mReadConfig(0, offset, &v));
+    return v;
+}
+
+UCHAR FlashStatus() {
+    UCHAR command = 0x05, status[2] = {};
+    ULONG length = 2;
+    EXPECT_TRUE(QZ573StreamSPI(0, 1, &command, &length, status));
+    return status[1];
+}
+
+// Writer k owns 32 EEPROM cells from 32 k and 4 KiB of flash from 4 KiB k.
+const int kWriters = 3;
+const int kRounds = 60;
+UCHAR CellValue(int round, int cell) { return static_cast<UCHAR>(cell * 7 + round); }
+UCHAR FlashValue(int round, int k, int i) { return static_cast<UCHAR>(i * 13 + k + round); }
+
+void WriteOwnCellsInRounds(int k) {
+    OpenChip0();
+    HANDLE go = Signal("go", static_cast<DWORD>(Arg() >> 8));
+    ASSERT_EQ(WaitForSingleObject(go, kHangGuardMs), WAIT_OBJECT_0);
+    ASSERT_TRUE(QZ571mLockFlash(0, 0));
+    std::vector<UCHAR> block(0x1000), back(0x1000);
+    for (int round = 0; round < kRounds; ++round) {
+        for (int cell = 32 * k; cell < 32 * k + 32; ++cell) {
+            ASSERT_TRUE(QZ573mWriteI2C(0, 0x50, static_cast<UCHAR>(cell), CellValue(round, cell)));
+            UCHAR v = 0;
+            ASSERT_TRUE(QZ573mReadI2C(0, 0x50, static_cast<UCHAR>(cell), &v));
+            ASSERT_EQ(v, CellValue(round, cell));
+        }
+        for (int i = 0; i < 0x1000; ++i) block[i] = FlashValue(round, k, i);
+        // Another writer may take the protection back meanwhile: clear it again.
+        ASSERT_TRUE(QZ571mLockFlash(0, 0));
+        ASSERT_TRUE(QZ571mEarseFlash(0, 0x1000 * k, 0x1000));
+        ASSERT_TRUE(QZ571mWriteFlash(0, 0x1000 * k, block.data(), 0x1000));
+        ASSERT_TRUE(QZ571mReadFlash(0, 0x1000 * k, back.data(), 0x1000));
+        ASSERT_EQ(back, block);
+    }
+}
+
+// The volatile state a program leaves: a register, a configuration byte,
+// GP0 low, the flash unprotected, an identity image in the EEPROM.
+void LeaveState() {
+    OpenChip0();
+    ASSERT_TRUE(QZ573mWriteIoByte(0, 0xd010, 0x5A));
+    ASSERT_TRUE(QZ573mWriteConfig(0, 0x40, 0x12));
+    ASSERT_TRUE(QZ573mWriteIoByte(0, kGp0, 0x00));
+    ASSERT_TRUE(QZ571mLockFlash(0, 0));
+    const UCHAR image[8] = {0x78, 0, 0, 0, 0x34, 0x12, 0x78, 0x56};
+    for (UCHAR cell = 0; cell < sizeof image; ++cell) ASSERT_TRUE(QZ573mWriteI2C(0, 0x50, cell, image[cell]));
+    ASSERT_TRUE(QZ573mCloseDevice(0));
+}
+
+std::atomic<int> g_calls{0};
+
+VOID WINAPI CountingRoutine() { ++g_calls; }
+
+VOID WINAPI ReleasingRoutine() {
+    ++g_calls;
+    QZ573mWriteIoByte(0, kGp0, 0x80);
+}
+}  // namespace
+
+TEST(SharedBoard, ProgramsWritingAtOnceLoseNothing) {
+    if (IsRole("writer")) {
+        WriteOwnCellsInRounds(Arg() & 0xFF);
+        return;
+    }
+    UseSharedBoard();
+    HANDLE go = Signal("go");
+    std::vector<std::unique_ptr<Child>> writers;
+    for (int k = 0; k < kWriters; ++k) {
+        writers.emplace_back(new Child("writer", static_cast<int>(GetCurrentProcessId() << 8) | k));
+        ASSERT_TRUE(writers.back()->Started());
+    }
+    Sleep(200);  // so that they start their loops together, each past its start
+    SetEvent(go);
+    for (auto& writer : writers) EXPECT_EQ(writer->Wait(), 0) << "a writer failed";
+
+    OpenChip0();
+    for (int cell = 0; cell < 256; ++cell) {
+        UCHAR v = 0;
+        ASSERT_TRUE(QZ573mReadI2C(0, 0x50, static_cast<UCHAR>(cell), &v));
+        EXPECT_EQ(v, cell < 32 * kWriters ? CellValue(kRounds - 1, cell) : 0xFF) << "cell " << cell;
+    }
+    std::vector<UCHAR> flash(0x10000);
+    ASSERT_TRUE(QZ571mReadFlash(0, 0, flash.data(), 0x10000));
+    int wrong = 0;
+    for (int a = 0; a < 0x10000; ++a) {
+        int k = a / 0x1000;
+        UCHAR expected = k < kWriters ? FlashValue(kRounds - 1, k, a % 0x1000) : 0xFF;
+        if (flash[a] != expected && wrong++ < 5) ADD_FAILURE() << "flash byte " << a << " is " << int(flash[a]);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(SharedBoard, TheChipsStateLastsIntoTheNextProgram) {
+    if (IsRole("leaver")) {
+        LeaveState();
+        return;
+    }
+    UseSharedBoard();
+    Child leaver("leaver", 0);
+    ASSERT_EQ(leaver.Wait(), 0);
+
+    OpenChip0();
+    EXPECT_EQ(ReadPort(0xd010), 0x5A) << "a register keeps what the last program wrote";
+    EXPECT_EQ(ReadPort(kGp0), 0x00) << "GP0 stays low";
+    EXPECT_EQ(ReadConfig(0x40), 0x12);
+    EXPECT_EQ(FlashStatus(), 0x00) << "the protection stays cleared";
+    UCHAR data[2] = {0x12, 0x34};
+    EXPECT_TRUE(QZ571mWriteFlash(0, 0x20, data, 2)) << "a program after the erase's can program";
+    EXPECT_EQ(ReadFileBytes(StateDir() + "\\chip0-state.bin").size(), 672u);
+}
+
+TEST(SharedBoard, AMachineRestartPowersTheBoardUp) {
+    if (IsRole("leaver")) {
+        LeaveState();
+        return;
+    }
+    UseSharedBoard();
+    Child leaver("leaver", 0);
+    ASSERT_EQ(leaver.Wait(), 0);
+    // The machine started an hour earlier than the board recorded: it restarted since.
+    const std::string stateFile = StateDir() + "\\chip0-state.bin";
+    std::string state = ReadFileBytes(stateFile);
+    ASSERT_EQ(state.size(), 672u);
+    unsigned long long recorded, start;
+    memcpy(&recorded, &state[8], 8);
+    start = recorded - 36000000000ull;
+    memcpy(&state[8], &start, 8);
+    WriteFileBytes(stateFile, state);
+
+    OpenChip0();
+    EXPECT_EQ(ReadPort(0xd010), 0x00) << "registers as at power-up";
+    EXPECT_EQ(ReadPort(kGp0), 0x80) << "GP0 high";
+    EXPECT_EQ(ReadConfig(0x40), 0x00);
+    EXPECT_EQ(FlashStatus(), 0x0C) << "block protection set";
+    UCHAR data = 0;
+    EXPECT_FALSE(QZ571mWriteFlash(0, 0x20, &data, 1));
+    EXPECT_EQ(ReadConfig(0x00), 0x34) << "the identity from the EEPROM, which the restart kept";
+    EXPECT_EQ(ReadConfig(0x01), 0x12);
+    memcpy(&start, &ReadFileBytes(stateFile)[8], 8);
+    EXPECT_LT(start > recorded ? start - recorded : recorded - start, 100000000ull) << "the start recorded again";
+}
+
+TEST(SharedBoard, AProgramKilledMidWriteLeavesEveryByteOldOrNew) {
+    if (IsRole("churner")) {  // rewrites everything until it is killed
+        OpenChip0();
+        ASSERT_TRUE(QZ571mLockFlash(0, 0));
+        std::vector<UCHAR> pattern(0x10000, 0xA5);
+        SetEvent(Signal("running", static_cast<DWORD>(Arg())));
+        for (int round = 0;; ++round) {
+            QZ571mEarseFlash(0, 0, 0x10000);
+            QZ571mWriteFlash(0, 0, pattern.data(), 0x10000);
+            for (int cell = 0; cell < 256; ++cell)
+                QZ573mWriteI2C(0, 0x50, static_cast<UCHAR>(cell), round % 2 ? 0x11 : 0x22);
+        }
+    }
+    UseSharedBoard();
+    HANDLE running = Signal("running");
+    for (int kill = 0; kill < 3; ++kill) {
+        Child churner("churner", static_cast<int>(GetCurrentProcessId()));
+        ASSERT_EQ(WaitForSingleObject(running, kHangGuardMs), WAIT_OBJECT_0);
+        ResetEvent(running);
+        Sleep(50 + 70 * kill);
+        churner.Kill();
+        std::string eeprom = ReadFileBytes(StateDir() + "\\chip0-eeprom.bin");
+        std::string flash = ReadFileBytes(StateDir() + "\\chip0-flash.bin");
+        ASSERT_EQ(eeprom.size(), 256u);
+        ASSERT_EQ(flash.size(), 65536u);
+        EXPECT_EQ(ReadFileBytes(StateDir() + "\\chip0-state.bin").size(), 672u);
+        EXPECT_EQ(eeprom.find_first_not_of("\xff\x11\x22", 0, 3), std::string::npos);
+        EXPECT_EQ(flash.find_first_not_of("\xff\xa5", 0, 2), std::string::npos);
+    }
+    // The board goes on: the killed program's lock is taken over.
+    OpenChip0();
+    ASSERT_TRUE(QZ571mLockFlash(0, 0));
+    ASSERT_TRUE(QZ571mEarseFlash(0, 0, 0x1000));
+    UCHAR data = 0x5A, back = 0;
+    ASSERT_TRUE(QZ571mWriteFlash(0, 0, &data, 1));
+    ASSERT_TRUE(QZ571mReadFlash(0, 0, &back, 1));
+    EXPECT_EQ(back, 0x5A);
+    ASSERT_TRUE(QZ573mWriteI2C(0, 0x50, 0, 0x33));
+    ASSERT_TRUE(QZ573mReadI2C(0, 0x50, 0, &back));
+    EXPECT_EQ(back, 0x33);
+}
+
+// A GP0 pulse asserts INT# on the board: the routine of every program that
+// has the chip open with interrupts on is called, each in its own mode, and
+// a program's end takes nothing away from the others.
+TEST(SharedBoard, EveryProgramListeningGetsTheInterrupts) {
+    if (IsRole("listener")) {
+        OpenChip0(QZ573_INT_EDGE, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW);
+        ASSERT_TRUE(QZ573mSetIntRoutine(0, CountingRoutine));
+        DWORD parent = static_cast<DWORD>(Arg());
+        SetEvent(Signal("ready", parent));
+        ASSERT_EQ(WaitForSingleObject(Signal("done", parent), kHangGuardMs), WAIT_OBJECT_0);
+        ASSERT_TRUE(LoadSimTestApi().waitIdle(kHangGuardMs));
+        std::exit(g_calls);
+    }
+    UseSharedBoard();
+    SimTestApi api = LoadSimTestApi();
+    ASSERT_TRUE(api.raiseInterrupts && api.waitIdle) << "QZ573DLL.DLL is not the simulator";
+    OpenChip0(QZ573_INT_LEVEL, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW);
+    ASSERT_TRUE(QZ573mSetIntRoutine(0, ReleasingRoutine));
+    HANDLE ready = Signal("ready"), done = Signal("done");
+    {
+        Child listener("listener", static_cast<int>(GetCurrentProcessId()));
+        ASSERT_EQ(WaitForSingleObject(ready, kHangGuardMs), WAIT_OBJECT_0);
+        ASSERT_TRUE(api.raiseInterrupts(0, 5, kHangGuardMs));
+        ASSERT_TRUE(api.waitIdle(kHangGuardMs));
+        EXPECT_EQ(g_calls, 5) << "this program's routine, level-triggered, once a pulse";
+        SetEvent(done);
+        EXPECT_EQ(listener.Wait(), 5) << "the other program's, edge-triggered, once a falling edge";
+    }
+    ASSERT_TRUE(api.raiseInterrupts(0, 1, kHangGuardMs));
+    ASSERT_TRUE(api.waitIdle(kHangGuardMs));
+    EXPECT_EQ(g_calls, 6) << "still called after the other program ended";
+}
