@@ -24,16 +24,17 @@ static std::string ExeFolder()
     return folder.substr(0, folder.find_last_of('\\'));
 }
 
-// The board both sides use: chip 0 with its EEPROM and flash, memories in
-// the process, the real parts' timing, no trace (a trace line per call
-// would be measured too).
+// The board both sides use: chip 0 with its EEPROM and flash, the board
+// shared by every process in the work folder (its locks are part of every
+// call), the real parts' timing, no trace (a trace line per call would be
+// measured too).
 static bool UseBenchBoard(const std::string &workDir)
 {
     std::string path = workDir + "\\board.ini";
     FILE *file = fopen(path.c_str(), "w");
     if (!file)
         return false;
-    fputs("[board]\nchips = 0\ntiming = datasheet\n", file);
+    fprintf(file, "[board]\nchips = 0\ntiming = datasheet\nstate_dir = %s\\state\n", workDir.c_str());
     fclose(file);
     return SetEnvironmentVariableA("QZ573SIM_BOARD", path.c_str()) != FALSE;
 }
