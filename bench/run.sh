@@ -80,7 +80,9 @@ cat >"$doc" <<EOF
 - Machine: $cores cores, load average $load when the run began
 - Wine: $wine_version, the headless prefix (null display driver)
 - Board: the simulated board with \`timing = datasheet\`: each library call
-  takes what the real parts take ([docs/simulated-board.md](simulated-board.md#timing))
+  takes what the real parts take ([docs/simulated-board.md](simulated-board.md#timing));
+  with a \`state_dir\`, so both sides work the board every program shares
+  and each call takes its part's lock ([docs/simulated-board.md](simulated-board.md#where-the-board-lives))
 - Figures: medians of $runs runs per measure, all in this one run, the
   program and its baseline taking turns
 
