@@ -60,6 +60,7 @@ tests=$( (cd "$build" && ctest -R 'ui_fault_sweep_test|ui_bad_input_test' -j4 --
 sum() { awk -F'\t' -v key="$1" '$1 == key { s += $2 } END { print s + 0 }' "$work"/job*.tsv; }
 total=$(sum actions)
 sessions=$(sum sessions)
+second_programs=$(sum second_programs)
 crashes=$(sum crashes)
 hangs=$(sum hangs)
 mismatches=$(sum mismatches)
@@ -92,7 +93,10 @@ all=$(printf '%s\n' "$outcomes" | wc -l)
   echo "file; now and then a start is beside a library that lacks functions (its"
   echo "one box and the end with 129 are the action) or under a name for which"
   echo "Wine disables COMDLG32 (each file dialog then gives the flash window's"
-  echo "box); see [tests/soak](../tests/soak) for the actions. A failure prints its"
+  echo "box). Now and then, while the program runs, a second program works the"
+  echo "same board (a \`qz573.exe\` command writing an I/O byte, a configuration"
+  echo "byte or an EEPROM cell, or erasing the flash), and the model's later"
+  echo "reads expect what it wrote; see [tests/soak](../tests/soak) for the actions. A failure prints its"
   echo "seed, its action number and the actions before it:"
   echo "\`soak_driver.exe FOLDER ACTIONS SEED\` replays it exactly."
   echo
@@ -100,6 +104,7 @@ all=$(printf '%s\n' "$outcomes" | wc -l)
   echo "|---|---|"
   echo "| Actions | $total |"
   echo "| Program sessions (starts) | $sessions |"
+  echo "| Commands of a second program on the same board | $second_programs |"
   echo "| Wall time | $((seconds / 60)) min $((seconds % 60)) s ($(awk -v a="$total" -v s="$seconds" 'BEGIN { printf "%.1f", s ? a / s : 0 }') actions/s) |"
   echo "| Crashes | $crashes |"
   echo "| Hangs | $hangs |"

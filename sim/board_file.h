@@ -15,6 +15,12 @@ namespace qz573sim {
 
 constexpr unsigned kMaxChips = 16;
 
+// What read-id answers by default: the 25VF512's maker code, then its device code.
+inline const std::vector<uint8_t>& DefaultSpiId() {
+    static const std::vector<uint8_t> id{0xBF, 0x48};
+    return id;
+}
+
 struct ChipConfig {
     bool present = false;
     uint32_t ioBase = 0;
@@ -23,7 +29,7 @@ struct ChipConfig {
     bool flash = true;
     bool intWired = true;
     bool loadsIdentity = true;  // false: the chip keeps its default identity whatever the EEPROM holds
-    std::vector<uint8_t> spiId{0xBF, 0x48};
+    std::vector<uint8_t> spiId = DefaultSpiId();
 };
 
 // How long a call takes: at once, or as long as the real parts take.

@@ -34,7 +34,7 @@ Simulator& Simulator::Get() {
     return *instance;
 }
 
-Simulator::Simulator() : process_(GetCurrentProcessId()) {
+Simulator::Simulator() {
     std::vector<std::string> notes;
     board_ = LoadBoard(notes);  // cppcheck-suppress useInitializationList ; the notes it gathers are traced below
     trace_.Open(board_.trace);
@@ -170,7 +170,7 @@ void Simulator::UpdateListener(Chip& chip) {
             // Every slot taken: the earliest slot of a program that has ended
             // without closing the chip, else the first.
             own = std::find_if(slots, end, [](const Listener& l) {
-                HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, l.process);
+                HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, l.process);
                 DWORD code = 0;
                 bool ended = !process || (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE);
                 if (process) CloseHandle(process);

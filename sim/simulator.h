@@ -94,7 +94,7 @@ private:
     std::condition_variable released_;  // a test let the held calls go
     BoardConfig board_;
     std::string objectPrefix_;  // of the board's named objects; empty for a board of the process's own
-    uint32_t process_ = 0;
+    uint32_t process_ = GetCurrentProcessId();
     TraceWriter trace_;
     std::array<Chip, kMaxChips> chips_;
     std::thread thread_;

@@ -150,6 +150,19 @@ void LeaveState() {
     ASSERT_TRUE(QZ573mCloseDevice(0));
 }
 
+// True in the child, which leaves the state; in the parent, the board and
+// the child run to its end.
+bool LeftStateInAChild() {
+    if (IsRole("leaver")) {
+        LeaveState();
+        return true;
+    }
+    UseSharedBoard();
+    Child leaver("leaver", 0);
+    EXPECT_EQ(leaver.Wait(), 0);
+    return false;
+}
+
 std::atomic<int> g_calls{0};
 
 VOID WINAPI CountingRoutine() { ++g_calls; }
@@ -194,13 +207,7 @@ TEST(SharedBoard, ProgramsWritingAtOnceLoseNothing) {
 }
 
 TEST(SharedBoard, TheChipsStateLastsIntoTheNextProgram) {
-    if (IsRole("leaver")) {
-        LeaveState();
-        return;
-    }
-    UseSharedBoard();
-    Child leaver("leaver", 0);
-    ASSERT_EQ(leaver.Wait(), 0);
+    if (LeftStateInAChild()) return;
 
     OpenChip0();
     EXPECT_EQ(ReadPort(0xd010), 0x5A) << "a register keeps what the last program wrote";
@@ -213,13 +220,7 @@ TEST(SharedBoard, TheChipsStateLastsIntoTheNextProgram) {
 }
 
 TEST(SharedBoard, AMachineRestartPowersTheBoardUp) {
-    if (IsRole("leaver")) {
-        LeaveState();
-        return;
-    }
-    UseSharedBoard();
-    Child leaver("leaver", 0);
-    ASSERT_EQ(leaver.Wait(), 0);
+    if (LeftStateInAChild()) return;
     // The machine started an hour earlier than the board recorded: it restarted since.
     const std::string stateFile = StateDir() + "\\chip0-state.bin";
     std::string state = ReadFileBytes(stateFile);

@@ -119,6 +119,7 @@ int main(int argc, char **argv)
     printf("seeds\t%s\n", seeds.c_str());
     printf("seconds\t%lu\n", (unsigned long)((GetTickCount() - start) / 1000));
     printf("sessions\t%ld\n", totals.sessions);
+    printf("second_programs\t%ld\n", totals.secondPrograms);
     printf("crashes\t%ld\n", totals.crashes);
     printf("hangs\t%ld\n", totals.hangs);
     printf("mismatches\t%ld\n", totals.mismatches);

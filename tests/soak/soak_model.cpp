@@ -94,10 +94,16 @@ int FieldLimit(int id)
 
 // ---- the library ----
 
-void Library::PowerUp()
+void Library::NewProcess()
 {
     counts.clear();
     inIrq = false;
+    for (ChipModel &chip : chips)
+        chip.open = chip.routine = false;
+}
+
+void Library::PowerUp()
+{
     for (ChipModel &chip : chips) {
         if (!chip.present)
             continue;
@@ -111,7 +117,6 @@ void Library::PowerUp()
             chip.config[0x10 + i] = (uint8_t)((chip.base | 1) >> (8 * i));
         chip.config[0x3C] = (uint8_t)chip.irq;
         chip.config[0x3D] = 0x01;
-        chip.open = chip.routine = false;
         chip.protect = true;
         LoadIdentity(chip);
     }
@@ -341,7 +346,7 @@ bool Library::EraseFlash(uint32_t device)
 
 void Model::Start()
 {
-    lib.PowerUp();
+    lib.NewProcess();  // the board stays powered from one session to the next
     program = ProgramModel();
     program.status = u8"设备关闭,请先打开指定设备";
     for (int id : {IDC_IO_OFFSET, IDC_IO_BYTE, IDC_IO_READ, IDC_CFG_READ, IDC_I2C_READ, IDC_SPI_CLK_HIGH,
@@ -455,6 +460,7 @@ Expect Model::Apply(const Action &action)
     case Action::kFlashWrite: FlashWrite(); break;
     case Action::kFlashErase: FlashErase(); break;
     case Action::kFlashExit: p.flash = false; break;
+    case Action::kSecondProgram: SecondProgram(action); break;
     }
     if (!expect.exits)
         Settle();
@@ -802,12 +808,43 @@ void Model::FlashErase()
     ShowFlash(ok ? u8"擦除FLASH成功" : u8"擦除FLASH失败", !ok);
 }
 
+// Another program's command on the board, which the program's later reads
+// see: it goes past this program's fault plan, counters and trace. Its open
+// loads the chip's identity into the header, as every open does; it is drawn
+// only where no interrupt is asserted that its own routine might release.
+void Model::SecondProgram(const Action &action)
+{
+    ChipModel &chip = lib.chips[action.id];
+    lib.LoadIdentity(chip);
+    switch (action.way) {
+    case 0: chip.io[action.at] = (uint8_t)action.value; break;
+    case 1: chip.config[action.at] = (uint8_t)action.value; break;
+    case 2: chip.cells[action.at] = (uint8_t)action.value; break;
+    default:
+        chip.protect = false;
+        chip.flashBytes.assign(kFlashSize, 0xFF);
+        break;
+    }
+}
+
 static const char *const kKindNames[] = {
     "Select", "Open", "Close", "Exit", "Help", "HelpClose", "Radio", "Field",
     "IoGo", "CfgGo", "I2cGo", "Identity", "SpiSet", "SpiTest", "IntTest",
     "IdField", "IdBurn", "IdExit",
     "FlashOpen", "FlashPath", "FlashRead", "FlashWrite", "FlashErase", "FlashExit",
+    "SecondProgram",
 };
+
+std::string Action::CommandLine() const
+{
+    std::string chip = "-d " + std::to_string(id) + " ";
+    switch (way) {
+    case 0: return chip + "io write " + Hex2(at) + " " + Hex2(value);
+    case 1: return chip + "config write " + Hex2(at) + " " + Hex2(value);
+    case 2: return chip + "eeprom write " + Hex2(at) + " " + Hex2(value);
+    default: return chip + "flash erase";
+    }
+}
 
 std::string Action::Describe() const
 {
@@ -822,6 +859,8 @@ std::string Action::Describe() const
         if (text.size() > 40)
             out += " (" + std::to_string(text.size()) + " bytes)";
     }
+    if (kind == kSecondProgram)
+        return out + ": qz573 " + CommandLine();
     if (way)
         out += " way " + std::to_string(way);
     if (!file.empty())

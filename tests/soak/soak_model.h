@@ -44,11 +44,12 @@ struct ChipModel {
     // From the board file.
     bool present = false, eeprom = true, flash = true, wired = true;
     uint32_t base = 0, irq = 0;
-    // Kept in the state folder across sessions.
+    // Kept in the state folder across sessions: the board's.
     std::vector<uint8_t> cells, flashBytes;
-    // The simulator's state in one process.
     std::vector<uint8_t> io, config;
-    bool open = false, routine = false, protect = true;
+    bool protect = true;
+    // The program's open of the chip, in this session's process.
+    bool open = false, routine = false;
 };
 
 // An image file in the soak's folder, as the model knows it.
@@ -70,7 +71,9 @@ public:
     std::vector<Call> *calls = nullptr, *irqCalls = nullptr;
     bool inIrq = false;
 
-    void PowerUp();  // a new process: counters, I/O windows, configuration, protection
+    void PowerUp();     // the board powered up: I/O windows, configuration, protection
+    void NewProcess();  // a new program on it: counters, no chip open
+    void LoadIdentity(ChipModel &chip);
 
     bool OpenDevice(uint32_t device);
     bool CloseDevice(uint32_t device);
@@ -102,7 +105,6 @@ private:
     bool Opened(uint32_t device) const { return device < kChips && chips[device].present && chips[device].open; }
     uint8_t PortRead(uint32_t port) const;
     void PortWrite(uint32_t port, uint8_t value);
-    void LoadIdentity(ChipModel &chip);
 };
 
 // What an action is expected to do.
@@ -121,6 +123,7 @@ struct Action {
         kIoGo, kCfgGo, kI2cGo, kIdentity, kSpiSet, kSpiTest, kIntTest,
         kIdField, kIdBurn, kIdExit,
         kFlashOpen, kFlashPath, kFlashRead, kFlashWrite, kFlashErase, kFlashExit,
+        kSecondProgram,
     } kind;
     explicit Action(Kind k = kSelect) : kind(k) {}
     int id = 0;            // a control id, or the device index for kSelect
@@ -130,6 +133,11 @@ struct Action {
     std::string file;      // a file name in the soak's folder
     bool cancel = false;   // the file dialog is cancelled
     bool replace = true;   // the overwrite prompt is answered yes
+    // kSecondProgram: a qz573 command on the same board while the program
+    // runs, on chip `id`: `way` 0 an I/O byte write, 1 a configuration
+    // write, 2 an EEPROM write, 3 the flash erased; at `at`, of `value`.
+    uint32_t at = 0, value = 0;
+    std::string CommandLine() const;
     std::string Describe() const;
 };
 
@@ -186,6 +194,7 @@ private:
     void FlashRead(const Action &action);
     void FlashWrite();
     void FlashErase();
+    void SecondProgram(const Action &action);
     void SetField(int id, const std::string &text, bool typed);
     std::string Field(int id, int bufferSize) const;
 };

@@ -116,6 +116,8 @@ private:
     enum Failure { kCrash, kHang, kMismatch };
 
     void Prepare();
+    // The board file of the soak's board; `traced` with the trace the checks read.
+    std::string BoardFile(bool traced) const;
     bool StartSession();
     bool StartWithoutLibrary();
     Action Draw();
@@ -130,6 +132,7 @@ private:
     bool Missing(const std::string &what);
     void Press(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
     bool CheckFile(const std::string &what, const std::string &path, const std::string &expected);
+    bool RunSecondProgram(const Action &action);
 
     Rng rng_;
     unsigned long long seed_;
@@ -199,6 +202,17 @@ void Runner::Prepare()
         chip.cells.assign(256, 0xFF);
         chip.flashBytes.assign(kFlashSize, 0xFF);
     }
+    model_.lib.PowerUp();  // a new state folder: the board as shipped, powered up
+    // The second program's board: the same one, past the session's faults and trace.
+    WriteFileBytes(work_ + "\\second.ini", BoardFile(false));
+}
+
+std::string Runner::BoardFile(bool traced) const
+{
+    return "[board]\nchips = 0, 1\nstate_dir = " + work_ + "\\state\n" +
+           (traced ? "trace = " + work_ + "\\trace.txt\n" : std::string()) +
+           "eeprom_write_ms = 0\n[chip0]\nio_base = 0xd000\nirq = 5\n"
+           "[chip1]\nio_base = 0xd100\nirq = 11\nflash = no\nint_wired = no\n";
 }
 
 bool Runner::StartSession()
@@ -219,9 +233,7 @@ bool Runner::StartSession()
                 faults[function.first].insert(1 + rng_.Below(function.second));
         }
     }
-    std::string ini = "[board]\nchips = 0, 1\nstate_dir = " + work_ + "\\state\ntrace = " + work_ +
-                      "\\trace.txt\neeprom_write_ms = 0\n[chip0]\nio_base = 0xd000\nirq = 5\n"
-                      "[chip1]\nio_base = 0xd100\nirq = 11\nflash = no\nint_wired = no\n[faults]\n";
+    std::string ini = BoardFile(true) + "[faults]\n";
     std::string described;
     for (const auto &fault : faults) {
         std::string calls;
@@ -371,6 +383,7 @@ Action Runner::Draw()
     add(p.flash, 5, Action::kFlashWrite);
     add(p.flash, 3, Action::kFlashErase);
     add(p.flash, 1, Action::kFlashExit);
+    add(true, 2, Action::kSecondProgram);
     int total = 0;
     for (const auto &choice : choices)
         total += choice.first;
@@ -430,6 +443,15 @@ Action Runner::Draw()
             return Draw();
         }
         break;
+    case Action::kSecondProgram:
+        // Chip 1's INT# is not wired; chip 0 only while its interrupt is not
+        // asserted, which the command's own routine might release.
+        action.id = model_.lib.Gp0Low(0) || rng_.Percent(40) ? 1 : 0;
+        action.way = rng_.Below(action.id == 0 ? 4 : 3);  // chip 1 has no flash
+        action.at = (uint32_t)(action.way == 0 ? rng_.Below(0xF0) : action.way == 1 ? 0x40 + rng_.Below(0xC0)
+                                                                                  : rng_.Below(256));
+        action.value = (uint32_t)rng_.Below(256);
+        break;
     case Action::kFlashOpen:
     case Action::kFlashRead: {
         action.cancel = rng_.Percent(15);
@@ -471,6 +493,38 @@ bool Runner::Fail(Failure kind, const std::string &what)
     totals_.failures.push_back(report.str());
     program_.Kill();
     return false;
+}
+
+// qz573.exe beside the program, on the same board, its output discarded.
+bool Runner::RunSecondProgram(const Action &action)
+{
+    std::string command = "qz573 " + action.CommandLine();
+    std::string line = "\"" + BinDir() + "\\qz573.exe\" " + action.CommandLine();
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
+                             nullptr);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+    PROCESS_INFORMATION info = {};
+    SetEnvironmentVariableA("QZ573SIM_BOARD", (work_ + "\\second.ini").c_str());
+    BOOL started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                  files_.c_str(), &startup, &info);
+    SetEnvironmentVariableA("QZ573SIM_BOARD", (work_ + "\\board.ini").c_str());
+    CloseHandle(nul);
+    if (!started)
+        return Fail(kCrash, command + " did not start");
+    ++totals_.secondPrograms;
+    DWORD code = 1;
+    bool ended = WaitForSingleObject(info.hProcess, kWaitMs) == WAIT_OBJECT_0 && GetExitCodeProcess(info.hProcess, &code);
+    if (!ended)
+        TerminateProcess(info.hProcess, 1);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    if (!ended)
+        return Fail(kHang, command + " did not end");
+    return code == 0 || Fail(kMismatch, command + ": exit code " + std::to_string(code));
 }
 
 bool Runner::Missing(const std::string &what)
@@ -534,6 +588,7 @@ bool Runner::Perform(const Action &action, const Expect &expect)
     case Action::kFlashWrite: Press(flash, IDC_FLASH_WRITE); break;
     case Action::kFlashErase: Press(flash, IDC_FLASH_ERASE); break;
     case Action::kFlashExit: close(flash, IDC_FLASH_EXIT); break;
+    case Action::kSecondProgram: return RunSecondProgram(action);
     case Action::kFlashOpen:
     case Action::kFlashRead: {
         Press(flash, action.kind == Action::kFlashOpen ? IDC_FLASH_OPEN : IDC_FLASH_READ);

@@ -12,6 +12,7 @@ namespace soak {
 
 struct Totals {
     long actions = 0, sessions = 0, crashes = 0, hangs = 0, mismatches = 0;
+    long secondPrograms = 0;  // qz573 commands run on the board beside the program
     std::map<std::string, long> outcomes;  // every box text seen (UTF-8), by count
     std::vector<std::string> failures;     // one report per failed run
 };
