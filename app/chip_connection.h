@@ -9,7 +9,8 @@
 // enabled, active low) and makes it g_deviceIndex; true, with g_deviceOpen
 // set, when it opened. A failure changes nothing else.
 bool OpenChip(ULONG device);
-// Clears g_deviceOpen, then closes g_deviceIndex (whether or not it is open).
-void CloseChip(void);
+// Clears g_deviceOpen, then closes g_deviceIndex (whether or not it is open);
+// false when the library reports the close failed.
+bool CloseChip(void);
 
 #endif

@@ -33,24 +33,27 @@ bool ReadHeaderIdentity(BusIdentity *identity)
 int RunInfo(const Request &request, const ChipOpening &opening)
 {
     (void)request;
-    PrintResult("dll_version %08lX", opening.dllVersion);
-    PrintResult("driver_version %08lX", opening.driverVersion);
+    bool versionsKnown = opening.dllVersion != 0 && opening.driverVersion != 0;
+    if (opening.dllVersion != 0)
+        ShowNamed("dll_version", "%08lX", opening.dllVersion);
+    else
+        PrintMessage("获得DLL版本号失败");
+    if (opening.driverVersion != 0)
+        ShowNamed("driver_version", "%08lX", opening.driverVersion);
+    else
+        PrintMessage("获得驱动程序版本号失败");
     if (opening.lineKnown)
-        PrintResult("irq_line %02lX", opening.line);
+        ShowNamed("irq_line", "%02lX", opening.line);
     if (opening.baseKnown)
-        PrintResult("io_base %04lX", g_ioBase);
+        ShowNamed("io_base", "%04lX", g_ioBase);
     BusIdentity identity;
     if (!ReadHeaderIdentity(&identity)) {
         PrintMessage(TEXT_READ_FAILED);
         return EXIT_FAILED;
     }
-    PrintResult("VID %04X", identity.vendor);
-    PrintResult("DID %04X", identity.device);
-    PrintResult("RID %02X", identity.revision);
-    PrintResult("SVID %04X", identity.subsystemVendor);
-    PrintResult("SID %04X", identity.subsystem);
+    ShowIdentity(identity);
     // What the open could not find out was said then.
-    return opening.lineKnown && opening.baseKnown ? EXIT_DONE : EXIT_FAILED;
+    return versionsKnown && opening.lineKnown && opening.baseKnown ? EXIT_DONE : EXIT_FAILED;
 }
 
 bool ParseInterruptCount(Request &request)
@@ -87,6 +90,10 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
 {
     if (!RequireIoBase(opening))
         return EXIT_FAILED;
+    if (!opening.routineSet) {
+        PrintMessage(TEXT_NO_ROUTINE);
+        return EXIT_FAILED;
+    }
     // Only what the pulses bring counts, not an interrupt already pending
     // when the routine was set. A pulse that brings nothing ends the test:
     // the wiring is missing.
@@ -96,6 +103,8 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
             break;
     LONG arrived = SettledInterruptCount() - before;
     PrintResult("%ld", arrived);
+    JsonNumber("pulses", request.count);
+    JsonNumber("interrupts", arrived);
     if (arrived < (LONG)request.count) {
         PrintMessage("请确保INT#与A15连接,否则将不会产生中断");
         return EXIT_FAILED;

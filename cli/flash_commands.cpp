@@ -27,6 +27,8 @@ bool ParseSpiSet(Request &request)
 int RunSpiSet(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
+    JsonNumber("lines", request.mode & SPI_MODE_FOUR_LINES ? 4 : 3);
+    JsonString("clock", request.mode & SPI_MODE_CLOCK_15M6 ? "15.6" : "31.3");
     return SayOutcome(QZ573SetStream(g_deviceIndex, request.mode), "设置SPI成功", "设置SPI失败");
 }
 
@@ -36,8 +38,10 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
     (void)opening;
     // Zeros, never the expected answer: an exchange that writes nothing fails.
     UCHAR answer[4] = {0, 0, 0, 0};
-    if (ReadSpiFlashId(answer))
+    if (ReadSpiFlashId(answer)) {
         PrintResult("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+        JsonString("id", "%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+    }
     if (!IsFlashIdAnswer(answer)) {
         PrintMessage("FLASH已经损坏,或者没有连接");
         return EXIT_FAILED;
@@ -48,23 +52,35 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
 int RunFlashRead(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
+    JsonString("file", "%s", request.file);
+    JsonNumber("bytes", FLASH_SIZE);
     StartProgress("读FLASH");
-    FlashDumpOutcome outcome = DumpFlashToFile(request.file, ShowProgress);
+    FlashDumpOutcome outcome;
+    if (IsStandardStream(request.file)) {
+        static UCHAR image[FLASH_SIZE];
+        outcome = !ReadWholeFlash(image, ShowProgress)                ? FLASH_DUMP_READ_FAILED
+                  : !SaveImageOrSay(request.file, image, FLASH_SIZE) ? FLASH_DUMP_WRITE_FAILED
+                                                                      : FLASH_DUMPED;
+    } else {
+        outcome = DumpFlashToFile(request.file, ShowProgress);
+    }
+    DWORD error = GetLastError();
     EndProgress();
     switch (outcome) {
     case FLASH_DUMP_PATH_TOO_LONG:
-        PrintMessage(TEXT_PATH_TOO_LONG);
+        SayFileFailure(TEXT_PATH_TOO_LONG, request.file, NO_ERROR);
         return EXIT_FAILED;
     case FLASH_DUMP_READ_FAILED:
         PrintMessage("读FLASH失败");
         return EXIT_FAILED;
     case FLASH_DUMP_WRITE_FAILED:
-        PrintMessage("写文件失败");
+        if (!IsStandardStream(request.file))  // standard output's failure was said
+            SayFileFailure("写文件失败", request.file, error);
         return EXIT_FAILED;
     case FLASH_DUMPED:
         break;
     }
-    PrintMessage("读FLASH成功");
+    PrintNote("读FLASH成功");
     return EXIT_DONE;
 }
 
@@ -80,6 +96,18 @@ int RunFlashErase(const Request &request, const ChipOpening &opening)
     return EraseAndSay() ? EXIT_DONE : EXIT_FAILED;
 }
 
+// Reads back the chunks that hold the image and says where and how much
+// they differ from it; false then, or when the read failed.
+static bool CompareAndSay(const UCHAR *image, DWORD size, ProgressRoutine progress)
+{
+    static UCHAR found[FLASH_SIZE];
+    if (!ReadFlashFromStart(found, size, progress)) {
+        PrintMessage("读FLASH失败");
+        return false;
+    }
+    return SameOrSayDifference("校验FLASH失败", image, found, size, 4);
+}
+
 static int ProgramAndSay(const UCHAR *image, DWORD size)
 {
     DWORD difference = 0;
@@ -91,20 +119,27 @@ static int ProgramAndSay(const UCHAR *image, DWORD size)
         PrintMessage("读FLASH失败");
         return EXIT_FAILED;
     case FLASH_VERIFY_FAILED:
-        PrintMessage("校验FLASH失败,地址%04lX", difference);
+        // The read-back stopped at the first difference; a second counts them all.
+        if (CompareAndSay(image, size, NULL))
+            PrintMessage("校验FLASH失败,地址%04lX", difference);  // the second read found none
         return EXIT_FAILED;
     case FLASH_PROGRAMMED:
         break;
     }
-    PrintMessage("写FLASH完成");
+    PrintNote("写FLASH完成");
     return EXIT_DONE;
 }
 
+// The image file's checks all come before the board is touched: a bad
+// file with --erase erases nothing.
 int RunFlashWrite(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
     DWORD size = 0;
     UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
+    JsonString("file", "%s", request.file);
+    JsonNumber("bytes", size);
+    JsonBool("erase", request.erase);
     if (!image)
         return EXIT_FAILED;
     // --erase as 擦除FLASH does (protection cleared), else programming only, as 写FLASH.
@@ -118,24 +153,16 @@ int RunFlashVerify(const Request &request, const ChipOpening &opening)
     (void)opening;
     DWORD size = 0;
     UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
+    JsonString("file", "%s", request.file);
+    JsonNumber("bytes", size);
     if (!image)
         return EXIT_FAILED;
-    DWORD difference = 0;
     StartProgress("校验FLASH");
-    FlashVerifyOutcome outcome = VerifyFlash(image, size, &difference, ShowProgress);
+    bool same = CompareAndSay(image, size, ShowProgress);
     EndProgress();
     free(image);
-    switch (outcome) {
-    case FLASH_READ_FAILED:
-        PrintMessage("读FLASH失败");
+    if (!same)
         return EXIT_FAILED;
-    case FLASH_DIFFERENT:
-        PrintResult("%04lX", difference);
-        PrintMessage("校验FLASH失败,地址%04lX", difference);
-        return EXIT_FAILED;
-    case FLASH_SAME:
-        break;
-    }
-    PrintMessage("校验FLASH成功");
+    PrintNote("校验FLASH成功");
     return EXIT_DONE;
 }
