@@ -107,6 +107,8 @@ void PrintResult(const char *format, ...);
 void PrintNote(const char *format, ...);
 // An error, said in every mode and kept for the JSON object.
 void PrintMessage(const char *format, ...);
+// An error for the JSON object only, already said in the results.
+void RecordError(const char *format, ...);
 // The JSON object's fields past "command", "chip" and "ok", in the order
 // added; nothing outside --json. Values in hexadecimal are strings, as the
 // text output shows them.

@@ -83,6 +83,12 @@ void PrintNote(const char *format, ...)
 // The errors said, for the JSON object's "error".
 static char g_errors[LINE_SIZE];
 
+static void KeepError(const char *text)
+{
+    size_t used = strlen(g_errors);
+    snprintf(g_errors + used, sizeof g_errors - used, "%s%s", used ? "; " : "", text);
+}
+
 void PrintMessage(const char *format, ...)
 {
     char text[LINE_SIZE];
@@ -91,8 +97,17 @@ void PrintMessage(const char *format, ...)
     vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
     WriteLineText(STD_ERROR_HANDLE, text);
-    size_t used = strlen(g_errors);
-    snprintf(g_errors + used, sizeof g_errors - used, "%s%s", used ? "; " : "", text);
+    KeepError(text);
+}
+
+void RecordError(const char *format, ...)
+{
+    char text[LINE_SIZE];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    KeepError(text);
 }
 
 // The JSON object of the command: its fields as they were added, each

@@ -47,6 +47,7 @@ static void Report(Selftest &test, const char *check, bool passed)
         return;
     }
     PrintResult("FAIL %s: %s", check, test.reason);
+    RecordError("%s: %s", check, test.reason);
     AddCheck(test, check, "FAIL", test.reason);
     ++test.failed;
 }

@@ -264,8 +264,9 @@ TEST_P(Command, Works)
     c.before();
     ConsoleRun run = RunOnBoard(c.line, c.board);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    if (c.out)
+    if (c.out) {
         EXPECT_EQ(WithoutCr(run.out), c.out);
+    }
     EXPECT_EQ(WithoutCr(run.err), c.err);
     Calls calls = CommandCalls(c.chip);
     if (c.calls) {

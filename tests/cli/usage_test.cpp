@@ -131,8 +131,9 @@ TEST_P(Usage, IsExitCode2WithAOneLineHint)
     ConsoleRun run = RunConsole(Words(GetParam().line));
     EXPECT_EQ(run.exitCode, 2);
     // With --json the object carries it too (UsageInJson below).
-    if (std::string(GetParam().line).find("--json") == std::string::npos)
+    if (std::string(GetParam().line).find("--json") == std::string::npos) {
         EXPECT_EQ(run.out, "");
+    }
     EXPECT_EQ(run.err, GetParam().err + FormFor(GetParam().line) + "\r\n");
     EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
 }
@@ -249,10 +250,7 @@ TEST_P(Help, AnswersWithoutTheLibrary)
     ConsoleRun run = RunConsole(Words(GetParam().line));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    if (GetParam().out)
-        EXPECT_EQ(run.out, GetParam().out);
-    else
-        EXPECT_EQ(run.out, RunConsole({"--help"}).out);
+    EXPECT_EQ(run.out, GetParam().out ? GetParam().out : RunConsole({"--help"}).out);
     EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
 }
 
