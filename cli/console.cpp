@@ -83,31 +83,31 @@ void PrintNote(const char *format, ...)
 // The errors said, for the JSON object's "error".
 static char g_errors[LINE_SIZE];
 
-static void KeepError(const char *text)
+// Keeps the error for the JSON object, after saying it when `say`.
+static void KeepError(bool say, const char *format, va_list arguments)
 {
+    char text[LINE_SIZE];
+    vsnprintf(text, sizeof text, format, arguments);
+    if (say)
+        WriteLineText(STD_ERROR_HANDLE, text);
     size_t used = strlen(g_errors);
     snprintf(g_errors + used, sizeof g_errors - used, "%s%s", used ? "; " : "", text);
 }
 
 void PrintMessage(const char *format, ...)
 {
-    char text[LINE_SIZE];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof text, format, arguments);
+    KeepError(true, format, arguments);
     va_end(arguments);
-    WriteLineText(STD_ERROR_HANDLE, text);
-    KeepError(text);
 }
 
 void RecordError(const char *format, ...)
 {
-    char text[LINE_SIZE];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof text, format, arguments);
+    KeepError(false, format, arguments);
     va_end(arguments);
-    KeepError(text);
 }
 
 // The JSON object of the command: its fields as they were added, each
