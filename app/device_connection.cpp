@@ -2,11 +2,12 @@
 // fields, the status line and the device-dependent buttons.
 #include <stdio.h>
 
-#include "app/chip_connection.h"
-#include "app/device_state.h"
 #include "app/main_dialog.h"
+#include "app/window_state.h"
+#include "device/chip_connection.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-#include "features/interrupt/interrupt.h"
+#include "features/interrupt/interrupt_routine.h"
 #include "ui/dialog_keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"

@@ -147,6 +147,9 @@ int SayOutcome(BOOL done, const char *doneText, const char *failedText);
 bool RequireIoBase(const ChipOpening &opening);
 // The configuration header's five ids; false when a read failed.
 bool ReadHeaderIdentity(BusIdentity *identity);
+// Makes the interrupt routine tell the commands of each count (at start,
+// before the chip is opened).
+void WatchInterrupts(void);
 // Pulses GP0 and waits for the interrupt it brings; false when none came.
 bool PulseAndWait(void);
 // Waits for further interrupts that should not come, then gives the count.

@@ -1,12 +1,12 @@
 // qz573: each command checks its command line, makes sure the device
 // library can be had, opens the chip as 打开设备 does, does its work and
 // closes the chip again.
-#include "app/chip_connection.h"
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/chip_connection.h"
 #include "device/device_library.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-#include "features/interrupt/interrupt.h"
+#include "features/interrupt/interrupt_routine.h"
 
 // clang-format off
 const CommandForm kCommands[] = {
@@ -78,6 +78,7 @@ int main(int argc, char **argv)
     if (parsed != EXIT_DONE)
         return parsed < 0 ? EXIT_DONE : parsed;
 
+    WatchInterrupts();
     if (!DeviceLibraryUsable()) {
         PrintMessage("无法加载QZ573的DLL");
         return EXIT_NO_LIBRARY;

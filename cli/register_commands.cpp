@@ -2,8 +2,8 @@
 // Values print in their natural order, most significant digit first.
 #include <string.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 
 bool ParseIoAccess(Request &request)

@@ -3,10 +3,10 @@
 // check failed.
 #include <stdio.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-#include "features/interrupt/interrupt.h"
+#include "features/interrupt/interrupt_routine.h"
 
 #define REASON_SIZE 160
 

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "app/progress.h"
+#include "device/progress.h"
 
 // The board's 24C02 answers at this I2C device address; 256 cells.
 #define EEPROM_I2C_ADDRESS 0x50

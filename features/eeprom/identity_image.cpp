@@ -3,7 +3,7 @@
 // identifiers are shown high byte first.
 #include <stdio.h>
 
-#include "app/device_state.h"
+#include "app/window_state.h"
 #include "features/eeprom/eeprom.h"
 #include "ui/hex_field.h"
 #include "ui/message_box.h"

@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "app/device_state.h"
+#include "app/window_state.h"
 #include "features/flash/file_dialogs.h"
 #include "ui/resource_ids.h"
 

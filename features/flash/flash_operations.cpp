@@ -1,6 +1,6 @@
 #include "features/flash/flash_operations.h"
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "features/flash/image_file.h"
 

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "app/progress.h"
+#include "device/progress.h"
 
 // The mode handed to QZ573SetStream: bit 0 the clock, bit 1 the I/O lines.
 typedef ULONG SpiMode;

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/device_state.h"
+#include "app/window_state.h"
 #include "features/flash/image_file.h"
 #include "ui/resource_ids.h"
 #include "ui/wait_cursor.h"

@@ -2,8 +2,9 @@
 // the flash before the flash dialog opens.
 #include "features/flash/flash.h"
 
-#include "app/device_state.h"
 #include "app/main_dialog.h"
+#include "app/window_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"

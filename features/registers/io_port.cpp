@@ -2,7 +2,7 @@
 // word, at an offset from the chip's I/O base or at an absolute port.
 #include <stdio.h>
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "features/registers/radio_choice.h"
 #include "features/registers/registers.h"

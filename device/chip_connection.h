@@ -1,7 +1,7 @@
 // Opening and closing the chip that DeviceState names, shared by the main
 // window and the console companion.
-#ifndef PROBE573_APP_CHIP_CONNECTION_H
-#define PROBE573_APP_CHIP_CONNECTION_H
+#ifndef PROBE573_DEVICE_CHIP_CONNECTION_H
+#define PROBE573_DEVICE_CHIP_CONNECTION_H
 
 #include <windows.h>
 
