@@ -54,7 +54,7 @@ void ShowDeviceResources(HWND window)
         snprintf(text, sizeof text, "%02lX", line);
         SetDlgItemTextA(window, IDC_IRQ_LINE, text);
     } else {
-        ShowErrorBox(window, "获得中断号失败!", CAPTION_NOTE);
+        ShowErrorBox(window, TEXT_NO_INT_LINE, CAPTION_NOTE);
         SetDlgItemTextA(window, IDC_IRQ_LINE, "");
     }
 
@@ -64,7 +64,7 @@ void ShowDeviceResources(HWND window)
         snprintf(text, sizeof text, "%04lX", g_ioBase);
         SetDlgItemTextA(window, IDC_IO_BASE, text);
     } else {
-        ShowErrorBox(window, "获得I/O基址失败!", CAPTION_NOTE);
+        ShowErrorBox(window, TEXT_NO_IO_BASE, CAPTION_NOTE);
         SetDlgItemTextA(window, IDC_IO_BASE, "");
     }
 }
@@ -78,8 +78,7 @@ void DoOpenDevice(HWND window)
     // No selection answers -1, whose low 8 bits give device number 255.
     LRESULT selection = SendDlgItemMessageA(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
     if (!OpenChip((UCHAR)selection)) {
-        snprintf(g_openText, sizeof g_openText, "无法打开设备%d,请确保设备已经插入",
-                 (int)g_deviceIndex);
+        snprintf(g_openText, sizeof g_openText, TEXT_OPEN_FAILED, (int)g_deviceIndex);
         ShowErrorBox(window, g_openText, CAPTION_INFO);
         return;
     }

@@ -119,7 +119,7 @@ INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         SetInterruptNotification(PostCountChanged);
         InitMainDialog(window);
         if (!DeviceLibraryUsable()) {  // before anything else happens
-            ShowErrorBox(window, "无法加载QZ573的DLL", CAPTION_INFO);
+            ShowErrorBox(window, TEXT_NO_LIBRARY, CAPTION_INFO);
             EndDialog(window, EXIT_CODE_NO_LIBRARY);
             return TRUE;
         }

@@ -114,7 +114,7 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
     LONG arrived = SettledInterruptCount() - before;
     PrintResult("%ld", arrived);
     if (arrived < (LONG)request.count) {
-        PrintMessage("请确保INT#与A15连接,否则将不会产生中断");
+        PrintMessage(TEXT_INT_WIRING);
         return EXIT_FAILED;
     }
     if (arrived > (LONG)request.count) {  // the routine did not release the level

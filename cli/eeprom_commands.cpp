@@ -6,9 +6,6 @@
 #include "device/device_state.h"
 #include "device/qz573dll.h"
 
-#define TEXT_EEPROM_WRITE_FAILED "写EEPROM失败,可能EEPROM损坏或没有连接"
-#define TEXT_EEPROM_WRITTEN "写EEPROM完成"
-
 bool ParseEepromAccess(Request &request)
 {
     if (!ParseHexArgument(request, request.positional[0], "单元地址", 0xFF, &request.address))

@@ -57,7 +57,7 @@ static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
     opening.driverVersion = QZ573GetDrvVersion();
     opening.lineKnown = QZ573mGetIntLine(g_deviceIndex, &opening.line) != FALSE;
     if (!opening.lineKnown)
-        PrintMessage("获得中断号失败!");
+        PrintMessage(TEXT_NO_INT_LINE);
     opening.baseKnown = QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase) != FALSE;
     if (!opening.baseKnown)
         PrintMessage(TEXT_NO_IO_BASE);
@@ -80,12 +80,12 @@ int main(int argc, char **argv)
 
     WatchInterrupts();
     if (!DeviceLibraryUsable()) {
-        PrintMessage("无法加载QZ573的DLL");
+        PrintMessage(TEXT_NO_LIBRARY);
         return EXIT_NO_LIBRARY;
     }
     ChipOpening opening = OpenAsTheMainWindowDoes(request.device);
     if (!opening.opened && request.command->run != RunSelftest) {
-        PrintMessage("无法打开设备%d,请确保设备已经插入", (int)request.device);
+        PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);

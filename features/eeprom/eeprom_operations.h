@@ -45,4 +45,9 @@ bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count, ProgressRoutine pro
 bool WriteEepromCells(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
                       ProgressRoutine progress);
 
+// What both programs say of the identity image and the cells written.
+#define TEXT_EEPROM_READ_FAILED "读EEPROM失败,可能EEPROM损坏或没有连接"
+#define TEXT_EEPROM_WRITE_FAILED "写EEPROM失败,可能EEPROM损坏或没有连接"
+#define TEXT_EEPROM_WRITTEN "写EEPROM完成"
+
 #endif

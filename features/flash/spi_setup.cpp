@@ -26,9 +26,9 @@ void DoSpiSet(HWND dialog)
     if (!RequireOpenChip(dialog))
         return;
     if (QZ573SetStream(g_deviceIndex, mode))
-        ShowPlainBox(dialog, "设置SPI成功", CAPTION_INFO);
+        ShowPlainBox(dialog, TEXT_SPI_SET, CAPTION_INFO);
     else
-        ShowErrorBox(dialog, "设置SPI失败", CAPTION_INFO);
+        ShowErrorBox(dialog, TEXT_SPI_SET_FAILED, CAPTION_INFO);
 }
 
 void DoSpiTest(HWND dialog)
@@ -39,7 +39,7 @@ void DoSpiTest(HWND dialog)
     BeginWaitCursor();
     ReadSpiFlashId(answer);  // the answer bytes alone decide
     if (!IsFlashIdAnswer(answer)) {
-        ShowPlainBox(dialog, "FLASH已经损坏,或者没有连接", CAPTION_INFO);
+        ShowPlainBox(dialog, TEXT_NO_FLASH, CAPTION_INFO);
         return;
     }
     EndWaitCursor();

@@ -31,5 +31,7 @@ void SetGp0Level(bool high);
 // GP0 high, then low, both under one hold of the lock: with INT# wired to
 // GP0 the low level raises the interrupt.
 void PulseGp0(void);
+// What both programs say of the wiring a pulse needs to raise the interrupt.
+#define TEXT_INT_WIRING "请确保INT#与A15连接,否则将不会产生中断"
 
 #endif
