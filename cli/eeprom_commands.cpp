@@ -2,11 +2,9 @@
 // the same operations as the I2C panel and the identity window.
 #include <stdlib.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-
-#define TEXT_EEPROM_WRITTEN "写EEPROM完成"
 
 bool ParseEepromAccess(Request &request)
 {
@@ -131,7 +129,7 @@ static int WriteAndVerifyCells(const UCHAR *cells, ULONG count)
             return EXIT_FAILED;
         }
     }
-    if (!SameOrSayDifference("校验EEPROM失败", cells, readBack, count, 2))
+    if (!SameOrSayDifference("校验EEPROM失败,地址%02lX", cells, readBack, count, 2))
         return EXIT_FAILED;
     PrintNote(TEXT_EEPROM_WRITTEN);
     return EXIT_DONE;

@@ -3,11 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-
-#define TEXT_FLASH_TOO_LARGE "只能打开小于64K的文件"
 
 bool ParseSpiSet(Request &request)
 {
@@ -29,7 +27,7 @@ int RunSpiSet(const Request &request, const ChipOpening &opening)
     (void)opening;
     JsonNumber("lines", request.mode & SPI_MODE_FOUR_LINES ? 4 : 3);
     JsonString("clock", request.mode & SPI_MODE_CLOCK_15M6 ? "15.6" : "31.3");
-    return SayOutcome(QZ573SetStream(g_deviceIndex, request.mode), "设置SPI成功", "设置SPI失败");
+    return SayOutcome(QZ573SetStream(g_deviceIndex, request.mode), TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
 }
 
 int RunFlashId(const Request &request, const ChipOpening &opening)
@@ -43,7 +41,7 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
         JsonString("id", "%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
     }
     if (!IsFlashIdAnswer(answer)) {
-        PrintMessage("FLASH已经损坏,或者没有连接");
+        PrintMessage(TEXT_NO_FLASH);
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -66,27 +64,21 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
     }
     DWORD error = GetLastError();
     EndProgress();
-    switch (outcome) {
-    case FLASH_DUMP_PATH_TOO_LONG:
-        SayFileFailure(TEXT_PATH_TOO_LONG, request.file, NO_ERROR);
-        return EXIT_FAILED;
-    case FLASH_DUMP_READ_FAILED:
-        PrintMessage("读FLASH失败");
-        return EXIT_FAILED;
-    case FLASH_DUMP_WRITE_FAILED:
-        if (!IsStandardStream(request.file))  // standard output's failure was said
-            SayFileFailure("写文件失败", request.file, error);
-        return EXIT_FAILED;
-    case FLASH_DUMPED:
-        break;
+    const char *text = FlashDumpText(outcome);
+    if (outcome == FLASH_DUMPED) {
+        PrintNote("%s", text);
+        return EXIT_DONE;
     }
-    PrintNote("读FLASH成功");
-    return EXIT_DONE;
+    if (outcome == FLASH_DUMP_READ_FAILED)
+        PrintMessage("%s", text);
+    else if (!IsStandardStream(request.file))  // standard output's failure was said
+        SayFileFailure(text, request.file, outcome == FLASH_DUMP_WRITE_FAILED ? error : NO_ERROR);
+    return EXIT_FAILED;
 }
 
 static bool EraseAndSay(void)
 {
-    return SayOutcome(EraseWholeFlash(), "擦除FLASH成功", "擦除FLASH失败") == EXIT_DONE;
+    return SayOutcome(EraseWholeFlash(), TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)
@@ -102,32 +94,25 @@ static bool CompareAndSay(const UCHAR *image, DWORD size, ProgressRoutine progre
 {
     static UCHAR found[FLASH_SIZE];
     if (!ReadFlashFromStart(found, size, progress)) {
-        PrintMessage("读FLASH失败");
+        PrintMessage("%s", FlashVerifyText(FLASH_READ_FAILED));
         return false;
     }
-    return SameOrSayDifference("校验FLASH失败", image, found, size, 4);
+    return SameOrSayDifference(FlashVerifyText(FLASH_DIFFERENT), image, found, size, 4);
 }
 
 static int ProgramAndSay(const UCHAR *image, DWORD size)
 {
     DWORD difference = 0;
-    switch (ProgramFlash(image, size, &difference)) {
-    case FLASH_WRITE_FAILED:
-        PrintMessage("写FLASH失败");
+    FlashProgramOutcome outcome = ProgramFlash(image, size, &difference);
+    // The read-back stopped at the first difference; a second counts them
+    // all (and should it find none, the first is said as it was).
+    if (outcome == FLASH_VERIFY_FAILED && !CompareAndSay(image, size, NULL))
         return EXIT_FAILED;
-    case FLASH_READ_BACK_FAILED:
-        PrintMessage("读FLASH失败");
-        return EXIT_FAILED;
-    case FLASH_VERIFY_FAILED:
-        // The read-back stopped at the first difference; a second counts them all.
-        if (CompareAndSay(image, size, NULL))
-            PrintMessage("校验FLASH失败,地址%04lX", difference);  // the second read found none
-        return EXIT_FAILED;
-    case FLASH_PROGRAMMED:
-        break;
-    }
-    PrintNote("写FLASH完成");
-    return EXIT_DONE;
+    if (outcome == FLASH_PROGRAMMED)
+        PrintNote("%s", FlashProgramText(outcome));
+    else
+        PrintMessage(FlashProgramText(outcome), difference);
+    return outcome == FLASH_PROGRAMMED ? EXIT_DONE : EXIT_FAILED;
 }
 
 // The image file's checks all come before the board is touched: a bad
@@ -163,6 +148,6 @@ int RunFlashVerify(const Request &request, const ChipOpening &opening)
     free(image);
     if (!same)
         return EXIT_FAILED;
-    PrintNote("校验FLASH成功");
+    PrintNote("%s", FlashVerifyText(FLASH_SAME));
     return EXIT_DONE;
 }

@@ -3,12 +3,12 @@
 // closes the chip again.
 #include <stdio.h>
 
-#include "app/chip_connection.h"
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/chip_connection.h"
 #include "device/device_library.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-#include "features/interrupt/interrupt.h"
+#include "features/interrupt/interrupt_routine.h"
 
 // clang-format off
 const CommandForm kCommands[] = {
@@ -82,7 +82,7 @@ static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
     opening.driverVersion = QZ573GetDrvVersion();
     opening.lineKnown = QZ573mGetIntLine(g_deviceIndex, &opening.line) != FALSE;
     if (!opening.lineKnown)
-        PrintMessage("获得中断号失败!");
+        PrintMessage(TEXT_NO_INT_LINE);
     opening.baseKnown = QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase) != FALSE;
     if (!opening.baseKnown)
         PrintMessage(TEXT_NO_IO_BASE);
@@ -107,13 +107,14 @@ static void CommandName(const CommandForm *command, char *name, size_t size)
 // Opens the chip, runs the command and closes the chip; the exit code.
 static int RunCommand(const Request &request)
 {
+    WatchInterrupts();
     if (!DeviceLibraryUsable()) {
-        PrintMessage("无法加载QZ573的DLL");
+        PrintMessage(TEXT_NO_LIBRARY);
         return EXIT_NO_LIBRARY;
     }
     ChipOpening opening = OpenAsTheMainWindowDoes(request.device);
     if (!opening.opened && request.command->run != RunSelftest) {
-        PrintMessage("无法打开设备%d,请确保设备已经插入", (int)request.device);
+        PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);

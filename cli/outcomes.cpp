@@ -20,7 +20,7 @@ int SayOutcome(BOOL done, const char *doneText, const char *failedText)
     return done ? EXIT_DONE : EXIT_FAILED;
 }
 
-int SayWriteOutcome(BOOL written) { return SayOutcome(written, "写数据成功!", "写数据失败!"); }
+int SayWriteOutcome(BOOL written) { return SayOutcome(written, TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
 
 bool IsStandardStream(const char *file) { return strcmp(file, "-") == 0; }
 
@@ -46,7 +46,7 @@ static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size
 {
     UCHAR *bytes = (UCHAR *)malloc((size_t)largest + 1);
     if (!bytes) {
-        PrintMessage("分配缓冲区错误");
+        PrintMessage("%s", ImageLoadText(IMAGE_NO_MEMORY, tooLarge));
         return NULL;
     }
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
@@ -60,7 +60,7 @@ static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size
     if (*size > largest) {
         SayFileFailure(tooLarge, "-", NO_ERROR);
     } else if (error != NO_ERROR && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
-        SayFileFailure("读文件出错", "-", error);
+        SayFileFailure(ImageLoadText(IMAGE_READ_FAILED, tooLarge), "-", error);
     } else {
         return bytes;
     }
@@ -78,26 +78,8 @@ UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWO
         return NULL;
     } else {
         ImageLoadOutcome outcome = LoadImageFile(file, largest, &image, size);
-        DWORD error = GetLastError();
-        switch (outcome) {
-        case IMAGE_OPEN_FAILED:
-            SayFileFailure("创建/打开文件出错", file, error);
-            break;
-        case IMAGE_SIZE_FAILED:
-            SayFileFailure("获取文件的大小错误", file, error);
-            break;
-        case IMAGE_TOO_LARGE:
-            SayFileFailure(tooLarge, file, NO_ERROR);
-            break;
-        case IMAGE_NO_MEMORY:
-            SayFileFailure("分配缓冲区错误", file, NO_ERROR);
-            break;
-        case IMAGE_READ_FAILED:
-            SayFileFailure("读文件出错", file, error);
-            break;
-        case IMAGE_LOADED:
-            break;
-        }
+        if (outcome != IMAGE_LOADED)  // the system's reason, or none for the file's own
+            SayFileFailure(ImageLoadText(outcome, tooLarge), file, GetLastError());
     }
     // An empty image would leave the part as it is and still be "done".
     if (image && *size == 0) {
@@ -114,20 +96,14 @@ bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size)
         DWORD written = 0;
         if (WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, size, &written, NULL) && written == size)
             return true;
-        SayFileFailure("写文件失败", file, GetLastError());
+        SayFileFailure(TEXT_FILE_WRITE_FAILED, file, GetLastError());
         return false;
     }
-    switch (SaveImageFile(file, bytes, size)) {
-    case IMAGE_PATH_TOO_LONG:
-        SayFileFailure(TEXT_PATH_TOO_LONG, file, NO_ERROR);
-        return false;
-    case IMAGE_SAVE_FAILED:
-        SayFileFailure("写文件失败", file, GetLastError());
-        return false;
-    case IMAGE_SAVED:
-        break;
-    }
-    return true;
+    ImageSaveOutcome outcome = SaveImageFile(file, bytes, size);
+    if (outcome == IMAGE_SAVED)
+        return true;
+    SayFileFailure(ImageSaveText(outcome), file, outcome == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR);
+    return false;
 }
 
 void PrintByteTable(const UCHAR *bytes, ULONG count)
@@ -180,7 +156,7 @@ void ShowIdentityInJson(const BusIdentity &identity)
     JsonString("sid", "%04X", identity.subsystem);
 }
 
-bool SameOrSayDifference(const char *failedText, const UCHAR *expected, const UCHAR *found, DWORD count,
+bool SameOrSayDifference(const char *failedFormat, const UCHAR *expected, const UCHAR *found, DWORD count,
                          int digits)
 {
     DWORD first = 0, differing = 0;
@@ -193,7 +169,8 @@ bool SameOrSayDifference(const char *failedText, const UCHAR *expected, const UC
     JsonString("expected", "%02X", expected[first]);
     JsonString("found", "%02X", found[first]);
     JsonNumber("differing", differing);
-    PrintMessage("%s,地址%0*lX: 应为%02X,读出%02X,共%lu个字节不同", failedText, digits, first, expected[first],
-                 found[first], differing);
+    char failed[LINE_TEXT_SIZE];
+    snprintf(failed, sizeof failed, failedFormat, first);
+    PrintMessage("%s: 应为%02X,读出%02X,共%lu个字节不同", failed, expected[first], found[first], differing);
     return false;
 }

@@ -4,10 +4,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/chip_connection.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-#include "features/interrupt/interrupt.h"
+#include "features/interrupt/gp0_register.h"
+#include "features/interrupt/interrupt_routine.h"
 
 #define REASON_SIZE 160
 #define CHECKS_SIZE 4096
@@ -84,7 +86,7 @@ static bool CheckConfig(Selftest &test, const ChipOpening &opening, BusIdentity 
     else if (bar0 != (g_ioBase | 1))
         snprintf(test.reason, sizeof test.reason, "BAR0为%08lX,I/O基址为%04lX", bar0, g_ioBase);
     else if (!opening.lineKnown)
-        snprintf(test.reason, sizeof test.reason, "获得中断号失败!");
+        snprintf(test.reason, sizeof test.reason, TEXT_NO_INT_LINE);
     else if (line != opening.line)
         snprintf(test.reason, sizeof test.reason, "中断线为%02X,库报告%02lX", line, opening.line);
     else
@@ -128,13 +130,13 @@ static bool CheckFlash(Selftest &test)
     if (exchanged && IsFlashIdAnswer(answer))
         return true;
     if (exchanged) {
-        snprintf(test.reason, sizeof test.reason, "FLASH已经损坏,或者没有连接 (%02X %02X %02X %02X)",
+        snprintf(test.reason, sizeof test.reason, TEXT_NO_FLASH " (%02X %02X %02X %02X)",
                  answer[0], answer[1], answer[2], answer[3]);
         snprintf(test.expected, sizeof test.expected, "BF 48 BF 48");
         snprintf(test.found, sizeof test.found, "%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
     }
     else
-        snprintf(test.reason, sizeof test.reason, "FLASH已经损坏,或者没有连接");
+        snprintf(test.reason, sizeof test.reason, TEXT_NO_FLASH);
     return false;
 }
 
@@ -155,7 +157,7 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
         return true;
     Compared(test, "%u", 1, "%u", (unsigned)arrived);
     if (arrived == 0)
-        snprintf(test.reason, sizeof test.reason, "请确保INT#与A15连接,否则将不会产生中断");
+        snprintf(test.reason, sizeof test.reason, TEXT_INT_WIRING);
     else
         snprintf(test.reason, sizeof test.reason, "一次脉冲产生了%ld次中断", arrived);
     return false;
@@ -173,8 +175,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     static const char *const kAfterOpen[] = {"config", "eeprom", "identity", "flash", "interrupt"};
     static Selftest test;  // room for every check's JSON
     if (!opening.opened) {
-        snprintf(test.reason, sizeof test.reason, "无法打开设备%d,请确保设备已经插入",
-                 (int)request.device);
+        snprintf(test.reason, sizeof test.reason, TEXT_OPEN_FAILED, (int)request.device);
         Report(test, "open", false);
         for (const char *check : kAfterOpen)
             Skip(test, check, "设备没有打开");
