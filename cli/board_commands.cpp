@@ -46,15 +46,11 @@ bool ReadHeaderIdentity(BusIdentity *identity)
 int RunInfo(const Request &request, const ChipOpening &opening)
 {
     (void)request;
-    bool versionsKnown = opening.dllVersion != 0 && opening.driverVersion != 0;
+    // What the open could not find out was said then, and is left out here.
     if (opening.dllVersion != 0)
         ShowNamed("dll_version", "%08lX", opening.dllVersion);
-    else
-        PrintMessage("获得DLL版本号失败");
     if (opening.driverVersion != 0)
         ShowNamed("driver_version", "%08lX", opening.driverVersion);
-    else
-        PrintMessage("获得驱动程序版本号失败");
     if (opening.lineKnown)
         ShowNamed("irq_line", "%02lX", opening.line);
     if (opening.baseKnown)
@@ -65,8 +61,7 @@ int RunInfo(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     }
     ShowIdentity(identity);
-    // What the open could not find out was said then.
-    return versionsKnown && opening.lineKnown && opening.baseKnown ? EXIT_DONE : EXIT_FAILED;
+    return EXIT_DONE;
 }
 
 bool ParseInterruptCount(Request &request)
@@ -107,10 +102,8 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
 {
     if (!RequireIoBase(opening))
         return EXIT_FAILED;
-    if (!opening.routineSet) {
-        PrintMessage(TEXT_NO_ROUTINE);
+    if (!opening.routineSet)  // said at the open: no pulse is blamed on the wiring
         return EXIT_FAILED;
-    }
     // Only what the pulses bring counts, not an interrupt already pending
     // when the routine was set. A pulse that brings nothing ends the test:
     // the wiring is missing.

@@ -69,26 +69,38 @@ bool ParseNothing(Request &request)
 }
 
 // 打开设备's sequence: the open, both versions, the interrupt line, the I/O
-// base, and the interrupt routine once the base is known. The failures of
-// the line and the base are said; they do not undo the open.
+// base, and the interrupt routine once the base is known. Each failure is
+// said and fails the command in the end; none undoes the open.
 static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
 {
     ChipOpening opening = {};
     if (!OpenChip(device))
         return opening;
     opening.opened = true;
-    // A version of 0 is the library's failure; info says it.
+    // A version of 0 is the library's failure.
     opening.dllVersion = QZ573GetVersion();
+    if (opening.dllVersion == 0)
+        PrintMessage("获得DLL版本号失败");
     opening.driverVersion = QZ573GetDrvVersion();
+    if (opening.driverVersion == 0)
+        PrintMessage("获得驱动程序版本号失败");
     opening.lineKnown = QZ573mGetIntLine(g_deviceIndex, &opening.line) != FALSE;
     if (!opening.lineKnown)
         PrintMessage(TEXT_NO_INT_LINE);
     opening.baseKnown = QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase) != FALSE;
     if (!opening.baseKnown)
         PrintMessage(TEXT_NO_IO_BASE);
-    // Said by the commands that need the routine.
     opening.routineSet = QZ573mSetIntRoutine(g_deviceIndex, InterruptRoutine) != FALSE;
+    if (!opening.routineSet)
+        PrintMessage(TEXT_NO_ROUTINE);
     return opening;
+}
+
+// True when every call of the open succeeded.
+static bool OpenedWhole(const ChipOpening &opening)
+{
+    return opening.dllVersion != 0 && opening.driverVersion != 0 && opening.lineKnown && opening.baseKnown &&
+           opening.routineSet;
 }
 
 bool RequireIoBase(const ChipOpening &opening)
@@ -118,6 +130,9 @@ static int RunCommand(const Request &request)
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);
+    // The command did what it could; a call of the open that failed still fails it.
+    if (opening.opened && !OpenedWhole(opening))
+        result = EXIT_FAILED;
     if (opening.opened && !CloseChip()) {
         PrintMessage("关闭设备失败");
         result = EXIT_FAILED;

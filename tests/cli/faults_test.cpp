@@ -75,14 +75,16 @@ const FaultCase kCases[] = {
      [] { EXPECT_TRUE(TraceCalls("QZ573mWriteIoByte").empty()); }},
     {"RoutineNotRegisteredForTheSelftest", "QZ573mSetIntRoutine = 1", "selftest",
      u8"PASS open\nPASS config\nPASS eeprom\nFAIL identity: EEPROM中没有标识映像\nPASS flash\n"
-     u8"FAIL interrupt: 设置中断服务程序失败\n", ""},
+     u8"FAIL interrupt: 设置中断服务程序失败\n", u8"设置中断服务程序失败\n"},
     // The routine's own write fails: GP0 stays low and the level interrupt comes again.
     {"RoutineLeavesTheLevelAsserted", "QZ573mWriteIoByte = 3", "interrupt", "2\n", u8"1次脉冲产生了2次中断\n"},
     // The protection stays, so the erase fails.
     {"UnlockFails", "QZ571mLockFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"NoIoBaseForAnOffset", "QZ573mGetIoBaseAddr = 1", "io read 10", "", u8"获得I/O基址失败!\n"},
+    // The read is done, but the failed call of the open is not passed over.
     {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = 1", "io read d010 --direct", "00\n",
-     u8"获得I/O基址失败!\n", 0},
+     u8"获得I/O基址失败!\n"},
+    {"VersionFailsBeforeAWrite", "QZ573GetVersion = 1", "io write 10 5a", "", u8"获得DLL版本号失败\n写数据成功!\n"},
     {"IoByteRead", "QZ573mReadIoByte = 1", "io read 10", "", u8"读数据失败!\n"},
     {"IoWordRead", "QZ573mReadIoWord = 1", "io read 10 -w 2", "", u8"读数据失败!\n"},
     {"IoDwordReadDirect", "QZ573mReadIoDword = 1", "io read d010 -w 4 --direct", "", u8"读数据失败!\n"},
