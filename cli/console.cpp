@@ -127,10 +127,13 @@ static void AppendField(const char *format, ...)
 
 // A JSON string of code page 936 text: ASCII as it is, everything else as
 // \u escapes of its UTF-16, so the object reads the same in any code page.
+// The program's texts are 936 whatever the system's code page is.
+#define PROGRAM_CODE_PAGE 936
+
 void QuoteJsonText(const char *text, char *quoted, size_t size)
 {
     WCHAR wide[LINE_SIZE];
-    int count = MultiByteToWideChar(CP_ACP, 0, text, -1, wide, LINE_SIZE);
+    int count = MultiByteToWideChar(PROGRAM_CODE_PAGE, 0, text, -1, wide, LINE_SIZE);
     size_t used = 0;
     quoted[used++] = '"';
     for (int i = 0; i < count - 1 && used + 8 < size; ++i) {

@@ -74,7 +74,7 @@ void PrintHelpFor(const char *name, const char *action)
     for (const char *line : kHead)
         PrintResult("%s", line);
     for (int i = 0; i < kCommandCount; ++i)
-        PrintResult("  %-38s %s", ShortSynopsis(kCommands[i]), kCommands[i].summary);
+        PrintResult("  %-42s %s", ShortSynopsis(kCommands[i]), kCommands[i].summary);
     for (const char *line : kTail)
         PrintResult("%s", line);
 }

@@ -53,7 +53,7 @@ const CommandForm kCommands[] = {
      ParseFileArgument, RunFlashWrite, "写FLASH并读回校验; --erase先擦除",
      "qz573 flash write firmware.bin --erase"},
     {"flash", "verify", "qz573 [-d N] flash verify FILE", 0, 1, 0, ParseFileArgument, RunFlashVerify,
-     "比较文件与FLASH, 输出第一个不同的地址", "qz573 flash verify firmware.bin"},
+     "比较文件与FLASH; 不同时说出第一个不同的地址、应有与读出的字节和不同的字节数", "qz573 flash verify firmware.bin"},
     {"interrupt", NULL, "qz573 [-d N] interrupt [COUNT]", 0, 0, 1, ParseInterruptCount, RunInterrupt,
      "GP0脉冲COUNT次 (十进制1到10000, 默认1), 输出收到的中断数; 需要INT#与A15连接", "qz573 interrupt 10"},
     {"selftest", NULL, "qz573 [-d N] selftest", 0, 0, 0, ParseNothing, RunSelftest,
