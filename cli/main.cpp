@@ -73,6 +73,7 @@ bool RequireIoBase(const ChipOpening &opening)
 
 int main(int argc, char **argv)
 {
+    LeaveCurrentFolderOutOfLibrarySearch();
     Request request;
     int parsed = ParseCommandLine(argc, argv, request);
     if (parsed != EXIT_DONE)

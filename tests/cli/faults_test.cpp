@@ -148,9 +148,14 @@ TEST_P(Fault, IsSaidWithTheMainWindowsTextAndExitCode1)
 INSTANTIATE_TEST_SUITE_P(Calls, Fault, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
 
+// As PROBE573's start: none where the program looks, one lacking functions
+// beside it, or the simulator's only in the current folder, which the
+// program leaves out of its search.
+enum LibraryPlace { NO_LIBRARY, PARTIAL_BESIDE_THE_EXE, SIMULATOR_IN_THE_CURRENT_FOLDER };
+
 struct LibraryCase {
     const char *name;
-    bool partial;  // the library with only the two version functions beside the exe
+    LibraryPlace place;
 };
 
 void PrintTo(const LibraryCase &c, std::ostream *os) { *os << c.name; }
@@ -159,10 +164,12 @@ class WithoutLibrary : public testing::TestWithParam<LibraryCase> {};
 
 TEST_P(WithoutLibrary, EveryCommandExitsWith3)
 {
-    std::string exe = TestDir() + "\\qz573.exe";
-    ASSERT_TRUE(CopyFileTo(ConsoleExe(), exe));
-    if (GetParam().partial) {
-        ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    std::string exe =
+        CopyProgramApart(ConsoleExe(), GetParam().place == PARTIAL_BESIDE_THE_EXE ? PartialLibrary() : "");
+    ASSERT_FALSE(exe.empty());
+    if (GetParam().place == SIMULATOR_IN_THE_CURRENT_FOLDER) {
+        UseBoard();
+        ASSERT_TRUE(CopyFileTo(SimulatorLibrary(), TestDir() + "\\QZ573DLL.DLL"));
     }
     for (const char *line : {"info", "selftest", "flash erase"}) {
         ConsoleRun run = RunConsole(Words(line), exe, TestDir());
@@ -176,7 +183,23 @@ TEST_P(WithoutLibrary, EveryCommandExitsWith3)
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, WithoutLibrary,
-                         testing::Values(LibraryCase{"NoLibrary", false}, LibraryCase{"LibraryLackingFunctions", true}),
+                         testing::Values(LibraryCase{"NoLibrary", NO_LIBRARY},
+                                         LibraryCase{"LibraryLackingFunctions", PARTIAL_BESIDE_THE_EXE},
+                                         LibraryCase{"LibraryOnlyInTheCurrentFolder",
+                                                     SIMULATOR_IN_THE_CURRENT_FOLDER}),
                          [](const testing::TestParamInfo<LibraryCase> &info) { return std::string(info.param.name); });
+
+TEST(Library, IsFoundBesideTheProgramWhenStartedElsewhere)
+{
+    std::string exe = CopyProgramApart(ConsoleExe(), SimulatorLibrary());
+    ASSERT_FALSE(exe.empty());
+    // Another library in the current folder is not the one taken.
+    ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    UseBoard();
+    ConsoleRun run = RunConsole({"config", "read", "3c"}, exe, TestDir());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(WithoutCr(run.out), "05\n");
+    EXPECT_EQ(TraceCalls("QZ573mReadConfig").size(), 1u) << "the simulator's library drove the chip";
+}
 
 }  // namespace
