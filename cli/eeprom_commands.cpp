@@ -45,8 +45,9 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
 int RunEepromDump(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
-    if (!PathFits(request.file)) {
-        PrintMessage(TEXT_PATH_TOO_LONG);
+    ImageSaveOutcome refusal;
+    if (!ImageTargetUsable(request.file, &refusal)) {
+        SayImageSaveFailure(refusal);
         return EXIT_FAILED;
     }
     UCHAR cells[EEPROM_SIZE];

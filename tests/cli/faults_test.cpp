@@ -102,9 +102,17 @@ const FaultCase kCases[] = {
          EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "held.bin", "trace.txt"}));
      },
      "", "held.bin"},
-    // A target naming a folder: nothing can be written, nothing is left behind.
+    // A target naming a folder: refused before the memory is read, nothing left behind.
     {"FlashReadToAFolder", "", "flash read {dir}\\", "", u8"写文件失败\n", 1, [] {},
-     [] { EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"})); }},
+     [] {
+         EXPECT_TRUE(TraceCalls("QZ571m").empty());
+         EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"}));
+     }},
+    {"EepromDumpToAFolder", "", "eeprom dump {dir}\\", "", u8"写文件失败\n", 1, [] {},
+     [] {
+         EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty());
+         EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"}));
+     }},
     {"FlashErase", "QZ571mEarseFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"FlashWriteEraseFails", "QZ571mEarseFlash = 1", "flash write {dir}\\image.bin --erase", "",
      u8"擦除FLASH失败\n", 1, [] { WriteImage(1000); },
