@@ -22,16 +22,6 @@ std::vector<std::string> Words(const std::string &line)
     return words;
 }
 
-static std::wstring WideFromAnsi(const std::string &ansi)
-{
-    if (ansi.empty())
-        return {};
-    int size = MultiByteToWideChar(CP_ACP, 0, ansi.data(), (int)ansi.size(), nullptr, 0);
-    std::wstring wide(size, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), (int)ansi.size(), &wide[0], size);
-    return wide;
-}
-
 // One argument quoted so that CommandLineToArgvW, and the C runtime's argv,
 // read it back as it is: backslashes are literal except before a quote,
 // where each is doubled (and the quote itself escaped), as they are before
