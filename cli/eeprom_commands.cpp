@@ -51,7 +51,7 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     }
     UCHAR cells[EEPROM_SIZE];
-    if (!ReadEepromCells(0, cells, EEPROM_SIZE, NULL)) {
+    if (!ReadEepromCells(0, cells, EEPROM_SIZE)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
@@ -77,7 +77,7 @@ static int WriteAndVerifyCells(const UCHAR *cells, ULONG count)
         return EXIT_FAILED;
     }
     UCHAR readBack[EEPROM_SIZE];
-    if (!ReadEepromCells(0, readBack, count, NULL)) {
+    if (!ReadEepromCells(0, readBack, count)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
@@ -113,7 +113,7 @@ int RunIdentityShow(const Request &request, const ChipOpening &opening)
     (void)request;
     (void)opening;
     IdentityImage image;
-    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE, NULL)) {
+    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }

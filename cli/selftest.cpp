@@ -131,7 +131,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     Report(test, "config", headerRead);
 
     UCHAR cells[EEPROM_SIZE];
-    bool eepromRead = ReadEepromCells(0, cells, EEPROM_SIZE, NULL);
+    bool eepromRead = ReadEepromCells(0, cells, EEPROM_SIZE);
     if (!eepromRead)
         snprintf(test.reason, sizeof test.reason, TEXT_EEPROM_READ_FAILED);
     Report(test, "eeprom", eepromRead);

@@ -25,7 +25,7 @@ void ReadIdentityImage(void)
 {
     IdentityImage image;
     BeginWaitCursor();
-    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE, NULL)) {
+    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE)) {
         // Nothing was written: say it was the read that failed.
         ShowPlainBox(g_hIdentityDlg, "读EEPROM失败,可能EEPROM损坏或没有连接", CAPTION_INFO);
         return;

@@ -29,7 +29,8 @@ bool PathFits(const char *path);
 // Whether SaveImageFile can take `target`, asked before the image is made;
 // else `*refusal` says why: IMAGE_PATH_TOO_LONG for a path that does not
 // fit, IMAGE_SAVE_FAILED for one that names a folder (nothing can be
-// written there).
+// written there; qz573 takes a path as typed, the save dialog never gives
+// one that ends in a separator).
 bool ImageTargetUsable(const char *target, ImageSaveOutcome *refusal);
 // Writes `size` bytes to a new file beside `target`, under a name no
 // longer than the target's own, and moves it over the target. Any failure
