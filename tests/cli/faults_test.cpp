@@ -39,7 +39,7 @@ const FaultCase kCases[] = {
     {"OpenFails", "QZ573mOpenDevice = 1", "info", "", u8"无法打开设备0,请确保设备已经插入\n"},
     {"OpenOfAnAbsentChip", "", "-d 5 config read 0", "", u8"无法打开设备5,请确保设备已经插入\n"},
     // As in the main window: the open goes on, and what it could not learn is missing.
-    {"NoInterruptLine", "QZ573mGetIntLine = 1", "info",
+    {"NoInterruptLine", "QZ573mGetIntLine = all", "info",
      "dll_version 0000001A\ndriver_version 00000020\nio_base D000\n"
      "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      u8"获得中断号失败!\n"},
@@ -68,6 +68,17 @@ const FaultCase kCases[] = {
     {"ConfigWrite", "QZ573mWriteConfig = 1", "config write 40 1", "", u8"写数据失败!\n"},
     {"InfoHeaderRead", "QZ573mReadConfig = 5", "info",
      "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+    {"InfoNoHeaderRead", "QZ573mReadConfig = all", "info",
+     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+    // info makes no SPI exchange, and shows the header as it reads.
+    {"InfoWithoutSpi", "QZ573StreamSPI = all", "info",
+     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
+     "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     "", 0},
+    {"InfoOfAHeaderWithVendorFFFF", "", "info",
+     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
+     "VID FFFF\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     "", 0, [] {}, [] {}, "header_vendor = 0xffff\n"},
     {"EepromRead", "QZ573mReadI2C = 1", "eeprom read 0", "", u8"读数据失败!\n"},
     {"EepromWrite", "QZ573mWriteI2C = 1", "eeprom write 0 1", "", u8"写数据失败!\n"},
     {"IdentityShow", "QZ573mReadI2C = 32", "identity show", "", kEepromReadFailed},
