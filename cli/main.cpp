@@ -83,6 +83,14 @@ int main(int argc, char **argv)
         PrintMessage("无法加载QZ573的DLL");
         return EXIT_NO_LIBRARY;
     }
+    if (request.hardware) {
+        LibraryDescription library;
+        DescribeLibrary(&library);
+        if (library.simulated) {
+            PrintMessage("加载的QZ573DLL.DLL是" TEXT_SIMULATED_BOARD ", 不是厂商的库: %s", library.path);
+            return EXIT_NO_LIBRARY;
+        }
+    }
     ChipOpening opening = OpenAsTheMainWindowDoes(request.device);
     if (!opening.opened && request.command->run != RunSelftest) {
         PrintMessage("无法打开设备%d,请确保设备已经插入", (int)request.device);

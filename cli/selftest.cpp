@@ -115,6 +115,9 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
 int RunSelftest(const Request &request, const ChipOpening &opening)
 {
     static const char *const kAfterOpen[] = {"config", "eeprom", "identity", "flash", "interrupt"};
+    LibraryDescription library;
+    DescribeLibrary(&library);
+    PrintLibraryLine(library);
     Selftest test = {};
     if (!opening.opened) {
         snprintf(test.reason, sizeof test.reason, "无法打开设备%d,请确保设备已经插入",

@@ -40,12 +40,12 @@ const FaultCase kCases[] = {
     {"OpenOfAnAbsentChip", "", "-d 5 config read 0", "", u8"无法打开设备5,请确保设备已经插入\n"},
     // As in the main window: the open goes on, and what it could not learn is missing.
     {"NoInterruptLine", "QZ573mGetIntLine = all", "info",
-     "dll_version 0000001A\ndriver_version 00000020\nio_base D000\n"
+     "{library}dll_version 0000001A\ndriver_version 00000020\nio_base D000\n"
      "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      u8"获得中断号失败!\n"},
     // Results the main window does not examine either: the command goes on.
     {"VersionsFail", "QZ573GetVersion = 1\nQZ573GetDrvVersion = 1", "info",
-     "dll_version 00000000\ndriver_version 00000000\nirq_line 05\nio_base D000\n"
+     "{library}dll_version 00000000\ndriver_version 00000000\nirq_line 05\nio_base D000\n"
      "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      "", 0},
     {"CloseFails", "QZ573mCloseDevice = 1", "config read 3c", "05\n", "", 0},
@@ -67,16 +67,16 @@ const FaultCase kCases[] = {
     {"ConfigRead", "QZ573mReadConfig = 1", "config read 0", "", u8"读数据失败!\n"},
     {"ConfigWrite", "QZ573mWriteConfig = 1", "config write 40 1", "", u8"写数据失败!\n"},
     {"InfoHeaderRead", "QZ573mReadConfig = 5", "info",
-     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
     {"InfoNoHeaderRead", "QZ573mReadConfig = all", "info",
-     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
     // info makes no SPI exchange, and shows the header as it reads.
     {"InfoWithoutSpi", "QZ573StreamSPI = all", "info",
-     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
      "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      "", 0},
     {"InfoOfAHeaderWithVendorFFFF", "", "info",
-     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
      "VID FFFF\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      "", 0, [] {}, [] {}, "header_vendor = 0xffff\n"},
     {"EepromRead", "QZ573mReadI2C = 1", "eeprom read 0", "", u8"读数据失败!\n"},
@@ -159,7 +159,7 @@ TEST_P(Fault, IsSaidWithTheMainWindowsTextAndExitCode1)
     if (held != INVALID_HANDLE_VALUE)
         CloseHandle(held);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(WithoutCr(run.out), c.out);
+    EXPECT_EQ(WithoutCr(run.out), ExpectedOut(c.out));
     EXPECT_EQ(WithoutCr(run.err), c.err);
     c.after();
 }

@@ -99,7 +99,7 @@ TEST_P(Selftest, ReportsEachCheck)
     WriteFlash(FlashPattern());
     ConsoleRun run = RunOnBoard(c.line, c.board);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(WithoutCr(run.out), c.out);
+    EXPECT_EQ(WithoutCr(run.out), SelftestLibraryLine() + c.out);
     EXPECT_EQ(run.err, c.err);
 
     // Nothing was changed: no write reached the EEPROM, the flash or the

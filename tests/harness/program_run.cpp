@@ -31,6 +31,8 @@ std::string CopyProgramApart(const std::string &exe, const std::string &library)
     return copy;
 }
 
+std::string StandInLibrary() { return BinDir() + "\\..\\stand-in-library\\QZ573DLL.DLL"; }
+
 std::string PartialLibrary() { return BinDir() + "\\..\\partial-library\\QZ573DLL.DLL"; }
 
 HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip, const std::string &folder)

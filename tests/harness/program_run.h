@@ -59,6 +59,11 @@ std::string SimulatorLibrary();
 // of its own.
 std::string PartialLibrary();
 
+// A full QZ573DLL.DLL that is not the simulated board to the programs (the
+// simulator without its test interface) with a version record, 2.3.0.17,
+// in a folder of its own: the maker's library as far as a test can tell.
+std::string StandInLibrary();
+
 // Copies `exe` into TestDir()\\program, a folder of its own, with `library`
 // beside it as QZ573DLL.DLL unless it is empty; the copy's path, empty when
 // a copy failed.
