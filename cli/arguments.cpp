@@ -1,6 +1,6 @@
 // The command line: qz573 COMMAND [ACTION] ARGUMENTS with options anywhere
-// after the program's name, "--" ending them. Every problem is a usage error with a one-line hint, found before the
-// device library is touched.
+// after the program's name, "--" ending them. Every problem is a usage
+// error with a one-line hint, found before the device library is touched.
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -95,11 +95,11 @@ struct OptionForm {
 static const OptionForm kOptions[] = {
     {"-d", OPTION_DEVICE, true},       {"--json", OPTION_JSON, false},   {"-q", OPTION_QUIET, false},
     {"-w", OPTION_WIDTH, true},        {"--direct", OPTION_DIRECT, false}, {"--erase", OPTION_ERASE, false},
-    {"--lines", OPTION_LINES, true},   {"--clock", OPTION_CLOCK, true},
+    {"--lines", OPTION_LINES, true},   {"--clock", OPTION_CLOCK, true},   {"--hardware", OPTION_HARDWARE, false},
 };
 
 // Every command takes these.
-#define COMMON_OPTIONS (OPTION_DEVICE | OPTION_JSON | OPTION_QUIET)
+#define COMMON_OPTIONS (OPTION_DEVICE | OPTION_JSON | OPTION_QUIET | OPTION_HARDWARE)
 
 static const OptionForm *FindOption(const char *argument)
 {
@@ -188,6 +188,9 @@ static bool TakeOption(Request &request, const OptionForm &option, const char *v
         break;
     case OPTION_ERASE:
         request.erase = true;
+        break;
+    case OPTION_HARDWARE:
+        request.hardware = true;
         break;
     }
     return true;

@@ -46,6 +46,13 @@ bool ReadHeaderIdentity(BusIdentity *identity)
 int RunInfo(const Request &request, const ChipOpening &opening)
 {
     (void)request;
+    LibraryDescription library;
+    DescribeLibrary(&library);
+    ShowNamed("library", "%s", library.path);
+    if (library.version[0])
+        ShowNamed("library_version", "%s", library.version);
+    PrintResult("simulated_board %s", library.simulated ? "yes" : "no");
+    JsonBool("simulated_board", library.simulated);
     // What the open could not find out was said then, and is left out here.
     if (opening.dllVersion != 0)
         ShowNamed("dll_version", "%08lX", opening.dllVersion);

@@ -23,9 +23,10 @@
 #define OPTION_ERASE 0x04   // --erase
 #define OPTION_LINES 0x08   // --lines 3|4
 #define OPTION_CLOCK 0x10   // --clock 31.3|15.6
-#define OPTION_DEVICE 0x20  // -d N, every command's as the two below
-#define OPTION_JSON 0x40    // --json
-#define OPTION_QUIET 0x80   // -q
+#define OPTION_DEVICE 0x20     // -d N, every command's as the three below
+#define OPTION_JSON 0x40       // --json
+#define OPTION_QUIET 0x80      // -q
+#define OPTION_HARDWARE 0x100  // --hardware
 
 #define MAX_DEVICE 15
 
@@ -44,6 +45,7 @@ struct Request {
     const char *clock;
     bool direct;
     bool erase;
+    bool hardware;  // --hardware: the simulated board is refused
 
     // Filled by the command's own parse step.
     ULONG address;
@@ -54,6 +56,19 @@ struct Request {
     SpiMode mode;
     const char *file;
 };
+
+// The QZ573DLL.DLL loaded: where from, its file version when it has a
+// version record, and whether it is the simulated board.
+struct LibraryDescription {
+    char path[MAX_PATH];
+    char version[24];  // "A.B.C.D", empty without a version record
+    bool simulated;
+};
+#define TEXT_SIMULATED_BOARD "模拟评估板"
+// After DeviceLibraryUsable.
+void DescribeLibrary(LibraryDescription *library);
+// "library PATH[, 版本A.B.C.D][, 模拟评估板]", selftest's first line.
+void PrintLibraryLine(const LibraryDescription &library);
 
 // What opening the chip as 打开设备 does found out.
 struct ChipOpening {
@@ -209,6 +224,9 @@ void SayFileFailure(const char *text, const char *file, DWORD error);
 // Loads an image file, or standard input for "-", under the size rules:
 // neither empty nor larger than `largest`; saying why not, null then.
 UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWORD *size);
+// True when `file` can be saved to (standard output can); else false
+// after saying why.
+bool SaveTargetUsableOrSay(const char *file);
 // Saves the bytes to a file, replaced only whole, or to standard output
 // for "-"; false after the failure was said.
 bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size);

@@ -64,12 +64,12 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
 int RunEepromDump(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
-    if (request.file && !IsStandardStream(request.file) && !PathFits(request.file)) {
-        SayFileFailure(TEXT_PATH_TOO_LONG, request.file, NO_ERROR);
+    // A file that cannot be had is refused before the cells are read.
+    if (request.file && !SaveTargetUsableOrSay(request.file)) {
         return EXIT_FAILED;
     }
     UCHAR cells[EEPROM_SIZE];
-    if (!ReadEepromCells(0, cells, EEPROM_SIZE, NULL)) {
+    if (!ReadEepromCells(0, cells, EEPROM_SIZE)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
@@ -124,7 +124,7 @@ static int WriteAndVerifyCells(const UCHAR *cells, ULONG count)
         return EXIT_FAILED;
     UCHAR readBack[EEPROM_SIZE];
     for (ULONG cell = 0; cell < count; ++cell) {
-        if (!ReadEepromCells(cell, &readBack[cell], 1, NULL)) {
+        if (!ReadEepromCells(cell, &readBack[cell], 1)) {
             PrintMessage("读EEPROM失败,地址%02lX,可能EEPROM损坏或没有连接", cell);
             return EXIT_FAILED;
         }
@@ -159,7 +159,7 @@ int RunIdentityShow(const Request &request, const ChipOpening &opening)
     (void)request;
     (void)opening;
     IdentityImage image;
-    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE, NULL)) {
+    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }

@@ -11,6 +11,7 @@ static const char *const kHead[] = {
     "  -d N    设备号, 十进制0到15, 默认0。每个命令像\"打开设备\"一样打开芯片, 完成后关闭。",
     "  --json  在标准输出上输出一个JSON对象 (键为ASCII, 十六进制值为字符串, 失败时含error和exit)",
     "  -q      只输出错误",
+    "  --hardware  只用厂商的QZ573DLL.DLL: 加载的是模拟评估板时不做任何操作, 退出码3 (生产用)",
     "  -h, --help, /?   帮助; 命令 --help 显示该命令的用法和例子",
     "  FILE为 - 时是标准输入或标准输出 (原始字节)",
     "",
@@ -25,6 +26,7 @@ static const char *const kTail[] = {
     "结果输出到标准输出, 每行一个; 消息输出到标准错误。",
     "",
     "退出码: 0 完成; 1 操作失败 (库、文件、校验或自检项); 2 用法错误; 3 无法加载QZ573的DLL",
+    "        (或--hardware时加载的是模拟评估板)",
 };
 
 // The synopsis past "qz573 [-d N] ", as the list shows it.

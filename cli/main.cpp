@@ -13,7 +13,7 @@
 // clang-format off
 const CommandForm kCommands[] = {
     {"info", NULL, "qz573 [-d N] info", 0, 0, 0, ParseNothing, RunInfo,
-     "版本号、中断号、I/O基地址和配置空间头的标识", "qz573 -d 3 info"},
+     "所用的库 (路径、文件版本、是否模拟评估板)、版本号、中断号、I/O基地址和配置空间头的标识", "qz573 -d 3 info"},
     {"io", "read", "qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]",
      OPTION_WIDTH | OPTION_DIRECT, 1, 0, ParseIoAccess, RunIoRead,
      "读I/O端口: ADDR为相对I/O基地址的偏移00到FF, --direct为直接地址0000到FFFF; -w为宽度(字节), 默认1",
@@ -124,6 +124,14 @@ static int RunCommand(const Request &request)
         PrintMessage(TEXT_NO_LIBRARY);
         return EXIT_NO_LIBRARY;
     }
+    if (request.hardware) {
+        LibraryDescription library;
+        DescribeLibrary(&library);
+        if (library.simulated) {
+            PrintMessage("加载的QZ573DLL.DLL是" TEXT_SIMULATED_BOARD ", 不是厂商的库: %s", library.path);
+            return EXIT_NO_LIBRARY;
+        }
+    }
     ChipOpening opening = OpenAsTheMainWindowDoes(request.device);
     if (!opening.opened && request.command->run != RunSelftest) {
         PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
@@ -142,6 +150,7 @@ static int RunCommand(const Request &request)
 
 int main(int argc, char **argv)
 {
+    LeaveCurrentFolderOutOfLibrarySearch();
     Request request;
     int parsed = ParseCommandLine(argc, argv, request);
     if (parsed < 0)

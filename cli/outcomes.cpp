@@ -90,6 +90,15 @@ UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWO
     return image;
 }
 
+bool SaveTargetUsableOrSay(const char *file)
+{
+    ImageSaveOutcome refusal;
+    if (IsStandardStream(file) || ImageTargetUsable(file, &refusal))
+        return true;
+    SayFileFailure(ImageSaveText(refusal), file, refusal == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR);
+    return false;
+}
+
 bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size)
 {
     if (IsStandardStream(file)) {
@@ -99,6 +108,8 @@ bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size)
         SayFileFailure(TEXT_FILE_WRITE_FAILED, file, GetLastError());
         return false;
     }
+    if (!SaveTargetUsableOrSay(file))
+        return false;
     ImageSaveOutcome outcome = SaveImageFile(file, bytes, size);
     if (outcome == IMAGE_SAVED)
         return true;

@@ -173,6 +173,9 @@ static const char *Checks(Selftest &test)
 int RunSelftest(const Request &request, const ChipOpening &opening)
 {
     static const char *const kAfterOpen[] = {"config", "eeprom", "identity", "flash", "interrupt"};
+    LibraryDescription library;
+    DescribeLibrary(&library);
+    PrintLibraryLine(library);
     static Selftest test;  // room for every check's JSON
     if (!opening.opened) {
         snprintf(test.reason, sizeof test.reason, TEXT_OPEN_FAILED, (int)request.device);
@@ -189,7 +192,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     Report(test, "config", headerRead);
 
     UCHAR cells[EEPROM_SIZE];
-    bool eepromRead = ReadEepromCells(0, cells, EEPROM_SIZE, NULL);
+    bool eepromRead = ReadEepromCells(0, cells, EEPROM_SIZE);
     if (!eepromRead)
         snprintf(test.reason, sizeof test.reason, TEXT_EEPROM_READ_FAILED);
     Report(test, "eeprom", eepromRead);

@@ -7,7 +7,9 @@
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
+#include "program_run.h"
 #include "test_board.h"
+#include "win_text.h"
 
 using namespace probe_test;
 
@@ -41,6 +43,7 @@ struct BatchCase {
     const char *out;        // stdout, lines ended by \n
     std::vector<int> programmed;  // the chips burned and programmed
     const char *err = "";         // what qz573 said on stderr
+    bool demo = true;             // BURN_DEMO=yes: the simulated board taken
 };
 
 void PrintTo(const BatchCase &c, std::ostream *os) { *os << c.name; }
@@ -68,6 +71,12 @@ const BatchCase kCases[] = {
     {"ASubsystemIdTooLong", "0 10000\n", 700, kImageAndList, 2, "10000: not a subsystem id\n", {}},
     {"ALineWithoutASubsystemId", "0 1000\n3\n", 700, kImageAndList, 2, "chip 3: no subsystem id\n", {}},
     {"ADeviceNumberPastTheLast", "16 1000\n", 700, kImageAndList, 2, "16: not a device number\n", {}},
+    // At a station the simulated board fails every chip, and nothing reaches it.
+    {"TheSimulatedBoardAtAStation", "0 1000\n3 1003\n", 700, kImageAndList, 2,
+     "chip 0: identity not burned\nchip 3: identity not burned\n2 chip(s) failed\n", {},
+     u8"加载的QZ573DLL.DLL是模拟评估板, 不是厂商的库: {library}\n"
+     u8"加载的QZ573DLL.DLL是模拟评估板, 不是厂商的库: {library}\n",
+     false},
 };
 
 class BatchFile : public testing::TestWithParam<BatchCase> {};
@@ -86,17 +95,22 @@ TEST_P(BatchFile, BurnsOnlyWhenItsArgumentsAreGood)
     char path[32768] = "";
     GetEnvironmentVariableA("PATH", path, sizeof path);
     SetEnvironmentVariableA("PATH", (BinDir() + ";" + path).c_str());
+    SetEnvironmentVariableA("BURN_DEMO", c.demo ? "yes" : nullptr);
     std::vector<std::string> arguments = {"/c", "burn.bat"};
     for (const std::string &word : Words(c.arguments))
         arguments.push_back(word);
     ConsoleRun run = RunConsole(arguments, "C:\\windows\\system32\\cmd.exe", TestDir(), 120000);
     SetEnvironmentVariableA("PATH", path);
+    SetEnvironmentVariableA("BURN_DEMO", nullptr);
 
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(WithoutCr(run.out), c.out);
-    EXPECT_EQ(WithoutCr(run.err), c.err);
+    std::string err = c.err;
+    for (size_t at; (at = err.find("{library}")) != std::string::npos;)
+        err.replace(at, 9, Utf8FromGbk(SimulatorLibrary()));
+    EXPECT_EQ(WithoutCr(run.err), err);
     if (c.programmed.empty()) {
-        EXPECT_FALSE(FileExists(TracePath())) << "the board was touched";
+        EXPECT_TRUE(TraceLines().empty()) << "the board was touched";
         return;
     }
     for (int chip : c.programmed) {

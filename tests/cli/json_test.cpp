@@ -7,6 +7,7 @@
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
+#include "program_run.h"
 #include "test_board.h"
 
 using namespace probe_test;
@@ -28,7 +29,7 @@ const char kImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a";
 
 const JsonCase kCases[] = {
     {"Info", "info",
-     R"({"command":"info","chip":0,"ok":true,"dll_version":"0000001A","driver_version":"00000020","irq_line":"05",)"
+     R"({"command":"info","chip":0,"ok":true,"library":"{lib}","simulated_board":true,"dll_version":"0000001A","driver_version":"00000020","irq_line":"05",)"
      R"("io_base":"D000","vid":"5730","did":"0573","rid":"01","svid":"5730","sid":"0001","seconds":S})"},
     {"IoRead", "io read f0 -w 2",
      R"({"command":"io read","chip":0,"ok":true,"port":"D0F0","width":2,"value":"8000","seconds":S})"},
@@ -80,19 +81,19 @@ const JsonCase kCases[] = {
      R"("exit":1})",
      1, "[chip0]\nint_wired = no\n"},
     {"Selftest", "selftest",
-     R"({"command":"selftest","chip":0,"ok":true,"checks":[{"name":"open","ok":true},{"name":"config","ok":true},)"
+     R"({"command":"selftest","chip":0,"ok":true,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true},{"name":"config","ok":true},)"
      R"({"name":"eeprom","ok":true},{"name":"identity","ok":true},{"name":"flash","ok":true},)"
      R"({"name":"interrupt","ok":true}],"seconds":S})",
      0, "", true},
     {"SelftestOfAWrongFlash", "selftest",
-     R"({"command":"selftest","chip":0,"ok":false,"checks":[{"name":"open","ok":true},{"name":"config","ok":true},)"
+     R"({"command":"selftest","chip":0,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true},{"name":"config","ok":true},)"
      R"({"name":"eeprom","ok":true},{"name":"identity","ok":true},{"name":"flash","ok":false,"reason":)"
      R"j("FLASH\u5df2\u7ecf\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (BF 49 BF 49)","expected":"BF 48 BF 48",)j"
      R"("found":"BF 49 BF 49"},{"name":"interrupt","ok":true}],"seconds":S,"error":"flash: FLASH\u5df2\u7ecf)"
      R"j(\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (BF 49 BF 49)","exit":1})j",
      1, "[chip0]\nspi_id = bf 49\n", true},
     {"SelftestWithoutAChip", "-d 5 selftest",
-     R"({"command":"selftest","chip":5,"ok":false,"checks":[{"name":"open","ok":false,"reason":)"
+     R"({"command":"selftest","chip":5,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":false,"reason":)"
      R"("\u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907\u5df2\u7ecf\u63d2\u5165"},)"
      R"({"name":"config","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"},)"
      R"({"name":"eeprom","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"},)"
@@ -108,13 +109,13 @@ const JsonCase kCases[] = {
      1},
 };
 
-// The folder as a JSON string's text: each backslash doubled.
-std::string JsonDir()
+// A path as a JSON string's text: each backslash doubled.
+std::string JsonPath(const std::string &path)
 {
-    std::string dir;
-    for (char c : TestDir())
-        dir += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return dir;
+    std::string text;
+    for (char c : path)
+        text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return text;
 }
 
 class Json : public testing::TestWithParam<JsonCase> {};
@@ -138,7 +139,9 @@ TEST_P(Json, IsOneObjectOnStdout)
     }
     std::string expected = c.out;
     for (size_t at; (at = expected.find("{dir}")) != std::string::npos;)
-        expected.replace(at, 5, JsonDir());
+        expected.replace(at, 5, JsonPath(TestDir()));
+    for (size_t at; (at = expected.find("{lib}")) != std::string::npos;)
+        expected.replace(at, 5, JsonPath(SimulatorLibrary()));
     EXPECT_EQ(out, expected + "\r\n");
     EXPECT_EQ(run.out.find_first_of("\x80\xff"), std::string::npos) << "ASCII only";
 }
