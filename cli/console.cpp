@@ -208,7 +208,8 @@ static bool g_progressShown;
 
 void StartProgress(const char *label)
 {
-    g_progressLabel = IsConsole(GetStdHandle(STD_ERROR_HANDLE)) ? label : NULL;
+    // Only for a person at a console, and not with -q or --json.
+    g_progressLabel = g_outputMode == OUTPUT_TEXT && IsConsole(GetStdHandle(STD_ERROR_HANDLE)) ? label : NULL;
     g_progressShown = false;
 }
 
