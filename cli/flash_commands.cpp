@@ -3,11 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-
-#define TEXT_FLASH_TOO_LARGE "只能打开小于64K的文件"
 
 bool ParseSpiSet(Request &request)
 {
@@ -27,7 +25,9 @@ bool ParseSpiSet(Request &request)
 int RunSpiSet(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
-    return SayOutcome(QZ573SetStream(g_deviceIndex, request.mode), "设置SPI成功", "设置SPI失败");
+    JsonNumber("lines", request.mode & SPI_MODE_FOUR_LINES ? 4 : 3);
+    JsonString("clock", request.mode & SPI_MODE_CLOCK_15M6 ? "15.6" : "31.3");
+    return SayOutcome(QZ573SetStream(g_deviceIndex, request.mode), TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
 }
 
 int RunFlashId(const Request &request, const ChipOpening &opening)
@@ -36,10 +36,12 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
     (void)opening;
     // Zeros, never the expected answer: an exchange that writes nothing fails.
     UCHAR answer[4] = {0, 0, 0, 0};
-    if (ReadSpiFlashId(answer))
+    if (ReadSpiFlashId(answer)) {
         PrintResult("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+        JsonString("id", "%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+    }
     if (!IsFlashIdAnswer(answer)) {
-        PrintMessage("FLASH已经损坏,或者没有连接");
+        PrintMessage(TEXT_NO_FLASH);
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -48,29 +50,35 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
 int RunFlashRead(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
+    JsonString("file", "%s", request.file);
+    JsonNumber("bytes", FLASH_SIZE);
     StartProgress("读FLASH");
-    FlashDumpOutcome outcome = DumpFlashToFile(request.file, ShowProgress);
-    EndProgress();
-    switch (outcome) {
-    case FLASH_DUMP_PATH_TOO_LONG:
-        PrintMessage(TEXT_PATH_TOO_LONG);
-        return EXIT_FAILED;
-    case FLASH_DUMP_READ_FAILED:
-        PrintMessage("读FLASH失败");
-        return EXIT_FAILED;
-    case FLASH_DUMP_WRITE_FAILED:
-        PrintMessage("写文件失败");
-        return EXIT_FAILED;
-    case FLASH_DUMPED:
-        break;
+    FlashDumpOutcome outcome;
+    if (IsStandardStream(request.file)) {
+        static UCHAR image[FLASH_SIZE];
+        outcome = !ReadWholeFlash(image, ShowProgress)                ? FLASH_DUMP_READ_FAILED
+                  : !SaveImageOrSay(request.file, image, FLASH_SIZE) ? FLASH_DUMP_WRITE_FAILED
+                                                                      : FLASH_DUMPED;
+    } else {
+        outcome = DumpFlashToFile(request.file, ShowProgress);
     }
-    PrintMessage("读FLASH成功");
-    return EXIT_DONE;
+    DWORD error = GetLastError();
+    EndProgress();
+    const char *text = FlashDumpText(outcome);
+    if (outcome == FLASH_DUMPED) {
+        PrintNote("%s", text);
+        return EXIT_DONE;
+    }
+    if (outcome == FLASH_DUMP_READ_FAILED)
+        PrintMessage("%s", text);
+    else if (!IsStandardStream(request.file))  // standard output's failure was said
+        SayFileFailure(text, request.file, outcome == FLASH_DUMP_WRITE_FAILED ? error : NO_ERROR);
+    return EXIT_FAILED;
 }
 
 static bool EraseAndSay(void)
 {
-    return SayOutcome(EraseWholeFlash(), "擦除FLASH成功", "擦除FLASH失败") == EXIT_DONE;
+    return SayOutcome(EraseWholeFlash(), TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)
@@ -80,31 +88,43 @@ int RunFlashErase(const Request &request, const ChipOpening &opening)
     return EraseAndSay() ? EXIT_DONE : EXIT_FAILED;
 }
 
+// Reads back the chunks that hold the image and says where and how much
+// they differ from it; false then, or when the read failed.
+static bool CompareAndSay(const UCHAR *image, DWORD size, ProgressRoutine progress)
+{
+    static UCHAR found[FLASH_SIZE];
+    if (!ReadFlashFromStart(found, size, progress)) {
+        PrintMessage("%s", FlashVerifyText(FLASH_READ_FAILED));
+        return false;
+    }
+    return SameOrSayDifference(FlashVerifyText(FLASH_DIFFERENT), image, found, size, 4);
+}
+
 static int ProgramAndSay(const UCHAR *image, DWORD size)
 {
     DWORD difference = 0;
-    switch (ProgramFlash(image, size, &difference)) {
-    case FLASH_WRITE_FAILED:
-        PrintMessage("写FLASH失败");
+    FlashProgramOutcome outcome = ProgramFlash(image, size, &difference);
+    // The read-back stopped at the first difference; a second counts them
+    // all (and should it find none, the first is said as it was).
+    if (outcome == FLASH_VERIFY_FAILED && !CompareAndSay(image, size, NULL))
         return EXIT_FAILED;
-    case FLASH_READ_BACK_FAILED:
-        PrintMessage("读FLASH失败");
-        return EXIT_FAILED;
-    case FLASH_VERIFY_FAILED:
-        PrintMessage("校验FLASH失败,地址%04lX", difference);
-        return EXIT_FAILED;
-    case FLASH_PROGRAMMED:
-        break;
-    }
-    PrintMessage("写FLASH完成");
-    return EXIT_DONE;
+    if (outcome == FLASH_PROGRAMMED)
+        PrintNote("%s", FlashProgramText(outcome));
+    else
+        PrintMessage(FlashProgramText(outcome), difference);
+    return outcome == FLASH_PROGRAMMED ? EXIT_DONE : EXIT_FAILED;
 }
 
+// The image file's checks all come before the board is touched: a bad
+// file with --erase erases nothing.
 int RunFlashWrite(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
     DWORD size = 0;
     UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
+    JsonString("file", "%s", request.file);
+    JsonNumber("bytes", size);
+    JsonBool("erase", request.erase);
     if (!image)
         return EXIT_FAILED;
     // --erase as 擦除FLASH does (protection cleared), else programming only, as 写FLASH.
@@ -118,24 +138,16 @@ int RunFlashVerify(const Request &request, const ChipOpening &opening)
     (void)opening;
     DWORD size = 0;
     UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
+    JsonString("file", "%s", request.file);
+    JsonNumber("bytes", size);
     if (!image)
         return EXIT_FAILED;
-    DWORD difference = 0;
     StartProgress("校验FLASH");
-    FlashVerifyOutcome outcome = VerifyFlash(image, size, &difference, ShowProgress);
+    bool same = CompareAndSay(image, size, ShowProgress);
     EndProgress();
     free(image);
-    switch (outcome) {
-    case FLASH_READ_FAILED:
-        PrintMessage("读FLASH失败");
+    if (!same)
         return EXIT_FAILED;
-    case FLASH_DIFFERENT:
-        PrintResult("%04lX", difference);
-        PrintMessage("校验FLASH失败,地址%04lX", difference);
-        return EXIT_FAILED;
-    case FLASH_SAME:
-        break;
-    }
-    PrintMessage("校验FLASH成功");
+    PrintNote("%s", FlashVerifyText(FLASH_SAME));
     return EXIT_DONE;
 }

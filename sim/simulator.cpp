@@ -74,14 +74,22 @@ void Simulator::PowerUp(Chip& chip) {
     ChipState& state = chip.State();
     std::memset(state.io, 0, sizeof state.io);
     state.io[kGp0Port] = kGp0Bit;  // GP0 high
-    chip.configSpace.PowerUp(chip.config.ioBase, static_cast<uint8_t>(chip.config.irq));
-    Identity identity = kDefaultIdentity;
-    if (chip.config.eeprom && chip.config.loadsIdentity) IdentityFromImage(chip.eeprom.Cells(), identity);
-    chip.configSpace.LoadIdentity(identity);
+    const ChipConfig& c = chip.config;
+    chip.configSpace.PowerUp(c.headerBar0.value_or(c.ioBase | 1),  // an I/O BAR
+                             c.headerIntLine.value_or(static_cast<uint8_t>(c.irq)));
+    LoadIdentity(chip);
     state.spiMode = 0;
     chip.flash.SetProtected(true);
     chip.eeprom.Idle();
     std::memset(state.listeners, 0, sizeof state.listeners);
+}
+
+// The identity from the EEPROM's image, as the chip loads it, into the header.
+void Simulator::LoadIdentity(Chip& chip) {
+    Identity identity = kDefaultIdentity;
+    if (chip.config.eeprom && chip.config.loadsIdentity) IdentityFromImage(chip.eeprom.Cells(), identity);
+    if (chip.config.headerVendor) identity.vendor = *chip.config.headerVendor;
+    chip.configSpace.LoadIdentity(identity);
 }
 
 Chip* Simulator::Present(uint32_t device) {
@@ -191,9 +199,7 @@ void Simulator::Open(Chip& chip, uint32_t trigger, uint32_t enableInt, uint32_t 
     chip.trigger = trigger;
     chip.enableInt = enableInt;
     chip.polarity = polarity;
-    Identity identity = kDefaultIdentity;
-    if (chip.config.eeprom && chip.config.loadsIdentity) IdentityFromImage(chip.eeprom.Cells(), identity);
-    chip.configSpace.LoadIdentity(identity);
+    LoadIdentity(chip);
     UpdateListener(chip);
 }
 

@@ -67,6 +67,8 @@ private:
     void Attach(Chip& chip, std::vector<std::string>& notes);
     // All of the chip's parts as at power-up; its part locks held.
     void PowerUp(Chip& chip);
+    // The registers and the EEPROM.
+    void LoadIdentity(Chip& chip);
     void SetGp0(Chip& chip, bool high);
     void LineChanged(Chip& chip);
     // This process's listener slot of the chip, or null; registers held.

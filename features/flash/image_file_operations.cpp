@@ -12,16 +12,20 @@ ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, D
     DWORD high = 0;  // a file of 4 GiB or more is too large, not its low part
     *size = GetFileSize(file, &high);
     ImageLoadOutcome outcome = IMAGE_LOADED;
+    DWORD error = NO_ERROR;
     UCHAR *bytes = NULL;
-    if (*size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+    if (*size == INVALID_FILE_SIZE && (error = GetLastError()) != NO_ERROR) {
         outcome = IMAGE_SIZE_FAILED;
     } else if (high != 0 || *size > largest) {
         outcome = IMAGE_TOO_LARGE;
     } else if (!(bytes = (UCHAR *)calloc(*size ? *size : 1, 1))) {
         outcome = IMAGE_NO_MEMORY;
+        error = ERROR_NOT_ENOUGH_MEMORY;
     } else {
         DWORD got = 0;
-        if (!ReadFile(file, bytes, *size, &got, NULL) || got != *size) {
+        BOOL read = ReadFile(file, bytes, *size, &got, NULL);
+        if (!read || got != *size) {
+            error = read ? NO_ERROR : GetLastError();  // came short: the file changed
             outcome = IMAGE_READ_FAILED;
             free(bytes);
             bytes = NULL;
@@ -30,7 +34,33 @@ ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, D
     CloseHandle(file);
     if (bytes)
         *image = bytes;
+    SetLastError(error);
     return outcome;
+}
+
+const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge)
+{
+    static const char *const kTexts[] = {
+        NULL,                  // IMAGE_LOADED
+        "创建/打开文件出错",   // IMAGE_OPEN_FAILED
+        "获取文件的大小错误",  // IMAGE_SIZE_FAILED
+        NULL,                  // IMAGE_TOO_LARGE: the caller's
+        "分配缓冲区错误",      // IMAGE_NO_MEMORY
+        "读文件出错",          // IMAGE_READ_FAILED
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == IMAGE_READ_FAILED + 1, "one text per outcome");
+    return outcome == IMAGE_TOO_LARGE ? tooLarge : kTexts[outcome];
+}
+
+const char *ImageSaveText(ImageSaveOutcome outcome)
+{
+    static const char *const kTexts[] = {
+        NULL,                // IMAGE_SAVED
+        TEXT_PATH_TOO_LONG,  // IMAGE_PATH_TOO_LONG
+        TEXT_FILE_WRITE_FAILED,  // IMAGE_SAVE_FAILED
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == IMAGE_SAVE_FAILED + 1, "one text per outcome");
+    return kTexts[outcome];
 }
 
 bool PathFits(const char *path)
@@ -50,11 +80,26 @@ static DWORD FolderLength(const char *path)
     return length;
 }
 
+bool ImageTargetUsable(const char *target, ImageSaveOutcome *refusal)
+{
+    if (!PathFits(target)) {
+        *refusal = IMAGE_PATH_TOO_LONG;
+        return false;
+    }
+    if (target[FolderLength(target)] == '\0') {
+        *refusal = IMAGE_SAVE_FAILED;  // the target names a folder
+        SetLastError(ERROR_DIRECTORY);
+        return false;
+    }
+    return true;
+}
+
 enum NewFileOutcome { NEW_FILE_MADE, NEW_FILE_NO_NAME, NEW_FILE_FAILED };
 
 // Creates a new, empty file in the target's folder under a name no longer
 // than the target's own ("~" and base-36 digits, or one digit for a
-// one-byte name), so it fits wherever the target fits. NEW_FILE_NO_NAME
+// one-byte name), so it fits wherever the target fits (ImageTargetUsable
+// has made sure that it fits and names a file). NEW_FILE_NO_NAME
 // when every such name is taken.
 static NewFileOutcome CreateFileBeside(const char *target, char *created, HANDLE *file)
 {
@@ -63,8 +108,6 @@ static NewFileOutcome CreateFileBeside(const char *target, char *created, HANDLE
     DWORD folderLength = FolderLength(target);
     const char *name = target + folderLength;
     DWORD length = (DWORD)strlen(name);
-    if (length == 0)
-        return NEW_FILE_FAILED;  // the target names a folder: nothing can be written there
     if (length > 8)
         length = 8;
     DWORD digits = length > 1 ? length - 1 : 1;
@@ -108,12 +151,12 @@ static bool WriteAndClose(HANDLE file, const UCHAR *bytes, DWORD size)
 
 ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD size)
 {
-    if (!PathFits(target))
-        return IMAGE_PATH_TOO_LONG;
     // A read-only target stays as it is: not every platform's move refuses it.
     DWORD attributes = GetFileAttributesA(target);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return IMAGE_SAVE_FAILED;
+    }
     char created[MAX_PATH];
     HANDLE file = INVALID_HANDLE_VALUE;
     switch (CreateFileBeside(target, created, &file)) {
@@ -127,6 +170,8 @@ ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD siz
     if (WriteAndClose(file, bytes, size) &&
         MoveFileExA(created, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return IMAGE_SAVED;
+    DWORD error = GetLastError();
     DeleteFileA(created);
+    SetLastError(error);
     return IMAGE_SAVE_FAILED;
 }

@@ -10,6 +10,7 @@
 #include "flash_fixture.h"
 #include "program_run.h"
 #include "test_board.h"
+#include "win_text.h"
 
 using namespace probe_test;
 
@@ -30,8 +31,25 @@ struct FaultCase {
 
 void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
 
-const char kEepromWriteFailed[] = u8"写EEPROM失败,可能EEPROM损坏或没有连接\n";
 const char kEepromReadFailed[] = u8"读EEPROM失败,可能EEPROM损坏或没有连接\n";
+
+// "{error:N}" in a message: the system's text for error N, as the program
+// has it from FormatMessage.
+std::string WithSystemReasons(std::string text)
+{
+    for (size_t at; (at = text.find("{error:")) != std::string::npos;) {
+        size_t end = text.find('}', at);
+        DWORD error = (DWORD)std::stoul(text.substr(at + 7, end - at - 7));
+        char reason[256] = "";
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
+                       sizeof reason, nullptr);
+        std::string line = reason;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        text.replace(at, end + 1 - at, Utf8FromGbk(line));
+    }
+    return text;
+}
 
 void WriteImage(size_t size) { WriteFileBytes(TestDir() + "\\image.bin", FlashPattern(size)); }
 
@@ -39,25 +57,31 @@ const FaultCase kCases[] = {
     {"OpenFails", "QZ573mOpenDevice = 1", "info", "", u8"无法打开设备0,请确保设备已经插入\n"},
     {"OpenOfAnAbsentChip", "", "-d 5 config read 0", "", u8"无法打开设备5,请确保设备已经插入\n"},
     // As in the main window: the open goes on, and what it could not learn is missing.
-    {"NoInterruptLine", "QZ573mGetIntLine = 1", "info",
-     "dll_version 0000001A\ndriver_version 00000020\nio_base D000\n"
+    {"NoInterruptLine", "QZ573mGetIntLine = all", "info",
+     "{library}dll_version 0000001A\ndriver_version 00000020\nio_base D000\n"
      "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      u8"获得中断号失败!\n"},
-    // Results the main window does not examine either: the command goes on.
+    // Results the main window does not examine: here each failure is said
+    // and fails the command that needs what it did not give.
     {"VersionsFail", "QZ573GetVersion = 1\nQZ573GetDrvVersion = 1", "info",
-     "dll_version 00000000\ndriver_version 00000000\nirq_line 05\nio_base D000\n"
-     "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
-     "", 0},
-    {"CloseFails", "QZ573mCloseDevice = 1", "config read 3c", "05\n", "", 0},
-    {"RoutineNotRegistered", "QZ573mSetIntRoutine = 1", "interrupt", "0\n",
-     u8"请确保INT#与A15连接,否则将不会产生中断\n"},
+     "{library}irq_line 05\nio_base D000\nVID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     u8"获得DLL版本号失败\n获得驱动程序版本号失败\n"},
+    {"DriverVersionFails", "QZ573GetDrvVersion = 1", "info",
+     "{library}dll_version 0000001A\nirq_line 05\nio_base D000\nVID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     u8"获得驱动程序版本号失败\n"},
+    {"CloseFails", "QZ573mCloseDevice = 1", "config read 3c", "05\n", u8"关闭设备失败\n"},
+    // Not blamed on the wiring: no pulse is sent.
+    {"RoutineNotRegistered", "QZ573mSetIntRoutine = 1", "interrupt", "", u8"设置中断服务程序失败\n", 1, [] {},
+     [] { EXPECT_TRUE(TraceCalls("QZ573mWriteIoByte").empty()); }},
     // The routine's own write fails: GP0 stays low and the level interrupt comes again.
     {"RoutineLeavesTheLevelAsserted", "QZ573mWriteIoByte = 3", "interrupt", "2\n", u8"1次脉冲产生了2次中断\n"},
     // The protection stays, so the erase fails.
     {"UnlockFails", "QZ571mLockFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"NoIoBaseForAnOffset", "QZ573mGetIoBaseAddr = 1", "io read 10", "", u8"获得I/O基址失败!\n"},
+    // The read is done, but the failed call of the open is not passed over.
     {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = 1", "io read d010 --direct", "00\n",
-     u8"获得I/O基址失败!\n", 0},
+     u8"获得I/O基址失败!\n"},
+    {"VersionFailsBeforeAWrite", "QZ573GetVersion = 1", "io write 10 5a", "", u8"获得DLL版本号失败\n写数据成功!\n"},
     {"IoByteRead", "QZ573mReadIoByte = 1", "io read 10", "", u8"读数据失败!\n"},
     {"IoWordRead", "QZ573mReadIoWord = 1", "io read 10 -w 2", "", u8"读数据失败!\n"},
     {"IoDwordReadDirect", "QZ573mReadIoDword = 1", "io read d010 -w 4 --direct", "", u8"读数据失败!\n"},
@@ -67,35 +91,51 @@ const FaultCase kCases[] = {
     {"ConfigRead", "QZ573mReadConfig = 1", "config read 0", "", u8"读数据失败!\n"},
     {"ConfigWrite", "QZ573mWriteConfig = 1", "config write 40 1", "", u8"写数据失败!\n"},
     {"InfoHeaderRead", "QZ573mReadConfig = 5", "info",
-     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+    {"InfoNoHeaderRead", "QZ573mReadConfig = all", "info",
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+    // info makes no SPI exchange, and shows the header as it reads.
+    {"InfoWithoutSpi", "QZ573StreamSPI = all", "info",
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
+     "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     "", 0},
+    {"InfoOfAHeaderWithVendorFFFF", "", "info",
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
+     "VID FFFF\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     "", 0, [] {}, [] {}, "header_vendor = 0xffff\n"},
     {"EepromRead", "QZ573mReadI2C = 1", "eeprom read 0", "", u8"读数据失败!\n"},
     {"EepromWrite", "QZ573mWriteI2C = 1", "eeprom write 0 1", "", u8"写数据失败!\n"},
     {"IdentityShow", "QZ573mReadI2C = 32", "identity show", "", kEepromReadFailed},
-    // The cells before the failed one hold the new bytes; nothing after it is tried.
+    // Cell 0 lost its mark first; the cells before the failed one hold the
+    // new bytes, nothing after it is tried.
     {"IdentityWriteAtCell5", "QZ573mWriteI2C = 6", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
-     kEepromWriteFailed, 1, [] { WriteEeprom(0, std::string(32, '\xCC')); },
+     u8"写EEPROM失败,地址05,可能EEPROM损坏或没有连接\n", 1, [] { WriteEeprom(0, std::string(32, '\xCC')); },
      [] {
-         EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 7)), "78 00 00 00 2b cc cc");
+         EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 7)), "ff 00 00 00 2b cc cc");
          EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 6u);
          EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty());
      }},
     {"IdentityWriteReadBack", "QZ573mReadI2C = 3", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
-     kEepromReadFailed},
+     u8"读EEPROM失败,地址02,可能EEPROM损坏或没有连接\n"},
     {"EepromDumpLeavesNoFile", "QZ573mReadI2C = 256", "eeprom dump {dir}\\eeprom.bin", "", kEepromReadFailed, 1,
      [] {}, [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({})); }},
-    {"EepromLoadWrite", "QZ573mWriteI2C = 100", "eeprom load {dir}\\image.bin", "", kEepromWriteFailed, 1,
+    {"EepromLoadWrite", "QZ573mWriteI2C = 100", "eeprom load {dir}\\image.bin", "",
+     u8"写EEPROM失败,地址63,可能EEPROM损坏或没有连接\n", 1,
      [] { WriteImage(256); }, [] { EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 100u); }},
     {"EepromLoadOfAFileNotOf256Bytes", "", "eeprom load {dir}\\image.bin", "",
-     u8"EEPROM映像文件必须是256字节\n", 1, [] { WriteImage(255); },
+     u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1, [] { WriteImage(255); },
      [] { EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()); }},
-    {"EepromLoadOfALargerFile", "", "eeprom load {dir}\\image.bin", "", u8"EEPROM映像文件必须是256字节\n", 1,
+    {"EepromLoadOfALargerFile", "", "eeprom load {dir}\\image.bin", "",
+     u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1,
      [] { WriteImage(257); }},
     {"SpiSet", "QZ573SetStream = 1", "spi set", "", u8"设置SPI失败\n"},
     // The exchange failed: no answer to print.
     {"FlashId", "QZ573StreamSPI = 1", "flash id", "", u8"FLASH已经损坏,或者没有连接\n"},
     {"FlashReadLastChunk", "QZ571mReadFlash = 256", "flash read {dir}\\flash.bin", "", u8"读FLASH失败\n", 1,
      [] {}, [] { EXPECT_FALSE(FileExists(TestDir() + "\\flash.bin")); }},
-    {"FlashReadOverAFileInUse", "", "flash read {dir}\\held.bin", "", u8"写文件失败\n", 1,
+    // The file's name and the system's reason.
+    {"FlashReadOverAFileInUse", "", "flash read {dir}\\held.bin", "", u8"写文件失败: {dir}\\held.bin: {error:5}\n",
+     1,
      [] { WriteFileBytes(TestDir() + "\\held.bin", "held"); },
      [] {
          EXPECT_EQ(ReadFileBytes(TestDir() + "\\held.bin"), "held");
@@ -103,8 +143,20 @@ const FaultCase kCases[] = {
      },
      "", "held.bin"},
     // A target naming a folder: nothing can be written, nothing is left behind.
-    {"FlashReadToAFolder", "", "flash read {dir}\\", "", u8"写文件失败\n", 1, [] {},
-     [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({})); }},
+    {"FlashReadToAFolder", "", "flash read {dir}\\sub", "", u8"写文件失败: {dir}\\sub: {error:5}\n", 1,
+     [] { CreateDirectoryA((TestDir() + "\\sub").c_str(), nullptr); },
+     [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({"sub"})); }},
+    {"FlashReadToAFolderNamedWithItsSeparator", "", "flash read {dir}\\", "", u8"写文件失败: {dir}\\: {error:267}\n", 1,
+     [] {},
+     [] {
+         EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "refused before the memory is read";
+         EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({}));
+     }},
+    {"EepromDumpToAFolder", "", "eeprom dump {dir}\\", "", u8"写文件失败: {dir}\\: {error:267}\n", 1, [] {},
+     [] {
+         EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty());
+         EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({}));
+     }},
     {"FlashErase", "QZ571mEarseFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"FlashWriteEraseFails", "QZ571mEarseFlash = 1", "flash write {dir}\\image.bin --erase", "",
      u8"擦除FLASH失败\n", 1, [] { WriteImage(1000); },
@@ -114,9 +166,25 @@ const FaultCase kCases[] = {
     {"FlashWriteReadBack", "QZ571mReadFlash = 2", "flash write {dir}\\image.bin --erase", "",
      u8"擦除FLASH成功\n读FLASH失败\n", 1, [] { WriteImage(1000); },
      [] { EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), 2u); }},
-    {"FlashWriteOfAFileOver64KiB", "", "flash write {dir}\\image.bin --erase", "", u8"只能打开小于64K的文件\n", 1,
+    {"FlashWriteOfAFileOver64KiB", "", "flash write {dir}\\image.bin --erase", "",
+     u8"只能打开小于64K的文件: {dir}\\image.bin\n", 1,
      [] { WriteImage(0x10001); }, [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
-    {"FlashWriteOfAMissingFile", "", "flash write {dir}\\missing.bin", "", u8"创建/打开文件出错\n"},
+    // Every check of the file comes before the erase: nothing changes on the board.
+    {"FlashWriteOfAMissingFile", "", "flash write {dir}\\missing.bin --erase", "",
+     u8"创建/打开文件出错: {dir}\\missing.bin: {error:2}\n", 1, [] {},
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
+    {"FlashWriteOfAFolder", "", "flash write {dir}\\sub --erase", "", u8"创建/打开文件出错: {dir}\\sub: {error:5}\n",
+     1, [] { CreateDirectoryA((TestDir() + "\\sub").c_str(), nullptr); },
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
+    {"FlashWriteOfAnEmptyFile", "", "flash write {dir}\\image.bin --erase", "", u8"文件为空: {dir}\\image.bin\n",
+     1, [] { WriteImage(0); }, [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
+    {"FlashWriteOfAFileInUse", "", "flash write {dir}\\held.bin --erase", "",
+     u8"创建/打开文件出错: {dir}\\held.bin: {error:32}\n", 1,
+     [] { WriteFileBytes(TestDir() + "\\held.bin", "held"); },
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }, "", "held.bin"},
+    {"FlashVerifyOfAnEmptyFile", "", "flash verify {dir}\\image.bin", "", u8"文件为空: {dir}\\image.bin\n", 1,
+     [] { WriteImage(0); }, [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()); }},
+    // The verify after the programming says where and how much.
     {"FlashVerify", "QZ571mReadFlash = 1", "flash verify {dir}\\image.bin", "", u8"读FLASH失败\n", 1,
      [] { WriteImage(10); }},
     {"InterruptNotWired", "", "interrupt 3", "0\n", u8"请确保INT#与A15连接,否则将不会产生中断\n", 1, [] {},
@@ -140,17 +208,25 @@ TEST_P(Fault, IsSaidWithTheMainWindowsTextAndExitCode1)
     if (held != INVALID_HANDLE_VALUE)
         CloseHandle(held);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(WithoutCr(run.out), c.out);
-    EXPECT_EQ(WithoutCr(run.err), c.err);
+    EXPECT_EQ(WithoutCr(run.out), ExpectedOut(c.out));
+    std::string err = WithSystemReasons(c.err);
+    for (size_t at; (at = err.find("{dir}")) != std::string::npos;)
+        err.replace(at, 5, TestDir());
+    EXPECT_EQ(WithoutCr(run.err), err);
     c.after();
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, Fault, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
 
+// As PROBE573's start: none where the program looks, one lacking functions
+// beside it, or the simulator's only in the current folder, which the
+// program leaves out of its search.
+enum LibraryPlace { NO_LIBRARY, PARTIAL_BESIDE_THE_EXE, SIMULATOR_IN_THE_CURRENT_FOLDER };
+
 struct LibraryCase {
     const char *name;
-    bool partial;  // the library with only the two version functions beside the exe
+    LibraryPlace place;
 };
 
 void PrintTo(const LibraryCase &c, std::ostream *os) { *os << c.name; }
@@ -159,10 +235,12 @@ class WithoutLibrary : public testing::TestWithParam<LibraryCase> {};
 
 TEST_P(WithoutLibrary, EveryCommandExitsWith3)
 {
-    std::string exe = TestDir() + "\\qz573.exe";
-    ASSERT_TRUE(CopyFileTo(ConsoleExe(), exe));
-    if (GetParam().partial) {
-        ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    std::string exe =
+        CopyProgramApart(ConsoleExe(), GetParam().place == PARTIAL_BESIDE_THE_EXE ? PartialLibrary() : "");
+    ASSERT_FALSE(exe.empty());
+    if (GetParam().place == SIMULATOR_IN_THE_CURRENT_FOLDER) {
+        UseBoard();
+        ASSERT_TRUE(CopyFileTo(SimulatorLibrary(), TestDir() + "\\QZ573DLL.DLL"));
     }
     for (const char *line : {"info", "selftest", "flash erase"}) {
         ConsoleRun run = RunConsole(Words(line), exe, TestDir());
@@ -176,7 +254,23 @@ TEST_P(WithoutLibrary, EveryCommandExitsWith3)
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, WithoutLibrary,
-                         testing::Values(LibraryCase{"NoLibrary", false}, LibraryCase{"LibraryLackingFunctions", true}),
+                         testing::Values(LibraryCase{"NoLibrary", NO_LIBRARY},
+                                         LibraryCase{"LibraryLackingFunctions", PARTIAL_BESIDE_THE_EXE},
+                                         LibraryCase{"LibraryOnlyInTheCurrentFolder",
+                                                     SIMULATOR_IN_THE_CURRENT_FOLDER}),
                          [](const testing::TestParamInfo<LibraryCase> &info) { return std::string(info.param.name); });
+
+TEST(Library, IsFoundBesideTheProgramWhenStartedElsewhere)
+{
+    std::string exe = CopyProgramApart(ConsoleExe(), SimulatorLibrary());
+    ASSERT_FALSE(exe.empty());
+    // Another library in the current folder is not the one taken.
+    ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    UseBoard();
+    ConsoleRun run = RunConsole({"config", "read", "3c"}, exe, TestDir());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(WithoutCr(run.out), "05\n");
+    EXPECT_EQ(TraceCalls("QZ573mReadConfig").size(), 1u) << "the simulator's library drove the chip";
+}
 
 }  // namespace

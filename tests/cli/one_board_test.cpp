@@ -106,14 +106,18 @@ TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
     CloseHandle(burn.hProcess);
     ASSERT_TRUE(started) << "the burn never got going";
 
+    // Each cell as before or as one of the burn's writes left it: the image's
+    // byte, or for cell 0 the 0xFF that keeps a half-burnt image from loading.
     std::string cells = ReadEeprom(0), image = BytesFromHex(kImage);
     ASSERT_EQ(cells.size(), 256u);
-    size_t burnt = 0;
-    while (burnt < 32 && cells[burnt] == image[burnt])
-        ++burnt;
-    EXPECT_GE(burnt, 4u);
-    EXPECT_EQ(HexBytes(cells.substr(burnt)), HexBytes(std::string(256 - burnt, '\xCC')))
-        << "the cells past the last one written are as before";
+    size_t written = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        bool old = cells[i] == '\xCC';
+        bool burnt = i < image.size() && (cells[i] == image[i] || (i == 0 && cells[i] == '\xFF'));
+        EXPECT_TRUE(old || burnt) << "cell " << i << " is " << HexBytes(cells.substr(i, 1));
+        written += !old;
+    }
+    EXPECT_GE(written, 4u) << "the burn's first writes are there";
     // The board goes on: the burn again, to its end.
     RunSteps({{kIdentityWrite, 0, "", u8"写EEPROM完成\n"}});
     EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(image));

@@ -22,6 +22,28 @@ std::vector<std::string> Words(const std::string &line)
     return words;
 }
 
+// One argument quoted so that CommandLineToArgvW, and the C runtime's argv,
+// read it back as it is: backslashes are literal except before a quote,
+// where each is doubled (and the quote itself escaped), as they are before
+// the closing quote. Quoted in UTF-16, so that a trail byte 0x5C of a
+// double-byte character is never taken for a backslash.
+static std::wstring QuotedArgument(const std::wstring &argument)
+{
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L'"';
+}
+
 static std::string ReadAll(HANDLE pipe)
 {
     std::string bytes;
@@ -32,8 +54,9 @@ static std::string ReadAll(HANDLE pipe)
     return bytes;
 }
 
-ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::string &exe,
-                      const std::string &folder, unsigned long ms)
+// `input`, when given, is all of standard input, through a pipe.
+static ConsoleRun Run(const std::vector<std::string> &arguments, const std::string &exe, const std::string &folder,
+                      unsigned long ms, const std::string *input)
 {
     ConsoleRun run;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -42,26 +65,41 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
         return run;
     SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    HANDLE inRead = GetStdHandle(STD_INPUT_HANDLE), inWrite = INVALID_HANDLE_VALUE;
+    if (input) {
+        if (!CreatePipe(&inRead, &inWrite, &inherit, 0))
+            return run;
+        SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+    }
 
-    std::string commandLine = "\"" + exe + "\"";
+    std::wstring commandLine = QuotedArgument(WideFromAnsi(exe));
     for (const std::string &argument : arguments)
-        commandLine += " \"" + argument + "\"";
-    STARTUPINFOA startup = {};
+        commandLine += L" " + QuotedArgument(WideFromAnsi(argument));
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdInput = inRead;
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION info = {};
-    BOOL started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                                  CREATE_NO_WINDOW, nullptr, folder.empty() ? nullptr : folder.c_str(),
-                                  &startup, &info);
+    std::wstring wideExe = WideFromAnsi(exe), wideFolder = WideFromAnsi(folder);
+    BOOL started = CreateProcessW(wideExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                  nullptr, folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
+    if (input)
+        CloseHandle(inRead);
     if (started) {
         std::string out, err;
         std::thread outReader([&] { out = ReadAll(outRead); });
         std::thread errReader([&] { err = ReadAll(errRead); });
+        std::thread inWriter([&] {
+            DWORD written = 0;
+            if (input && !input->empty())
+                WriteFile(inWrite, input->data(), (DWORD)input->size(), &written, nullptr);
+            if (input)
+                CloseHandle(inWrite);  // the end of the input
+        });
         // A command that hangs is ended, which closes its pipes.
         if (WaitForSingleObject(info.hProcess, ms) == WAIT_OBJECT_0) {
             DWORD code = 0;
@@ -73,15 +111,30 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
         }
         outReader.join();
         errReader.join();
+        inWriter.join();
         CloseHandle(info.hProcess);
         CloseHandle(info.hThread);
         run.out = Utf8FromGbk(out);
         run.err = Utf8FromGbk(err);
         run.rawErr = err;
+        run.rawOut = out;
+    } else if (input) {
+        CloseHandle(inWrite);
     }
     CloseHandle(outRead);
     CloseHandle(errRead);
     return run;
+}
+
+ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::string &exe,
+                      const std::string &folder, unsigned long ms)
+{
+    return Run(arguments, exe, folder, ms, nullptr);
+}
+
+ConsoleRun RunConsoleWithInput(const std::vector<std::string> &arguments, const std::string &input)
+{
+    return Run(arguments, ConsoleExe(), "", 60000, &input);
 }
 
 }  // namespace probe_test

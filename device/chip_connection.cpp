@@ -1,6 +1,6 @@
-#include "app/chip_connection.h"
+#include "device/chip_connection.h"
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 
 bool OpenChip(ULONG device)
@@ -13,8 +13,8 @@ bool OpenChip(ULONG device)
     return true;
 }
 
-void CloseChip(void)
+bool CloseChip(void)
 {
     g_deviceOpen = FALSE;  // before the call: nothing may use the chip now
-    QZ573mCloseDevice(g_deviceIndex);
+    return QZ573mCloseDevice(g_deviceIndex) != FALSE;
 }
