@@ -1,5 +1,6 @@
 // info and interrupt: what the open found out with the configuration
 // header's ids, and the GP0 pulse counted through the interrupt routine.
+#include "app/deadline.h"
 #include "app/device_state.h"
 #include "cli/cli.h"
 #include "device/qz573dll.h"
@@ -62,10 +63,11 @@ bool ParseInterruptCount(Request &request)
 
 static bool WaitForCount(LONG count, DWORD ms)
 {
-    for (DWORD waited = 0; InterruptCount() < count; waited += INTERRUPT_POLL_MS) {
-        if (waited >= ms)
+    Deadline deadline = DeadlineAfter(ms);
+    while (InterruptCount() < count) {
+        if (MsUntil(deadline) == 0)
             return false;
-        Sleep(INTERRUPT_POLL_MS);
+        PauseFor(INTERRUPT_POLL_MS);
     }
     return true;
 }
@@ -79,7 +81,7 @@ bool PulseAndWait(void)
 
 LONG SettledInterruptCount(void)
 {
-    Sleep(INTERRUPT_SETTLE_MS);
+    PauseFor(INTERRUPT_SETTLE_MS);
     return InterruptCount();
 }
 
