@@ -7,8 +7,8 @@
 
 #include <string.h>
 
-#include "app/deadline.h"
-#include "app/device_state.h"
+#include "device/deadline.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 
 #define IMAGE_VID 0x04

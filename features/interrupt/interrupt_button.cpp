@@ -1,7 +1,7 @@
 // IDC_INT_TEST: GP0 high, then low. With INT# wired to GP0 (pin A15 on the
 // evaluation board) the low level raises the chip's interrupt, and the
 // routine counts it and drives GP0 high again.
-#include "app/chip_connection.h"
+#include "device/chip_connection.h"
 #include "features/interrupt/gp0_register.h"
 #include "features/interrupt/interrupt.h"
 #include "ui/message_box.h"
@@ -9,7 +9,7 @@
 void DoInterruptTest(HWND dialog)
 {
     ChipConnection connection = CurrentConnection();
-    ShowPlainBox(dialog, "请确保INT#与A15连接,否则将不会产生中断", CAPTION_INFO);
+    ShowPlainBox(dialog, TEXT_INT_WIRING, CAPTION_INFO);
     if (!SameConnection(connection))
         return;
 

@@ -1,4 +1,4 @@
-#include "app/deadline.h"
+#include "device/deadline.h"
 
 static LONGLONG CounterNow(void)
 {
