@@ -7,12 +7,13 @@
 #include "features/interrupt/gp0_register.h"
 #include "features/interrupt/interrupt_routine.h"
 
-// How long a pulse's interrupt may take to arrive, and how long further
-// interrupts are waited for that should not come.
+// How long a pulse's interrupt may take to arrive (and its routine to
+// release GP0), and how long further interrupts are waited for that should
+// not come.
 #define INTERRUPT_WAIT_MS 1000
 #define INTERRUPT_SETTLE_MS 50
 
-// Set by the interrupt routine's notification after each count; auto-reset.
+// Set by the interrupt routine's notification after each release; auto-reset.
 static HANDLE s_countChanged;
 
 static void SignalCountChanged(void)
@@ -88,11 +89,32 @@ static bool WaitForCount(LONG count, DWORD ms)
     return true;
 }
 
+// The last interrupt is over: its routine has released GP0 and the
+// register reads back high. A pulse may start only then, or the routine's
+// release wipes it out.
+static bool WaitForRelease(DWORD ms)
+{
+    Deadline deadline = DeadlineAfter(ms);
+    while (InterruptInService() || !Gp0ReadsHigh()) {
+        DWORD left = MsUntil(deadline);
+        if (left == 0)
+            return false;
+        WaitForSingleObject(s_countChanged, left);
+    }
+    return true;
+}
+
 bool PulseAndWait(void)
 {
     LONG before = InterruptCount();
     PulseGp0();
-    return WaitForCount(before + 1, INTERRUPT_WAIT_MS);
+    return WaitForCount(before + 1, INTERRUPT_WAIT_MS) && WaitForRelease(INTERRUPT_WAIT_MS);
+}
+
+LONG PulseBaseline(void)
+{
+    WaitForRelease(INTERRUPT_WAIT_MS);  // not met without the wire: the pulse then tells
+    return InterruptCount();
 }
 
 LONG SettledInterruptCount(void)
@@ -108,7 +130,7 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
     // Only what the pulses bring counts, not an interrupt already pending
     // when the routine was set. A pulse that brings nothing ends the test:
     // the wiring is missing.
-    LONG before = InterruptCount();
+    LONG before = PulseBaseline();
     for (ULONG pulse = 0; pulse < request.count; ++pulse)
         if (!PulseAndWait())
             break;

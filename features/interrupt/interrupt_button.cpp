@@ -2,9 +2,22 @@
 // evaluation board) the low level raises the chip's interrupt, and the
 // routine counts it and drives GP0 high again.
 #include "device/chip_connection.h"
+#include "device/deadline.h"
 #include "features/interrupt/gp0_register.h"
 #include "features/interrupt/interrupt.h"
 #include "ui/message_box.h"
+
+// How long a press waits at most for the last interrupt's routine, which
+// takes a moment, to release GP0.
+#define RELEASE_WAIT_MS 1000
+
+// A pulse before the release would be wiped out by it.
+static void WaitForLastRelease(void)
+{
+    Deadline deadline = DeadlineAfter(RELEASE_WAIT_MS);
+    while (InterruptInService() && MsUntil(deadline) > 0)
+        PauseFor(1);
+}
 
 void DoInterruptTest(HWND dialog)
 {
@@ -14,5 +27,6 @@ void DoInterruptTest(HWND dialog)
         return;
 
     // Only after the box has gone: the routine must never wait on a user.
+    WaitForLastRelease();
     PulseGp0();
 }

@@ -26,6 +26,7 @@ struct CoarseCase {
 void PrintTo(const CoarseCase &c, std::ostream *os) { *os << c.name; }
 
 const CoarseCase kCases[] = {
+    {"EachPulseWaitsOnlyForItsInterrupt", "interrupt 10000", "", 0, "10000\n", ""},
     // One pulse, a second's wait for its interrupt, and the wiring is blamed.
     {"AMissingInterruptIsWaitedForOneSecond", "interrupt 3", "int_wired = no\n", 1, "0\n",
      u8"请确保INT#与A15连接,否则将不会产生中断\n"},
