@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "device/library_functions.h"
 #include "program_run.h"
 #include "test_board.h"
 #include "ui/resource_ids.h"
@@ -15,13 +16,26 @@ using namespace probe_test;
 namespace {
 
 // The library cannot be had: none in the exe's folder, or one that loads
-// but lacks the functions the program imports.
+// but lacks functions the program imports (all but two, or just one).
 struct MissingLibrary {
-    const char *name;
-    bool partial;  // the two-function library beside the exe
+    std::string name;
+    std::string library;  // the QZ573DLL.DLL put beside the exe; empty: none
 };
 
 void PrintTo(const MissingLibrary &c, std::ostream *os) { *os << c.name; }
+
+// One case for each function of the program's list: a library lacking it alone.
+std::vector<MissingLibrary> LibrariesLackingOne()
+{
+#define LIBRARY_FUNCTION(name, bytes) #name,
+    const char *const functions[] = {LIBRARY_FUNCTIONS};
+#undef LIBRARY_FUNCTION
+    std::vector<MissingLibrary> cases;
+    for (const char *function : functions)
+        cases.push_back({std::string("Lacking") + function,
+                         BinDir() + "\\..\\lacking-one\\" + function + "\\QZ573DLL.DLL"});
+    return cases;
+}
 
 class LaunchWithoutLibrary : public testing::TestWithParam<MissingLibrary> {};
 
@@ -30,8 +44,8 @@ TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
     // The exe in a folder of its own: no other QZ573DLL.DLL anywhere it looks.
     std::string exe = TestDir() + "\\PROBE573.EXE";
     ASSERT_TRUE(CopyFileTo(ShippedExe(), exe));
-    if (GetParam().partial) {
-        ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    if (!GetParam().library.empty()) {
+        ASSERT_TRUE(CopyFileTo(GetParam().library, TestDir() + "\\QZ573DLL.DLL")) << GetParam().library;
     }
     ProgramRun run;
     ASSERT_TRUE(run.Start(exe, TestDir()));
@@ -49,12 +63,13 @@ TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
     EXPECT_EQ(run.WaitForExit(), 129) << "one box only, then the end";
 }
 
+std::string CaseName(const testing::TestParamInfo<MissingLibrary> &info) { return info.param.name; }
+
 INSTANTIATE_TEST_SUITE_P(Libraries, LaunchWithoutLibrary,
-                         testing::Values(MissingLibrary{"NoLibrary", false},
-                                         MissingLibrary{"LibraryLackingFunctions", true}),
-                         [](const testing::TestParamInfo<MissingLibrary> &info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::Values(MissingLibrary{"NoLibrary", ""},
+                                         MissingLibrary{"LibraryLackingFunctions", PartialLibrary()}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(LackingOne, LaunchWithoutLibrary, testing::ValuesIn(LibrariesLackingOne()), CaseName);
 
 struct ExitWay {
     const char *name;
