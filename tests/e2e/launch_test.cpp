@@ -15,11 +15,14 @@ using namespace probe_test;
 
 namespace {
 
-// The library cannot be had: none in the exe's folder, or one that loads
-// but lacks functions the program imports (all but two, or just one).
+// The library cannot be had: none where the program looks, one that loads
+// but lacks functions the program imports (all but two, or just one), or
+// the simulator's only in the current folder, which the program leaves out
+// of its search.
 struct MissingLibrary {
     std::string name;
-    std::string library;  // the QZ573DLL.DLL put beside the exe; empty: none
+    std::string besideExe;         // the QZ573DLL.DLL put beside the exe; empty: none
+    bool simulatorInCurrentFolder;
 };
 
 void PrintTo(const MissingLibrary &c, std::ostream *os) { *os << c.name; }
@@ -33,7 +36,7 @@ std::vector<MissingLibrary> LibrariesLackingOne()
     std::vector<MissingLibrary> cases;
     for (const char *function : functions)
         cases.push_back({std::string("Lacking") + function,
-                         BinDir() + "\\..\\lacking-one\\" + function + "\\QZ573DLL.DLL"});
+                         BinDir() + "\\..\\lacking-one\\" + function + "\\QZ573DLL.DLL", false});
     return cases;
 }
 
@@ -41,11 +44,13 @@ class LaunchWithoutLibrary : public testing::TestWithParam<MissingLibrary> {};
 
 TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
 {
-    // The exe in a folder of its own: no other QZ573DLL.DLL anywhere it looks.
-    std::string exe = TestDir() + "\\PROBE573.EXE";
-    ASSERT_TRUE(CopyFileTo(ShippedExe(), exe));
-    if (!GetParam().library.empty()) {
-        ASSERT_TRUE(CopyFileTo(GetParam().library, TestDir() + "\\QZ573DLL.DLL")) << GetParam().library;
+    // The exe in a folder of its own, started in the test's folder: no other
+    // QZ573DLL.DLL anywhere it looks.
+    std::string exe = CopyProgramApart(ShippedExe(), GetParam().besideExe);
+    ASSERT_FALSE(exe.empty()) << GetParam().besideExe;
+    if (GetParam().simulatorInCurrentFolder) {
+        UseBoard();
+        ASSERT_TRUE(CopyFileTo(SimulatorLibrary(), TestDir() + "\\QZ573DLL.DLL"));
     }
     ProgramRun run;
     ASSERT_TRUE(run.Start(exe, TestDir()));
@@ -66,10 +71,30 @@ TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
 std::string CaseName(const testing::TestParamInfo<MissingLibrary> &info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LaunchWithoutLibrary,
-                         testing::Values(MissingLibrary{"NoLibrary", ""},
-                                         MissingLibrary{"LibraryLackingFunctions", PartialLibrary()}),
+                         testing::Values(MissingLibrary{"NoLibrary", "", false},
+                                         MissingLibrary{"LibraryLackingFunctions", PartialLibrary(), false},
+                                         MissingLibrary{"LibraryOnlyInTheCurrentFolder", "", true}),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(LackingOne, LaunchWithoutLibrary, testing::ValuesIn(LibrariesLackingOne()), CaseName);
+
+TEST(Launch, FindsTheLibraryBesideItWhenStartedElsewhere)
+{
+    std::string exe = CopyProgramApart(ShippedExe(), SimulatorLibrary());
+    ASSERT_FALSE(exe.empty());
+    // Another library in the current folder is not the one taken.
+    ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    UseBoard();
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(exe, TestDir()));
+    HWND main = run.WaitForWindow("PROBE573");
+    ASSERT_TRUE(main) << "the main window did not appear";
+    ProgramRun::Click(main, IDC_OPEN_DEVICE);
+    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, u8"设备0已经打开"));
+    EXPECT_FALSE(run.HasBox());
+    ProgramRun::Click(main, IDC_EXIT);
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(TraceCalls("QZ573mOpenDevice").size(), 1u) << "the simulator's library drove the chip";
+}
 
 struct ExitWay {
     const char *name;
