@@ -17,11 +17,11 @@ bool OpenChip(ULONG device)
     return true;
 }
 
-void CloseChip(void)
+bool CloseChip(void)
 {
     g_deviceOpen = FALSE;  // before the call: nothing may use the chip now
     ++s_connection;
-    QZ573mCloseDevice(g_deviceIndex);
+    return QZ573mCloseDevice(g_deviceIndex) != FALSE;
 }
 
 ChipConnection CurrentConnection(void)

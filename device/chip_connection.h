@@ -15,8 +15,9 @@ bool OpenChip(ULONG device);
 #define TEXT_NO_INT_LINE "获得中断号失败!"
 #define TEXT_NO_IO_BASE "获得I/O基址失败!"
 
-// Clears g_deviceOpen, then closes g_deviceIndex (whether or not it is open).
-void CloseChip(void);
+// Clears g_deviceOpen, then closes g_deviceIndex (whether or not it is open);
+// false when the library reports the close failed.
+bool CloseChip(void);
 
 // Every open and every close begins a new connection. A command that waits
 // in a nested message loop (a file dialog, a message box) takes the current
