@@ -271,11 +271,19 @@ void Simulator::InterruptLoop() {
         Clock::time_point next;
         Clock::time_point now = Clock::now();
         bool pending = Pending(now, due, next);
+        if (due >= 0 && board_.routineUnderLock && callsUnderWay_ > 0) {
+            // No call begins now; the routine runs once those under way end.
+            deliveryWaiting_ = true;
+            callsEnded_.wait(lock, [this] { return callsUnderWay_ == 0 || quit_; });
+            continue;  // what is due may have changed meanwhile
+        }
         if (due >= 0) {
             nextPick_ = static_cast<unsigned>(due) + 1;
             Deliver(chips_[due], lock);
+            LetCallsBegin();
             continue;
         }
+        LetCallsBegin();
         DWORD waitMs = INFINITE;
         if (pending) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
@@ -317,6 +325,7 @@ void Simulator::StopThread() {
         if (Listener* own = OwnListener(chip)) *own = Listener{};
     }
     SetEvent(wake_);
+    callsEnded_.notify_all();  // a routine waiting for the calls under way
     // A routine that never returns must not hold up the process's end.
     bool ended = changed_.wait_for(lock, std::chrono::seconds(2), [this] { return loopEnded_; });
     lock.unlock();
@@ -325,6 +334,22 @@ void Simulator::StopThread() {
 
 void Simulator::WaitWhileHeld(std::unique_lock<std::mutex>& lock) {
     released_.wait(lock, [this] { return !held_; });
+}
+
+void Simulator::BeginCall(std::unique_lock<std::mutex>& lock) {
+    if (!board_.routineUnderLock || OnInterruptThread()) return;  // the routine holds the lock itself
+    callsMayBegin_.wait(lock, [this] { return !delivering_ && !deliveryWaiting_; });
+    ++callsUnderWay_;
+}
+
+void Simulator::EndCall() {
+    if (!board_.routineUnderLock || OnInterruptThread()) return;
+    if (--callsUnderWay_ == 0) callsEnded_.notify_all();
+}
+
+void Simulator::LetCallsBegin() {
+    deliveryWaiting_ = false;
+    callsMayBegin_.notify_all();
 }
 
 void Simulator::Hold(bool hold) {

@@ -138,8 +138,14 @@ struct Action {
     // write, 2 an EEPROM write, 3 the flash erased; at `at`, of `value`.
     uint32_t at = 0, value = 0;
     std::string CommandLine() const;
+    // Close or Exit pressed in the main window while the flash or identity
+    // window's command waits: in its file dialog (打开文件, 读FLASH) or in
+    // its last box (the other commands of those windows). Exit takes `way`.
+    enum Meanwhile { kNothing, kMainClose, kMainExit } meanwhile = kNothing;
     std::string Describe() const;
 };
+// True when the action's command waits in a file dialog, not a box.
+bool WaitsInFileDialog(const Action &action, bool noFileDialogs);
 
 // The program's state as a user sees it.
 struct ProgramModel {
@@ -176,6 +182,7 @@ public:
 
 private:
     Expect *expect_ = nullptr;
+    Expect ApplyWithMainMeanwhile(const Action &action);
     void Show(const std::string &text, const std::string &caption, bool error, const std::string &owner);
     void ShowMain(const std::string &text, bool error, bool info = false);
     void ShowFlash(const std::string &text, bool error);
