@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include "cli_fixture.h"
-#include "eeprom_state.h"
 #include "test_board.h"
 
 using namespace probe_test;
@@ -37,7 +36,8 @@ class CoarseSleep : public testing::TestWithParam<CoarseCase> {};
 TEST_P(CoarseSleep, WaitsKeepTheirTime)
 {
     const CoarseCase &c = GetParam();
-    UseBoard(EepromBoard("", std::string("[chip0]\n") + c.chip0));
+    // A board of the process's own: the waits are qz573's, not a shared board's locks.
+    UseBoard(std::string("[board]\nchips = 0, 3\n[chip0]\n") + c.chip0);
     DWORD start = GetTickCount();
     ConsoleRun run = RunConsole(Words(c.line), BinDir() + "\\qz573_coarse_sleep.exe");
     DWORD took = GetTickCount() - start;
