@@ -19,5 +19,5 @@ static INT_PTR CALLBACK EmptyDlgProc(HWND window, UINT message, WPARAM wParam, L
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    return (int)DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), NULL, EmptyDlgProc, 0);
+    return (int)DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), NULL, EmptyDlgProc, 0);
 }

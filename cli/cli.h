@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "features/eeprom/eeprom_operations.h"
 #include "features/flash/flash_operations.h"
 #include "features/flash/image_file.h"
@@ -151,7 +153,10 @@ bool ReadHeaderIdentity(BusIdentity *identity);
 bool PulseAndWait(void);
 // Waits for further interrupts that should not come, then gives the count.
 LONG SettledInterruptCount(void);
-// Loads an image file under the size rules, saying why not; null then.
+// A file argument as the command line gave it, in UTF-16.
+std::wstring FileArgument(const char *argument);
+// Loads the image file an argument names under the size rules, saying why
+// not; null then.
 UCHAR *LoadImageOrSay(const char *path, DWORD largest, const char *tooLarge, DWORD *size);
 // Says why a file could not be saved.
 void SayImageSaveFailure(ImageSaveOutcome outcome);

@@ -45,7 +45,8 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
 int RunEepromDump(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
-    if (!PathFits(request.file)) {
+    std::wstring file = FileArgument(request.file);
+    if (!PathFits(file.c_str())) {
         PrintMessage(TEXT_PATH_TOO_LONG);
         return EXIT_FAILED;
     }
@@ -54,7 +55,7 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
-    ImageSaveOutcome saved = SaveImageFile(request.file, cells, EEPROM_SIZE);
+    ImageSaveOutcome saved = SaveImageFile(file.c_str(), cells, EEPROM_SIZE);
     if (saved != IMAGE_SAVED) {
         SayImageSaveFailure(saved);
         return EXIT_FAILED;

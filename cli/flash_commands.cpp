@@ -49,7 +49,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
     StartProgress("读FLASH");
-    FlashDumpOutcome outcome = DumpFlashToFile(request.file, ShowProgress);
+    FlashDumpOutcome outcome = DumpFlashToFile(FileArgument(request.file).c_str(), ShowProgress);
     EndProgress();
     switch (outcome) {
     case FLASH_DUMP_PATH_TOO_LONG:

@@ -3,6 +3,7 @@
 // closes the chip again.
 #include "app/chip_connection.h"
 #include "app/device_state.h"
+#include "app/text_936.h"
 #include "cli/cli.h"
 #include "device/device_library.h"
 #include "device/qz573dll.h"
@@ -63,6 +64,11 @@ static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
         PrintMessage(TEXT_NO_IO_BASE);
     QZ573mSetIntRoutine(g_deviceIndex, InterruptRoutine);
     return opening;
+}
+
+std::wstring FileArgument(const char *argument)
+{
+    return WideFrom936(argument);
 }
 
 bool RequireIoBase(const ChipOpening &opening)

@@ -13,12 +13,13 @@ int SayWriteOutcome(BOOL written) { return SayOutcome(written, "写数据成功!
 
 UCHAR *LoadImageOrSay(const char *path, DWORD largest, const char *tooLarge, DWORD *size)
 {
-    if (!PathFits(path)) {
+    std::wstring file = FileArgument(path);
+    if (!PathFits(file.c_str())) {
         PrintMessage(TEXT_PATH_TOO_LONG);
         return NULL;
     }
     UCHAR *image = NULL;
-    switch (LoadImageFile(path, largest, &image, size)) {
+    switch (LoadImageFile(file.c_str(), largest, &image, size)) {
     case IMAGE_OPEN_FAILED:
         PrintMessage("创建/打开文件出错");
         break;

@@ -76,7 +76,7 @@ FlashProgramOutcome ProgramFlash(const UCHAR *image, DWORD size, DWORD *differen
     return FLASH_PROGRAMMED;
 }
 
-FlashDumpOutcome DumpFlashToFile(const char *target, ProgressRoutine progress)
+FlashDumpOutcome DumpFlashToFile(const WCHAR *target, ProgressRoutine progress)
 {
     if (!PathFits(target))
         return FLASH_DUMP_PATH_TOO_LONG;

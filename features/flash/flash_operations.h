@@ -50,6 +50,6 @@ enum FlashDumpOutcome { FLASH_DUMPED, FLASH_DUMP_PATH_TOO_LONG, FLASH_DUMP_READ_
 // The whole flash into `target`, replaced only by a complete image: a path
 // too long is refused before anything is read, and any failure leaves the
 // target as it was.
-FlashDumpOutcome DumpFlashToFile(const char *target, ProgressRoutine progress);
+FlashDumpOutcome DumpFlashToFile(const WCHAR *target, ProgressRoutine progress);
 
 #endif

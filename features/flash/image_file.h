@@ -1,5 +1,6 @@
 // Image files of raw bytes: loaded whole under the size rules, and saved so
-// that a file is replaced only by a complete image.
+// that a file is replaced only by a complete image. Paths are UTF-16, so
+// that any name works whatever the system's code page.
 #ifndef PROBE573_FEATURES_FLASH_IMAGE_FILE_H
 #define PROBE573_FEATURES_FLASH_IMAGE_FILE_H
 
@@ -16,7 +17,7 @@ enum ImageLoadOutcome {
 
 // The whole file in a buffer of its size (0 bytes allowed) when it holds at
 // most `largest` bytes. The caller frees `*image` (set only when loaded).
-ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, DWORD *size);
+ImageLoadOutcome LoadImageFile(const WCHAR *path, DWORD largest, UCHAR **image, DWORD *size);
 
 enum ImageSaveOutcome {
     IMAGE_SAVED,
@@ -24,12 +25,13 @@ enum ImageSaveOutcome {
     IMAGE_SAVE_FAILED     // the target is as it was
 };
 
-// True for a path the file functions take whole (shorter than MAX_PATH).
-bool PathFits(const char *path);
+// True for a path the file functions take whole: shorter than MAX_PATH,
+// counted as Length936 counts.
+bool PathFits(const WCHAR *path);
 // Writes `size` bytes to a new file beside `target`, under a name no
 // longer than the target's own, and moves it over the target. Any failure
 // leaves the target as it was and removes the new file; a read-only target
 // is kept.
-ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD size);
+ImageSaveOutcome SaveImageFile(const WCHAR *target, const UCHAR *bytes, DWORD size);
 
 #endif

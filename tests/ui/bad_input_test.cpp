@@ -360,7 +360,7 @@ TEST_F(BadPath, AnImageLongerThanAPathIsRefusedNotCut)
     ui.ExpectNoBox();
     ChooseToOpen(image);
     ExpectFlashBox(u8"文件路径太长", MessageBoxInfo::kError);
-    EXPECT_EQ(std::string(g_flashFilePath), Path("chosen.bin"));
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), Path("chosen.bin"));
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), Path("chosen.bin"));
 }
 

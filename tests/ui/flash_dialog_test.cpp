@@ -140,7 +140,7 @@ TEST_F(FlashDialog, TheOpenDialogIsOwnedAndTheSaveDialogIsNot)
 
     ui.ExpectNoBox();
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), "");
-    EXPECT_STREQ(g_flashFilePath, "");
+    EXPECT_STREQ(g_flashFilePath, L"");
     EXPECT_TRUE(TraceCalls("QZ571m").empty());
 }
 
@@ -153,7 +153,7 @@ TEST_F(FlashDialog, TheChosenFileIsShownAndKept)
     ChooseToOpen(chosen);
     ui.ExpectNoBox();
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), chosen);
-    EXPECT_EQ(Utf8FromGbk(g_flashFilePath), chosen);
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), chosen);
 
     // Cancelling a later choice keeps it.
     HWND open = PressForFileDialog(IDC_FLASH_OPEN);
@@ -161,7 +161,7 @@ TEST_F(FlashDialog, TheChosenFileIsShownAndKept)
     CancelFileDialog(open);
     ui.Sync();
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), chosen);
-    EXPECT_EQ(Utf8FromGbk(g_flashFilePath), chosen);
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), chosen);
     EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "choosing opens nothing on the board";
 }
 
@@ -181,11 +181,11 @@ TEST_F(FlashDialog, AChosenPathLongerThan255BytesIsRefused)
 
     ChooseToOpen(fits);
     ui.ExpectNoBox();
-    EXPECT_EQ(std::string(g_flashFilePath), fits);
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), fits);
 
     ChooseToOpen(tooLong);
     ExpectFlashBox(u8"文件路径太长", MessageBoxInfo::kError);
-    EXPECT_EQ(std::string(g_flashFilePath), fits);
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), fits);
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), fits);
 }
 

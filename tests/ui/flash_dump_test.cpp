@@ -53,7 +53,7 @@ TEST_F(FlashDump, WritesTheWholeFlashToANewFile)
     }
     // The dump names no file for programming.
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), "");
-    EXPECT_STREQ(g_flashFilePath, "");
+    EXPECT_STREQ(g_flashFilePath, L"");
 }
 
 // Folder and file names in Chinese: the new file goes beside the target,

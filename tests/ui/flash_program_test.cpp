@@ -109,7 +109,7 @@ TEST_F(FlashProgram, TheFieldsTextComesBeforeTheChosenFile)
     Erase();
     ProgramDone();
     EXPECT_TRUE(SameBytes(FlashState(), ErasedWith("typed")));
-    EXPECT_EQ(std::string(g_flashFilePath), Path("chosen.bin")) << "the chosen path stays";
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), Path("chosen.bin")) << "the chosen path stays";
 }
 
 TEST_F(FlashProgram, AfterReopeningTheFileChosenBeforeIsProgrammed)
