@@ -148,12 +148,12 @@ const CommandCase kCases[] = {
     {"FlashReadToAChineseName", u8"flash read {dir}\\镜像文件夹\\读出的淺映像.bin", 0, "", u8"读FLASH成功\n", nullptr,
      [] {
          WriteFlash(FlashPattern());
-         CreateDirectoryA(AnsiFromUtf8(TestDir() + u8"\\镜像文件夹").c_str(), nullptr);
+         MakeDirs(TestDir() + u8"\\镜像文件夹");
      },
      [] {
-         std::string folder = AnsiFromUtf8(TestDir() + u8"\\镜像文件夹");
-         EXPECT_TRUE(SameBytes(ReadFileBytes(folder + AnsiFromUtf8(u8"\\读出的淺映像.bin")), FlashPattern()));
-         EXPECT_EQ(NamesIn(folder), std::vector<std::string>{AnsiFromUtf8(u8"读出的淺映像.bin")});
+         std::string folder = TestDir() + u8"\\镜像文件夹";
+         EXPECT_TRUE(SameBytes(ReadFileBytes(folder + u8"\\读出的淺映像.bin"), FlashPattern()));
+         EXPECT_EQ(NamesIn(folder), std::vector<std::string>{u8"读出的淺映像.bin"});
      }},
     {"FlashWriteEraseFirstThenProgramsAndVerifies", "flash write {dir}\\image.bin --erase", 0, "",
      u8"擦除FLASH成功\n写FLASH完成\n",

@@ -43,19 +43,19 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
     SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
 
-    std::string commandLine = "\"" + exe + "\"";
+    std::wstring commandLine = L"\"" + WideFromUtf8(exe) + L"\"";
     for (const std::string &argument : arguments)
-        commandLine += " \"" + argument + "\"";
-    STARTUPINFOA startup = {};
+        commandLine += L" \"" + WideFromUtf8(argument) + L"\"";
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION info = {};
-    BOOL started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                                  CREATE_NO_WINDOW, nullptr, folder.empty() ? nullptr : folder.c_str(),
-                                  &startup, &info);
+    BOOL started = CreateProcessW(WideFromUtf8(exe).c_str(), &commandLine[0], nullptr, nullptr, TRUE,
+                                  CREATE_NO_WINDOW, nullptr,
+                                  folder.empty() ? nullptr : WideFromUtf8(folder).c_str(), &startup, &info);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (started) {

@@ -38,6 +38,17 @@ std::wstring WideFromGbk(const std::string &gbk)
 
 std::string Utf8FromGbk(const std::string &gbk) { return Utf8FromWide(WideFromGbk(gbk)); }
 
+std::string GbkFromUtf8(const std::string &utf8)
+{
+    std::wstring wide = WideFromUtf8(utf8);
+    if (wide.empty())
+        return {};
+    int size = WideCharToMultiByte(936, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+    std::string gbk(size, '\0');
+    WideCharToMultiByte(936, 0, wide.data(), (int)wide.size(), &gbk[0], size, nullptr, nullptr);
+    return gbk;
+}
+
 // WM_GETTEXT itself, not GetWindowText: for a window of another process
 // GetWindowText returns the caption the system keeps, which an edit
 // control never updates.

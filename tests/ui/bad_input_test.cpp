@@ -300,7 +300,7 @@ std::string LongerThanAPath()
     CreateDirectoryW(WideFromUtf8(outer).c_str(), nullptr);
     CreateDirectoryW(WideFromUtf8(inner).c_str(), nullptr);
     std::string path = inner + "\\" + name + ".bin";
-    EXPECT_GT(AnsiFromUtf8(path).size(), 259u);
+    EXPECT_GT(GbkFromUtf8(path).size(), 259u);
     EXPECT_LT(WideFromUtf8(path).size(), 260u);
     return path;
 }

@@ -230,4 +230,27 @@ TEST_F(FlashProgram, APathLongerThanMaxPathIsRefusedNotCut)
     EXPECT_TRUE(SameBytes(FlashState(), ErasedWith("longest")));
 }
 
+// A path that code page 936 cannot write counts by its UTF-16 length in the
+// same limit: 259 characters with a Korean one are used, 260 refused whole.
+TEST_F(FlashProgram, APathCodePage936CannotWriteCountsItsCharacters)
+{
+    std::string folder = TestDir() + "\\";
+    std::string name = std::string(259 - folder.size() - 5, 'k') + u8"한.bin";
+    std::string longest = folder + name;
+    ASSERT_EQ(WideFromUtf8(longest).size(), 259u);
+    WriteFileBytes(longest, "korean");
+    ASSERT_EQ(ReadFileBytes(longest), "korean");
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    Erase();
+
+    ui.Paste(flash, IDC_FLASH_PATH, folder + "k" + name);
+    Program(u8"文件路径太长", MessageBoxInfo::kError);
+    EXPECT_TRUE(TraceCalls("QZ571mWriteFlash").empty());
+
+    ui.Paste(flash, IDC_FLASH_PATH, longest);
+    ProgramDone();
+    EXPECT_TRUE(SameBytes(FlashState(), ErasedWith("korean")));
+}
+
 }  // namespace
