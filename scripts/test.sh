@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 presets=${PROBE_PRESETS:-i686 x86_64}
-prefixes="null desktop scaled null-en_US null-ja_JP"
+prefixes="null desktop scaled null-en_US null-ja_JP desktop-en_US"
 
 "$root/scripts/setup.sh"
 PROBE_XVFB_SCREEN=1920x1200x24 . "$root/scripts/xvfb.sh"
