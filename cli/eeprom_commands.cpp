@@ -2,12 +2,9 @@
 // the same operations as the I2C panel and the identity window.
 #include <stdlib.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-
-#define TEXT_EEPROM_WRITE_FAILED "写EEPROM失败,可能EEPROM损坏或没有连接"
-#define TEXT_EEPROM_WRITTEN "写EEPROM完成"
 
 bool ParseEepromAccess(Request &request)
 {
@@ -46,12 +43,13 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
     std::wstring file = FileArgument(request.file);
-    if (!PathFits(file.c_str())) {
-        PrintMessage(TEXT_PATH_TOO_LONG);
+    ImageSaveOutcome refusal;
+    if (!ImageTargetUsable(file.c_str(), &refusal)) {
+        SayImageSaveFailure(refusal);
         return EXIT_FAILED;
     }
     UCHAR cells[EEPROM_SIZE];
-    if (!ReadEepromCells(0, cells, EEPROM_SIZE, NULL)) {
+    if (!ReadEepromCells(0, cells, EEPROM_SIZE)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
@@ -77,7 +75,7 @@ static int WriteAndVerifyCells(const UCHAR *cells, ULONG count)
         return EXIT_FAILED;
     }
     UCHAR readBack[EEPROM_SIZE];
-    if (!ReadEepromCells(0, readBack, count, NULL)) {
+    if (!ReadEepromCells(0, readBack, count)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
@@ -113,7 +111,7 @@ int RunIdentityShow(const Request &request, const ChipOpening &opening)
     (void)request;
     (void)opening;
     IdentityImage image;
-    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE, NULL)) {
+    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }

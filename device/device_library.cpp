@@ -2,14 +2,11 @@
 
 #include <windows.h>
 
-// Every function declared in device/qz573dll.h and listed in the .def files.
-static const char *const kImportedFunctions[] = {
-    "QZ573mOpenDevice",  "QZ573mCloseDevice",  "QZ573GetVersion",     "QZ573GetDrvVersion",
-    "QZ573mGetIntLine",  "QZ573mGetIoBaseAddr", "QZ573mSetIntRoutine", "QZ573mReadIoByte",
-    "QZ573mReadIoWord",  "QZ573mReadIoDword",  "QZ573mWriteIoByte",   "QZ573mWriteIoWord",
-    "QZ573mWriteIoDword", "QZ573mReadConfig",  "QZ573mWriteConfig",   "QZ573mReadI2C",
-    "QZ573mWriteI2C",    "QZ573SetStream",     "QZ573StreamSPI",      "QZ571mReadFlash",
-    "QZ571mWriteFlash",  "QZ571mLockFlash",    "QZ571mEarseFlash"};
+#include "device/library_functions.h"
+
+#define LIBRARY_FUNCTION(name, bytes) #name,
+static const char *const kImportedFunctions[] = {LIBRARY_FUNCTIONS};
+#undef LIBRARY_FUNCTION
 
 bool DeviceLibraryUsable(void)
 {
@@ -20,4 +17,31 @@ bool DeviceLibraryUsable(void)
         if (!GetProcAddress(library, name))
             return false;
     return true;
+}
+
+void LeaveCurrentFolderOutOfLibrarySearch(void)
+{
+    // Looked up, not imported: a system without it (Windows XP before its
+    // first service pack) still starts, with the search it always had.
+    typedef BOOL(WINAPI * SetDllDirectoryRoutine)(LPCWSTR);
+    SetDllDirectoryRoutine setDllDirectory = (SetDllDirectoryRoutine)(void (*)(void))GetProcAddress(
+        GetModuleHandleA("kernel32.dll"), "SetDllDirectoryW");
+    if (!setDllDirectory)
+        return;
+    // Any directory set takes the current folder's place in the search.
+    // The empty one does so on Windows, but Wine reads it as none set and
+    // goes on searching the current folder; the program's own folder,
+    // searched first anyway, leaves the same search on both.
+    WCHAR folder[MAX_PATH];
+    DWORD length = GetModuleFileNameW(NULL, folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        setDllDirectory(L"");
+        return;
+    }
+    while (length > 0 && folder[length - 1] != L'\\')
+        --length;
+    if (length > 3)  // the folder without its last separator; "C:\" keeps it
+        --length;
+    folder[length] = L'\0';
+    setDllDirectory(folder);
 }

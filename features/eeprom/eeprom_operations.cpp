@@ -7,7 +7,7 @@
 
 #include <string.h>
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 
 #define IMAGE_VID 0x04
@@ -50,14 +50,11 @@ BusIdentity IdentityFromImage(const IdentityImage image)
     return identity;
 }
 
-bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count, ProgressRoutine progress)
+bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count)
 {
-    for (ULONG i = 0; i < count; ++i) {
+    for (ULONG i = 0; i < count; ++i)
         if (!QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)(first + i), &cells[i]))
             return false;
-        if (progress)
-            progress(i + 1, count);
-    }
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "app/progress.h"
+#include "device/progress.h"
 
 // The board's 24C02 answers at this I2C device address; 256 cells.
 #define EEPROM_I2C_ADDRESS 0x50
@@ -38,11 +38,16 @@ BusIdentity IdentityFromImage(const IdentityImage image);
 
 // `count` cells of chip g_deviceIndex from cell `first` on, one read each,
 // no pause. False at the first read that fails; nothing after it is read.
-bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count, ProgressRoutine progress);
+bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count);
 // `count` cells written one by one, each followed by the write-cycle pause.
 // False at the first write that fails (the cells before it hold the new
 // bytes, nothing is undone, no pause follows); `*failedCell` names it.
 bool WriteEepromCells(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
                       ProgressRoutine progress);
+
+// What both programs say of the identity image and the cells written.
+#define TEXT_EEPROM_READ_FAILED "读EEPROM失败,可能EEPROM损坏或没有连接"
+#define TEXT_EEPROM_WRITE_FAILED "写EEPROM失败,可能EEPROM损坏或没有连接"
+#define TEXT_EEPROM_WRITTEN "写EEPROM完成"
 
 #endif

@@ -4,8 +4,8 @@
 
 #include <string.h>
 
-#include "app/device_state.h"
-#include "app/text_936.h"
+#include "app/window_state.h"
+#include "device/text_936.h"
 #include "features/flash/file_dialogs.h"
 #include "ui/resource_ids.h"
 
@@ -30,7 +30,7 @@ void FlashOpenFile(void)
 
     // A cut path could name another file: refuse it whole.
     if (Length936(chosen) >= FLASH_PATH_SIZE) {
-        ShowFlashError(FLASH_PATH_TOO_LONG);
+        ShowFlashError(TEXT_PATH_TOO_LONG);
         return;
     }
     memset(g_flashFilePath, 0, sizeof g_flashFilePath);

@@ -25,13 +25,29 @@ enum ImageSaveOutcome {
     IMAGE_SAVE_FAILED     // the target is as it was
 };
 
+// What both programs say of an outcome: null for IMAGE_LOADED and
+// IMAGE_SAVED; for IMAGE_TOO_LARGE the caller's own `tooLarge` text, which
+// names the size it takes.
+const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge);
+const char *ImageSaveText(ImageSaveOutcome outcome);
+
+// A path is never cut: a longer one is refused with this text.
+#define TEXT_PATH_TOO_LONG "文件路径太长"
+#define TEXT_FILE_WRITE_FAILED "写文件失败"
+
 // True for a path the file functions take whole: shorter than MAX_PATH,
 // counted as Length936 counts.
 bool PathFits(const WCHAR *path);
+// Whether SaveImageFile can take `target`, asked before the image is made;
+// else `*refusal` says why: IMAGE_PATH_TOO_LONG for a path that does not
+// fit, IMAGE_SAVE_FAILED for one that names a folder (nothing can be
+// written there; qz573 takes a path as typed, the save dialog never gives
+// one that ends in a separator).
+bool ImageTargetUsable(const WCHAR *target, ImageSaveOutcome *refusal);
 // Writes `size` bytes to a new file beside `target`, under a name no
 // longer than the target's own, and moves it over the target. Any failure
 // leaves the target as it was and removes the new file; a read-only target
-// is kept.
+// is kept. `target` has passed ImageTargetUsable.
 ImageSaveOutcome SaveImageFile(const WCHAR *target, const UCHAR *bytes, DWORD size);
 
 #endif

@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/text_936.h"
+#include "device/text_936.h"
 
 ImageLoadOutcome LoadImageFile(const WCHAR *path, DWORD largest, UCHAR **image, DWORD *size)
 {
@@ -35,6 +35,31 @@ ImageLoadOutcome LoadImageFile(const WCHAR *path, DWORD largest, UCHAR **image, 
     return outcome;
 }
 
+const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge)
+{
+    static const char *const kTexts[] = {
+        NULL,                  // IMAGE_LOADED
+        "创建/打开文件出错",   // IMAGE_OPEN_FAILED
+        "获取文件的大小错误",  // IMAGE_SIZE_FAILED
+        NULL,                  // IMAGE_TOO_LARGE: the caller's
+        "分配缓冲区错误",      // IMAGE_NO_MEMORY
+        "读文件出错",          // IMAGE_READ_FAILED
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == IMAGE_READ_FAILED + 1, "one text per outcome");
+    return outcome == IMAGE_TOO_LARGE ? tooLarge : kTexts[outcome];
+}
+
+const char *ImageSaveText(ImageSaveOutcome outcome)
+{
+    static const char *const kTexts[] = {
+        NULL,                // IMAGE_SAVED
+        TEXT_PATH_TOO_LONG,  // IMAGE_PATH_TOO_LONG
+        TEXT_FILE_WRITE_FAILED,  // IMAGE_SAVE_FAILED
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == IMAGE_SAVE_FAILED + 1, "one text per outcome");
+    return kTexts[outcome];
+}
+
 bool PathFits(const WCHAR *path)
 {
     return Length936(path) < MAX_PATH;
@@ -50,13 +75,27 @@ static DWORD FolderLength(const WCHAR *path)
     return length;
 }
 
+bool ImageTargetUsable(const WCHAR *target, ImageSaveOutcome *refusal)
+{
+    if (!PathFits(target)) {
+        *refusal = IMAGE_PATH_TOO_LONG;
+        return false;
+    }
+    if (target[FolderLength(target)] == L'\0') {
+        *refusal = IMAGE_SAVE_FAILED;  // the target names a folder
+        return false;
+    }
+    return true;
+}
+
 enum NewFileOutcome { NEW_FILE_MADE, NEW_FILE_NO_NAME, NEW_FILE_FAILED };
 
 // Creates a new, empty file in the target's folder under a name no longer
 // than the target's own ("~" and base-36 digits, or one digit for a
 // one-character name), so it fits wherever the target fits, counted in
-// characters or in code page 936 bytes. NEW_FILE_NO_NAME when every such
-// name is taken.
+// characters or in code page 936 bytes (ImageTargetUsable has made sure
+// that the target fits and names a file). NEW_FILE_NO_NAME when every
+// such name is taken.
 static NewFileOutcome CreateFileBeside(const WCHAR *target, WCHAR *created, HANDLE *file)
 {
     static const WCHAR kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
@@ -64,8 +103,6 @@ static NewFileOutcome CreateFileBeside(const WCHAR *target, WCHAR *created, HAND
     DWORD folderLength = FolderLength(target);
     const WCHAR *name = target + folderLength;
     DWORD length = (DWORD)lstrlenW(name);
-    if (length == 0)
-        return NEW_FILE_FAILED;  // the target names a folder: nothing can be written there
     if (length > 8)
         length = 8;
     DWORD digits = length > 1 ? length - 1 : 1;
@@ -109,8 +146,6 @@ static bool WriteAndClose(HANDLE file, const UCHAR *bytes, DWORD size)
 
 ImageSaveOutcome SaveImageFile(const WCHAR *target, const UCHAR *bytes, DWORD size)
 {
-    if (!PathFits(target))
-        return IMAGE_PATH_TOO_LONG;
     // A read-only target stays as it is: not every platform's move refuses it.
     DWORD attributes = GetFileAttributesW(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))

@@ -2,7 +2,7 @@
 // word, at an offset from the chip's I/O base or at an absolute port.
 #include <stdio.h>
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "features/registers/radio_choice.h"
 #include "features/registers/registers.h"
@@ -25,13 +25,7 @@ enum IoAddressing { IO_NO_ADDRESSING, IO_OFFSET, IO_DIRECT };
 int IsAddressAligned(ULONG address, int widthCode)
 {
     USHORT a = (USHORT)address;
-    switch (widthCode) {
-    case ALIGN_WORD:
-        return (a % 2) == 0;
-    case ALIGN_DWORD:
-        return (a % 4) == 0;
-    }
-    return 1;
+    return widthCode == ALIGN_WORD ? (a % 2) == 0 : (a % 4) == 0;
 }
 
 // Each group is tested in a fixed order; the first selected button decides.
@@ -70,11 +64,11 @@ static IoAddressing SelectedAddressing(HWND dialog)
 static bool CheckAlignment(HWND dialog, IoWidth width, USHORT address)
 {
     if (width == IO_WORD && !IsAddressAligned(address, ALIGN_WORD)) {
-        ShowErrorBox(dialog, "请输入能存储字的起始地址", CAPTION_NOTE);
+        ShowErrorBox(dialog, TEXT_WORD_ADDRESS, CAPTION_NOTE);
         return false;
     }
     if (width == IO_DWORD && !IsAddressAligned(address, ALIGN_DWORD)) {
-        ShowErrorBox(dialog, "请输入能存储双字的起始地址!", CAPTION_NOTE);
+        ShowErrorBox(dialog, TEXT_DWORD_ADDRESS, CAPTION_NOTE);
         return false;
     }
     return true;

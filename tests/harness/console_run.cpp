@@ -22,6 +22,28 @@ std::vector<std::string> Words(const std::string &line)
     return words;
 }
 
+// One argument quoted so that CommandLineToArgvW, and the C runtime's argv,
+// read it back as it is: backslashes are literal except before a quote,
+// where each is doubled (and the quote itself escaped), as they are before
+// the closing quote. Quoted in UTF-16, so that a trail byte 0x5C of a
+// double-byte character is never taken for a backslash.
+static std::wstring QuotedArgument(const std::wstring &argument)
+{
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L'"';
+}
+
 static std::string ReadAll(HANDLE pipe)
 {
     std::string bytes;
@@ -43,9 +65,9 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
     SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
 
-    std::wstring commandLine = L"\"" + WideFromUtf8(exe) + L"\"";
+    std::wstring commandLine = QuotedArgument(WideFromUtf8(exe));
     for (const std::string &argument : arguments)
-        commandLine += L" \"" + WideFromUtf8(argument) + L"\"";
+        commandLine += L" " + QuotedArgument(WideFromUtf8(argument));
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -53,9 +75,9 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION info = {};
-    BOOL started = CreateProcessW(WideFromUtf8(exe).c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                                  CREATE_NO_WINDOW, nullptr,
-                                  folder.empty() ? nullptr : WideFromUtf8(folder).c_str(), &startup, &info);
+    std::wstring wideExe = WideFromUtf8(exe), wideFolder = WideFromUtf8(folder);
+    BOOL started = CreateProcessW(wideExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                  nullptr, folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (started) {

@@ -4,50 +4,35 @@
 
 namespace probe_test {
 
-std::string Utf8FromWide(const std::wstring &wide)
+static std::string BytesFrom(UINT codePage, const std::wstring &wide)
 {
     if (wide.empty())
         return {};
-    int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0,
-                                   nullptr, nullptr);
-    std::string out(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &out[0], size, nullptr,
-                        nullptr);
-    return out;
+    int size = WideCharToMultiByte(codePage, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), (int)wide.size(), &bytes[0], size, nullptr, nullptr);
+    return bytes;
 }
 
-std::wstring WideFromUtf8(const std::string &utf8)
-{
-    if (utf8.empty())
-        return {};
-    int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), nullptr, 0);
-    std::wstring out(size, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &out[0], size);
-    return out;
-}
+std::string Utf8FromWide(const std::wstring &wide) { return BytesFrom(CP_UTF8, wide); }
 
-std::wstring WideFromGbk(const std::string &gbk)
+static std::wstring WideFrom(UINT codePage, const std::string &bytes)
 {
-    if (gbk.empty())
+    if (bytes.empty())
         return {};
-    int size = MultiByteToWideChar(936, 0, gbk.data(), (int)gbk.size(), nullptr, 0);
+    int size = MultiByteToWideChar(codePage, 0, bytes.data(), (int)bytes.size(), nullptr, 0);
     std::wstring wide(size, L'\0');
-    MultiByteToWideChar(936, 0, gbk.data(), (int)gbk.size(), &wide[0], size);
+    MultiByteToWideChar(codePage, 0, bytes.data(), (int)bytes.size(), &wide[0], size);
     return wide;
 }
 
+std::wstring WideFromUtf8(const std::string &utf8) { return WideFrom(CP_UTF8, utf8); }
+
+std::wstring WideFromGbk(const std::string &gbk) { return WideFrom(936, gbk); }
+
 std::string Utf8FromGbk(const std::string &gbk) { return Utf8FromWide(WideFromGbk(gbk)); }
 
-std::string GbkFromUtf8(const std::string &utf8)
-{
-    std::wstring wide = WideFromUtf8(utf8);
-    if (wide.empty())
-        return {};
-    int size = WideCharToMultiByte(936, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
-    std::string gbk(size, '\0');
-    WideCharToMultiByte(936, 0, wide.data(), (int)wide.size(), &gbk[0], size, nullptr, nullptr);
-    return gbk;
-}
+std::string GbkFromUtf8(const std::string &utf8) { return BytesFrom(936, WideFromUtf8(utf8)); }
 
 // WM_GETTEXT itself, not GetWindowText: for a window of another process
 // GetWindowText returns the caption the system keeps, which an edit

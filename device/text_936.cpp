@@ -1,4 +1,4 @@
-#include "app/text_936.h"
+#include "device/text_936.h"
 
 std::wstring WideFrom936(const char *text, int length)
 {
