@@ -108,6 +108,8 @@ bool UsageError(const Request &request, const char *format, ...);
 // Output: results one per line on stdout, messages on stderr. Texts are in
 // the ANSI code page (936); a console shows them as such whatever its own
 // code page, a redirected stream gets the bytes.
+// From now on a redirected stdout and stderr get UTF-8, not code page 936.
+void UseUtf8Output(void);
 void PrintResult(const char *format, ...);
 void PrintMessage(const char *format, ...);
 // Progress of long work on stderr, only when stderr is a console.

@@ -230,4 +230,25 @@ INSTANTIATE_TEST_SUITE_P(Lines, Command, testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
+// A file named in Korean, which code page 936 cannot write, is dumped and
+// verified under its own name; the messages reach the pipe in code page 936,
+// or in UTF-8 after --utf8 (which may stand after the command's words), the
+// same bytes on every system.
+TEST(CommandOutput, AKoreanFileNameWorksAndTheMessagesAreCodePage936OrUtf8)
+{
+    UseBoard(EepromBoard());
+    WriteFlash(FlashPattern());
+    const std::string file = u8"{dir}\\읽은덤프.bin";
+    ConsoleRun run = RunOnBoard(u8"--utf8 flash read " + file);
+    EXPECT_EQ(run.exitCode, 0) << run.rawErr;
+    EXPECT_EQ(run.rawErr, u8"读FLASH成功\r\n");
+    EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + u8"\\읽은덤프.bin"), FlashPattern()));
+
+    run = RunOnBoard(u8"flash verify " + file);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.rawErr, GbkFromUtf8(u8"校验FLASH成功\r\n"));
+    run = RunOnBoard(u8"flash verify " + file + " --utf8");
+    EXPECT_EQ(run.rawErr, u8"校验FLASH成功\r\n");
+}
+
 }  // namespace

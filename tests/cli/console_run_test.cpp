@@ -39,8 +39,8 @@ TEST_P(ConsoleArgument, ReachesTheProgramUnchanged)
     const std::string argument = GetParam().argument;
     // Between two others, so that a quote that runs on shows as well.
     ConsoleRun run = RunConsole({"before", argument, "after"}, BinDir() + "\\print_argv.exe");
-    EXPECT_EQ(run.exitCode, 3) << run.out;
-    EXPECT_EQ(WithoutCr(run.out), "[before]\n[" + argument + "]\n[after]\n");
+    EXPECT_EQ(run.exitCode, 3) << run.rawErr;
+    EXPECT_EQ(WithoutCr(run.rawErr), "[before]\n[" + argument + "]\n[after]\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ConsoleArgument, testing::ValuesIn(kArguments),
