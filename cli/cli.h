@@ -105,10 +105,10 @@ bool ParseDecimalArgument(const Request &request, const char *text, const char *
 // The one-line hint of a usage error: the problem, then the command's form.
 bool UsageError(const Request &request, const char *format, ...);
 
-// Output: results one per line on stdout, messages on stderr. Texts are in
-// the ANSI code page (936); a console shows them as such whatever its own
-// code page, a redirected stream gets the bytes.
-// From now on a redirected stdout and stderr get UTF-8, not code page 936.
+// Output: results one per line on stdout, messages on stderr. Texts are
+// code page 936 bytes; a console shows them in Chinese whatever its own
+// code page and the system's, a redirected stream gets the bytes, or UTF-8
+// from UseUtf8Output (--utf8) on.
 void UseUtf8Output(void);
 void PrintResult(const char *format, ...);
 void PrintMessage(const char *format, ...);
