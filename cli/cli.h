@@ -62,7 +62,7 @@ struct Request {
 // The QZ573DLL.DLL loaded: where from, its file version when it has a
 // version record, and whether it is the simulated board.
 struct LibraryDescription {
-    char path[MAX_PATH];
+    char path[2 * MAX_PATH];  // code page 936, which takes up to two bytes a character
     char version[24];  // "A.B.C.D", empty without a version record
     bool simulated;
 };
@@ -201,7 +201,11 @@ bool ReadHeaderIdentity(BusIdentity *identity);
 // Makes the interrupt routine tell the commands of each count (at start,
 // before the chip is opened).
 void WatchInterrupts(void);
-// Pulses GP0 and waits for the interrupt it brings; false when none came.
+// The count before the first pulse, once an interrupt pending at open has
+// been released (so that it is not taken for one a pulse brought).
+LONG PulseBaseline(void);
+// Pulses GP0 and waits for the interrupt it brings and for the routine's
+// release of GP0; false when either did not come.
 bool PulseAndWait(void);
 // Waits for further interrupts that should not come, then gives the count.
 LONG SettledInterruptCount(void);

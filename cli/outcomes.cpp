@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "cli/cli.h"
+#include "device/text_936.h"
 
 #define LINE_TEXT_SIZE 256
 
@@ -26,10 +27,14 @@ bool IsStandardStream(const char *file) { return strcmp(file, "-") == 0; }
 
 void SayFileFailure(const char *text, const char *file, DWORD error)
 {
-    char reason[256] = "";
+    // The system's text in UTF-16, said in the program's code page 936
+    // whatever the system's own is.
+    WCHAR wide[256] = L"";
     if (error != NO_ERROR)
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, reason,
-                       sizeof reason, NULL);
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, wide,
+                       ARRAYSIZE(wide), NULL);
+    char reason[512];
+    snprintf(reason, sizeof reason, "%s", Text936FromWide(wide).c_str());
     // The system's texts end in CR LF.
     size_t length = strlen(reason);
     while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' || reason[length - 1] == ' '))

@@ -7,6 +7,7 @@
 
 #include <string.h>
 
+#include "device/deadline.h"
 #include "device/device_state.h"
 #include "device/qz573dll.h"
 
@@ -67,7 +68,7 @@ bool WriteEepromCells(ULONG first, const UCHAR *cells, ULONG count, ULONG *faile
             return false;
         }
         // The part acknowledges nothing during its write cycle.
-        Sleep(EEPROM_WRITE_DELAY_MS);
+        PauseFor(EEPROM_WRITE_DELAY_MS);
         if (progress)
             progress(i + 1, count);
     }

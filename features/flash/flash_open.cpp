@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "app/window_state.h"
+#include "device/chip_connection.h"
 #include "device/text_936.h"
 #include "features/flash/file_dialogs.h"
 #include "ui/resource_ids.h"
@@ -14,6 +15,7 @@ static const WCHAR kOpenFilter[] = L"Images(*.TXT)\0*.TXT; \0All Files(*.*)\0*.*
 
 void FlashOpenFile(void)
 {
+    ChipConnection connection = CurrentConnection();
     WCHAR chosen[MAX_PATH] = L"";
     std::wstring title = WideFrom936("选择将下载的目标文件");
     OPENFILENAMEW dialog = {};
@@ -27,6 +29,8 @@ void FlashOpenFile(void)
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_SHOWHELP | OFN_READONLY;
     if (!RunOpenFileDialog(&dialog))
         return;  // cancelled or failed: nothing changes
+    if (!SameConnection(connection))
+        return;  // the window that asked has gone with its chip
 
     // A cut path could name another file: refuse it whole.
     if (Length936(chosen) >= FLASH_PATH_SIZE) {
