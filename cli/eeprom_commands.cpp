@@ -38,8 +38,8 @@ int RunEepromRead(const Request &request, const ChipOpening &opening)
 int RunEepromWrite(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
-    return SayWriteOutcome(
-        QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)request.address, (UCHAR)request.value));
+    // Done only once the part has finished its write cycle.
+    return SayWriteOutcome(WriteEepromCellAndWait(request.address, (UCHAR)request.value));
 }
 
 int RunEepromDump(const Request &request, const ChipOpening &opening)
@@ -69,7 +69,7 @@ static int WriteAndVerifyCells(const UCHAR *cells, ULONG count)
 {
     ULONG failedCell = 0;
     StartProgress("写EEPROM");
-    bool written = WriteEepromCells(0, cells, count, &failedCell, ShowProgress);
+    bool written = WriteEepromCellsPolled(0, cells, count, &failedCell, ShowProgress);
     EndProgress();
     if (!written) {
         PrintMessage(TEXT_EEPROM_WRITE_FAILED);

@@ -39,6 +39,7 @@ void Simulator::PowerUp(Chip& chip) {
     chip.io.fill(0);
     chip.io[kGp0Port] = kGp0Bit;  // GP0 high
     chip.configSpace.PowerUp(chip.config.ioBase, static_cast<uint8_t>(chip.config.irq));
+    chip.eeprom.SetWriteProtect(chip.config.eepromWp);
     if (board_.stateDir.empty()) return;
     std::string prefix = JoinPath(board_.stateDir, "chip" + std::to_string(chip.number));
     if (chip.config.eeprom)

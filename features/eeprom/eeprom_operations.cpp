@@ -61,18 +61,77 @@ bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count, ProgressRoutine pro
     return true;
 }
 
-bool WriteEepromCells(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
-                      ProgressRoutine progress)
+// The identity window's burn: a fixed pause after each byte, long enough
+// for any 24C02's write cycle.
+static bool WriteCellAndPause(ULONG cell, UCHAR value)
+{
+    if (!QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)cell, value))
+        return false;
+    Sleep(EEPROM_WRITE_DELAY_MS);
+    return true;
+}
+
+static bool WriteCellsWith(bool (*writeCell)(ULONG cell, UCHAR value), ULONG first,
+                           const UCHAR *cells, ULONG count, ULONG *failedCell,
+                           ProgressRoutine progress)
 {
     for (ULONG i = 0; i < count; ++i) {
-        if (!QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)(first + i), cells[i])) {
+        if (!writeCell(first + i, cells[i])) {
             *failedCell = first + i;
             return false;
         }
-        // The part acknowledges nothing during its write cycle.
-        Sleep(EEPROM_WRITE_DELAY_MS);
         if (progress)
             progress(i + 1, count);
     }
     return true;
+}
+
+bool WriteEepromCells(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
+                      ProgressRoutine progress)
+{
+    return WriteCellsWith(WriteCellAndPause, first, cells, count, failedCell, progress);
+}
+
+// A monotonic clock with the resolution of a microsecond or better: the
+// part's write cycle is a few milliseconds, far below GetTickCount's steps.
+static LONGLONG MicrosecondsNow(void)
+{
+    static LARGE_INTEGER frequency;
+    if (!frequency.QuadPart)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart / frequency.QuadPart * 1000000 +
+           now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart;
+}
+
+// Polls of a busy part are this far apart, about one addressing that is
+// not acknowledged on a 100 kHz bus: a library that refuses at once is not
+// asked thousands of times per write cycle.
+#define EEPROM_POLL_SPACING_US 100
+
+bool WriteEepromCellAndWait(ULONG cell, UCHAR value)
+{
+    if (!QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)cell, value))
+        return false;
+    const LONGLONG limit = MicrosecondsNow() + EEPROM_WRITE_DELAY_MS * 1000LL;
+    for (;;) {
+        // A read of the cell is refused until the write cycle is over. The
+        // limit is looked at after the read, so a poll that came late (the
+        // process not scheduled) still counts when the part answers.
+        LONGLONG polled = MicrosecondsNow();
+        UCHAR readBack = 0;
+        if (QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)cell, &readBack))
+            return true;
+        if (MicrosecondsNow() >= limit)
+            return false;
+        while (MicrosecondsNow() - polled < EEPROM_POLL_SPACING_US)
+            Sleep(0);
+    }
+}
+
+bool WriteEepromCellsPolled(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
+                            ProgressRoutine progress)
+{
+    return WriteCellsWith(WriteEepromCellAndWait, first, cells, count, failedCell, progress);
 }

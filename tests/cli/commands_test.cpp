@@ -38,15 +38,54 @@ std::string Hex(unsigned long value)
     return text;
 }
 
-// The EEPROM cells `first` on, written one by one, then read back.
+std::string I2cWrite(size_t cell, unsigned char value)
+{
+    return "QZ573mWriteI2C(0x0, 0x50, " + Hex(cell) + ", " + Hex(value) + ") = 0x1";
+}
+
+std::string I2cRead(size_t cell, unsigned char value)
+{
+    return "QZ573mReadI2C(0x0, 0x50, " + Hex(cell) + ", out=" + Hex(value) + ") = 0x1";
+}
+
+// The EEPROM cells from cell 0 on, each written and its write cycle waited
+// for until a read of the cell is answered, then all read back.
 Calls WrittenAndReadBack(const std::string &cells)
 {
     Calls calls;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        calls.push_back(I2cWrite(i, (unsigned char)cells[i]));
+        calls.push_back(I2cRead(i, (unsigned char)cells[i]));
+    }
     for (size_t i = 0; i < cells.size(); ++i)
-        calls.push_back("QZ573mWriteI2C(0x0, 0x50, " + Hex(i) + ", " + Hex((unsigned char)cells[i]) + ") = 0x1");
-    for (size_t i = 0; i < cells.size(); ++i)
-        calls.push_back("QZ573mReadI2C(0x0, 0x50, " + Hex(i) + ", out=" + Hex((unsigned char)cells[i]) + ") = 0x1");
+        calls.push_back(I2cRead(i, (unsigned char)cells[i]));
     return calls;
+}
+
+bool IsRefusedRead(const std::string &call, const std::string &cellCall)
+{
+    return call.rfind(cellCall, 0) == 0 && call.find(", out=-) = 0x0") != std::string::npos;
+}
+
+// The calls without the reads the part refused during a write cycle: those
+// of the cell last written, until one is answered. How many there are is
+// the board's time.
+Calls WithoutRefusedPolls(const Calls &calls, size_t *refused = nullptr)
+{
+    Calls kept;
+    std::string polled;  // "QZ573mReadI2C(0x0, 0x50, CELL," after a write of CELL
+    for (const std::string &call : calls) {
+        if (!polled.empty() && IsRefusedRead(call, polled)) {
+            if (refused)
+                ++*refused;
+            continue;
+        }
+        polled.clear();
+        if (call.rfind("QZ573mWriteI2C(", 0) == 0)
+            polled = "QZ573mReadI2C(" + call.substr(15, call.rfind(", ", call.find(')')) - 15) + ",";
+        kept.push_back(call);
+    }
+    return kept;
 }
 
 // The identity image of 1A2B 3C4D 05 6E7F 9A8B.
@@ -99,7 +138,7 @@ const CommandCase kCases[] = {
      [] { return Calls{"QZ573mReadI2C(0x0, 0x50, 0x7, out=0xcc) = 0x1"}; },
      [] { WriteEeprom(0, "\xCC", 7); }},
     {"EepromWrite", "eeprom write 07 5a", 0, "", u8"写数据成功!\n",
-     [] { return Calls{"QZ573mWriteI2C(0x0, 0x50, 0x7, 0x5a) = 0x1"}; }, [] {},
+     [] { return Calls{I2cWrite(7, 0x5a), I2cRead(7, 0x5a)}; }, [] {},
      [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(6, 3)), "ff 5a ff"); }},
     {"EepromDump", "eeprom dump {dir}\\eeprom.bin", 0, "", u8"读EEPROM成功\n", nullptr,
      [] { WriteEeprom(0, BytesFromHex(kImage), 0x40); },
@@ -111,7 +150,12 @@ const CommandCase kCases[] = {
     {"EepromLoadWritesAllCellsAndVerifies", "eeprom load {dir}\\cells.bin", 0, "", u8"写EEPROM完成\n",
      [] { return WrittenAndReadBack(FlashPattern(256)); },
      [] { WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256)); },
-     [] { EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256))); }},
+     [] {
+         EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256)));
+         size_t refused = 0;
+         WithoutRefusedPolls(CommandCalls(), &refused);
+         EXPECT_GT(refused, 0u) << "the write cycles are waited for by asking the part, not by a pause";
+     }},
     {"IdentityWriteBurnsTheImageAndVerifies", "identity write 1a2b 3C4D 5 0x6e7f 9a8b", 0, "",
      u8"写EEPROM完成\n", [] { return WrittenAndReadBack(BytesFromHex(kImage)); },
      [] { WriteEeprom(0, std::string(256, '\xCC')); },
@@ -218,7 +262,7 @@ TEST_P(Command, Works)
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(WithoutCr(run.out), c.out);
     EXPECT_EQ(WithoutCr(run.err), c.err);
-    Calls calls = CommandCalls(c.chip);
+    Calls calls = WithoutRefusedPolls(CommandCalls(c.chip));
     if (c.calls) {
         EXPECT_EQ(calls, c.calls());
     }
