@@ -2,11 +2,12 @@
 // fields, the status line and the device-dependent buttons.
 #include <stdio.h>
 
-#include "app/chip_connection.h"
-#include "app/device_state.h"
 #include "app/main_dialog.h"
+#include "app/window_state.h"
+#include "device/chip_connection.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-#include "features/interrupt/interrupt.h"
+#include "features/interrupt/interrupt_routine.h"
 #include "ui/dialog_keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
@@ -53,7 +54,7 @@ void ShowDeviceResources(HWND window)
         snprintf(text, sizeof text, "%02lX", line);
         SetDlgItemTextA(window, IDC_IRQ_LINE, text);
     } else {
-        ShowErrorBox(window, "获得中断号失败!", CAPTION_NOTE);
+        ShowErrorBox(window, TEXT_NO_INT_LINE, CAPTION_NOTE);
         SetDlgItemTextA(window, IDC_IRQ_LINE, "");
     }
 
@@ -63,7 +64,7 @@ void ShowDeviceResources(HWND window)
         snprintf(text, sizeof text, "%04lX", g_ioBase);
         SetDlgItemTextA(window, IDC_IO_BASE, text);
     } else {
-        ShowErrorBox(window, "获得I/O基址失败!", CAPTION_NOTE);
+        ShowErrorBox(window, TEXT_NO_IO_BASE, CAPTION_NOTE);
         SetDlgItemTextA(window, IDC_IO_BASE, "");
     }
 }
@@ -77,8 +78,7 @@ void DoOpenDevice(HWND window)
     // No selection answers -1, whose low 8 bits give device number 255.
     LRESULT selection = SendDlgItemMessageA(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
     if (!OpenChip((UCHAR)selection)) {
-        snprintf(g_openText, sizeof g_openText, "无法打开设备%d,请确保设备已经插入",
-                 (int)g_deviceIndex);
+        snprintf(g_openText, sizeof g_openText, TEXT_OPEN_FAILED, (int)g_deviceIndex);
         ShowErrorBox(window, g_openText, CAPTION_INFO);
         return;
     }

@@ -1,8 +1,8 @@
 // PROBE573: a test tool for the QZ573 bus interface chip on its evaluation board.
 #include <windows.h>
 
-#include "app/device_state.h"
 #include "app/main_dialog.h"
+#include "app/window_state.h"
 #include "ui/resource_ids.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)

@@ -3,8 +3,9 @@
 
 #include <stdio.h>
 
-#include "app/device_state.h"
+#include "app/window_state.h"
 #include "device/device_library.h"
+#include "device/device_state.h"
 #include "features/eeprom/eeprom.h"
 #include "features/flash/flash.h"
 #include "features/help/help.h"
@@ -46,6 +47,13 @@ bool RequireOpenChip(HWND window)
         return true;
     ShowPlainBox(window, g_statusText, CAPTION_INFO);
     return false;
+}
+
+// The interrupt routine's notification, on the library's thread: the main
+// window reads the count when it handles the message.
+static void PostCountChanged(void)
+{
+    PostMessageA(g_hMainDlg, WM_INT_COUNT, 0, 0);
 }
 
 static void ShowInterruptCount(HWND window)
@@ -108,9 +116,10 @@ INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_INITDIALOG:
         g_hMainDlg = window;
+        SetInterruptNotification(PostCountChanged);
         InitMainDialog(window);
         if (!DeviceLibraryUsable()) {  // before anything else happens
-            ShowErrorBox(window, "无法加载QZ573的DLL", CAPTION_INFO);
+            ShowErrorBox(window, TEXT_NO_LIBRARY, CAPTION_INFO);
             EndDialog(window, EXIT_CODE_NO_LIBRARY);
             return TRUE;
         }

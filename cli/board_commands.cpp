@@ -1,16 +1,29 @@
 // info and interrupt: what the open found out with the configuration
 // header's ids, and the GP0 pulse counted through the interrupt routine.
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "features/interrupt/gp0_register.h"
-#include "features/interrupt/interrupt.h"
+#include "features/interrupt/interrupt_routine.h"
 
 // How long a pulse's interrupt may take to arrive, and how long further
 // interrupts are waited for that should not come.
 #define INTERRUPT_WAIT_MS 1000
 #define INTERRUPT_SETTLE_MS 50
-#define INTERRUPT_POLL_MS 1
+
+// Set by the interrupt routine's notification after each count; auto-reset.
+static HANDLE s_countChanged;
+
+static void SignalCountChanged(void)
+{
+    SetEvent(s_countChanged);
+}
+
+void WatchInterrupts(void)
+{
+    s_countChanged = CreateEventA(NULL, FALSE, FALSE, NULL);
+    SetInterruptNotification(SignalCountChanged);
+}
 
 static bool ReadConfigWord(UCHAR offset, USHORT *value)
 {
@@ -60,12 +73,16 @@ bool ParseInterruptCount(Request &request)
            ParseDecimalArgument(request, request.positional[0], "次数", 1, 10000, &request.count);
 }
 
+// The count is read before each wait: a notification that came between
+// the read and the wait has left the event set.
 static bool WaitForCount(LONG count, DWORD ms)
 {
-    for (DWORD waited = 0; InterruptCount() < count; waited += INTERRUPT_POLL_MS) {
+    DWORD start = GetTickCount();
+    while (InterruptCount() < count) {
+        DWORD waited = GetTickCount() - start;
         if (waited >= ms)
             return false;
-        Sleep(INTERRUPT_POLL_MS);
+        WaitForSingleObject(s_countChanged, ms - waited);
     }
     return true;
 }
@@ -97,7 +114,7 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
     LONG arrived = SettledInterruptCount() - before;
     PrintResult("%ld", arrived);
     if (arrived < (LONG)request.count) {
-        PrintMessage("请确保INT#与A15连接,否则将不会产生中断");
+        PrintMessage(TEXT_INT_WIRING);
         return EXIT_FAILED;
     }
     if (arrived > (LONG)request.count) {  // the routine did not release the level

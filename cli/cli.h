@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "device/access_texts.h"
 #include "features/eeprom/eeprom_operations.h"
 #include "features/flash/flash_operations.h"
 #include "features/flash/image_file.h"
@@ -134,12 +135,7 @@ int RunInterrupt(const Request &request, const ChipOpening &opening);
 int RunSelftest(const Request &request, const ChipOpening &opening);
 
 // Shared by the commands.
-// The GUI's texts for what the byte panels and the EEPROM report.
-#define TEXT_READ_FAILED "读数据失败!"
-#define TEXT_PATH_TOO_LONG "文件路径太长"
-#define TEXT_EEPROM_READ_FAILED "读EEPROM失败,可能EEPROM损坏或没有连接"
-#define TEXT_NO_IO_BASE "获得I/O基址失败!"
-// "写数据成功!" or "写数据失败!", and the exit code.
+// TEXT_WRITE_DONE or TEXT_WRITE_FAILED, and the exit code.
 int SayWriteOutcome(BOOL written);
 // Says `doneText` or `failedText` as `done` is; the exit code.
 int SayOutcome(BOOL done, const char *doneText, const char *failedText);
@@ -147,6 +143,9 @@ int SayOutcome(BOOL done, const char *doneText, const char *failedText);
 bool RequireIoBase(const ChipOpening &opening);
 // The configuration header's five ids; false when a read failed.
 bool ReadHeaderIdentity(BusIdentity *identity);
+// Makes the interrupt routine tell the commands of each count (at start,
+// before the chip is opened).
+void WatchInterrupts(void);
 // Pulses GP0 and waits for the interrupt it brings; false when none came.
 bool PulseAndWait(void);
 // Waits for further interrupts that should not come, then gives the count.

@@ -2,12 +2,9 @@
 // the same operations as the I2C panel and the identity window.
 #include <stdlib.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-
-#define TEXT_EEPROM_WRITE_FAILED "写EEPROM失败,可能EEPROM损坏或没有连接"
-#define TEXT_EEPROM_WRITTEN "写EEPROM完成"
 
 bool ParseEepromAccess(Request &request)
 {

@@ -3,11 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-
-#define TEXT_FLASH_TOO_LARGE "只能打开小于64K的文件"
 
 bool ParseSpiSet(Request &request)
 {
@@ -27,7 +25,7 @@ bool ParseSpiSet(Request &request)
 int RunSpiSet(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
-    return SayOutcome(QZ573SetStream(g_deviceIndex, request.mode), "设置SPI成功", "设置SPI失败");
+    return SayOutcome(QZ573SetStream(g_deviceIndex, request.mode), TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
 }
 
 int RunFlashId(const Request &request, const ChipOpening &opening)
@@ -39,7 +37,7 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
     if (ReadSpiFlashId(answer))
         PrintResult("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
     if (!IsFlashIdAnswer(answer)) {
-        PrintMessage("FLASH已经损坏,或者没有连接");
+        PrintMessage(TEXT_NO_FLASH);
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -51,26 +49,13 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
     StartProgress("读FLASH");
     FlashDumpOutcome outcome = DumpFlashToFile(request.file, ShowProgress);
     EndProgress();
-    switch (outcome) {
-    case FLASH_DUMP_PATH_TOO_LONG:
-        PrintMessage(TEXT_PATH_TOO_LONG);
-        return EXIT_FAILED;
-    case FLASH_DUMP_READ_FAILED:
-        PrintMessage("读FLASH失败");
-        return EXIT_FAILED;
-    case FLASH_DUMP_WRITE_FAILED:
-        PrintMessage("写文件失败");
-        return EXIT_FAILED;
-    case FLASH_DUMPED:
-        break;
-    }
-    PrintMessage("读FLASH成功");
-    return EXIT_DONE;
+    PrintMessage("%s", FlashDumpText(outcome));
+    return outcome == FLASH_DUMPED ? EXIT_DONE : EXIT_FAILED;
 }
 
 static bool EraseAndSay(void)
 {
-    return SayOutcome(EraseWholeFlash(), "擦除FLASH成功", "擦除FLASH失败") == EXIT_DONE;
+    return SayOutcome(EraseWholeFlash(), TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)
@@ -83,21 +68,9 @@ int RunFlashErase(const Request &request, const ChipOpening &opening)
 static int ProgramAndSay(const UCHAR *image, DWORD size)
 {
     DWORD difference = 0;
-    switch (ProgramFlash(image, size, &difference)) {
-    case FLASH_WRITE_FAILED:
-        PrintMessage("写FLASH失败");
-        return EXIT_FAILED;
-    case FLASH_READ_BACK_FAILED:
-        PrintMessage("读FLASH失败");
-        return EXIT_FAILED;
-    case FLASH_VERIFY_FAILED:
-        PrintMessage("校验FLASH失败,地址%04lX", difference);
-        return EXIT_FAILED;
-    case FLASH_PROGRAMMED:
-        break;
-    }
-    PrintMessage("写FLASH完成");
-    return EXIT_DONE;
+    FlashProgramOutcome outcome = ProgramFlash(image, size, &difference);
+    PrintMessage(FlashProgramText(outcome), difference);
+    return outcome == FLASH_PROGRAMMED ? EXIT_DONE : EXIT_FAILED;
 }
 
 int RunFlashWrite(const Request &request, const ChipOpening &opening)
@@ -125,17 +98,8 @@ int RunFlashVerify(const Request &request, const ChipOpening &opening)
     FlashVerifyOutcome outcome = VerifyFlash(image, size, &difference, ShowProgress);
     EndProgress();
     free(image);
-    switch (outcome) {
-    case FLASH_READ_FAILED:
-        PrintMessage("读FLASH失败");
-        return EXIT_FAILED;
-    case FLASH_DIFFERENT:
+    if (outcome == FLASH_DIFFERENT)
         PrintResult("%04lX", difference);
-        PrintMessage("校验FLASH失败,地址%04lX", difference);
-        return EXIT_FAILED;
-    case FLASH_SAME:
-        break;
-    }
-    PrintMessage("校验FLASH成功");
-    return EXIT_DONE;
+    PrintMessage(FlashVerifyText(outcome), difference);
+    return outcome == FLASH_SAME ? EXIT_DONE : EXIT_FAILED;
 }

@@ -1,12 +1,12 @@
 // qz573: each command checks its command line, makes sure the device
 // library can be had, opens the chip as 打开设备 does, does its work and
 // closes the chip again.
-#include "app/chip_connection.h"
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/chip_connection.h"
 #include "device/device_library.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-#include "features/interrupt/interrupt.h"
+#include "features/interrupt/interrupt_routine.h"
 
 // clang-format off
 const CommandForm kCommands[] = {
@@ -57,7 +57,7 @@ static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
     opening.driverVersion = QZ573GetDrvVersion();
     opening.lineKnown = QZ573mGetIntLine(g_deviceIndex, &opening.line) != FALSE;
     if (!opening.lineKnown)
-        PrintMessage("获得中断号失败!");
+        PrintMessage(TEXT_NO_INT_LINE);
     opening.baseKnown = QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase) != FALSE;
     if (!opening.baseKnown)
         PrintMessage(TEXT_NO_IO_BASE);
@@ -78,13 +78,14 @@ int main(int argc, char **argv)
     if (parsed != EXIT_DONE)
         return parsed < 0 ? EXIT_DONE : parsed;
 
+    WatchInterrupts();
     if (!DeviceLibraryUsable()) {
-        PrintMessage("无法加载QZ573的DLL");
+        PrintMessage(TEXT_NO_LIBRARY);
         return EXIT_NO_LIBRARY;
     }
     ChipOpening opening = OpenAsTheMainWindowDoes(request.device);
     if (!opening.opened && request.command->run != RunSelftest) {
-        PrintMessage("无法打开设备%d,请确保设备已经插入", (int)request.device);
+        PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);

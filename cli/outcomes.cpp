@@ -9,7 +9,7 @@ int SayOutcome(BOOL done, const char *doneText, const char *failedText)
     return done ? EXIT_DONE : EXIT_FAILED;
 }
 
-int SayWriteOutcome(BOOL written) { return SayOutcome(written, "写数据成功!", "写数据失败!"); }
+int SayWriteOutcome(BOOL written) { return SayOutcome(written, TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
 
 UCHAR *LoadImageOrSay(const char *path, DWORD largest, const char *tooLarge, DWORD *size)
 {
@@ -18,29 +18,14 @@ UCHAR *LoadImageOrSay(const char *path, DWORD largest, const char *tooLarge, DWO
         return NULL;
     }
     UCHAR *image = NULL;
-    switch (LoadImageFile(path, largest, &image, size)) {
-    case IMAGE_OPEN_FAILED:
-        PrintMessage("创建/打开文件出错");
-        break;
-    case IMAGE_SIZE_FAILED:
-        PrintMessage("获取文件的大小错误");
-        break;
-    case IMAGE_TOO_LARGE:
-        PrintMessage("%s", tooLarge);
-        break;
-    case IMAGE_NO_MEMORY:
-        PrintMessage("分配缓冲区错误");
-        break;
-    case IMAGE_READ_FAILED:
-        PrintMessage("读文件出错");
-        break;
-    case IMAGE_LOADED:
+    ImageLoadOutcome outcome = LoadImageFile(path, largest, &image, size);
+    if (outcome == IMAGE_LOADED)
         return image;
-    }
+    PrintMessage("%s", ImageLoadText(outcome, tooLarge));
     return NULL;
 }
 
 void SayImageSaveFailure(ImageSaveOutcome outcome)
 {
-    PrintMessage(outcome == IMAGE_PATH_TOO_LONG ? TEXT_PATH_TOO_LONG : "写文件失败");
+    PrintMessage("%s", ImageSaveText(outcome));
 }

@@ -2,8 +2,8 @@
 // Values print in their natural order, most significant digit first.
 #include <string.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 
 bool ParseIoAccess(Request &request)
@@ -20,9 +20,9 @@ bool ParseIoAccess(Request &request)
         return false;
     // Checked on the address as given, offset or absolute, as the main window does.
     if (request.bytes == 2 && request.address % 2 != 0)
-        return UsageError(request, "请输入能存储字的起始地址");
+        return UsageError(request, TEXT_WORD_ADDRESS);
     if (request.bytes == 4 && request.address % 4 != 0)
-        return UsageError(request, "请输入能存储双字的起始地址!");
+        return UsageError(request, TEXT_DWORD_ADDRESS);
     if (request.positionalCount < 2)
         return true;
     ULONG largest = request.bytes == 1 ? 0xFF : request.bytes == 2 ? 0xFFFF : 0xFFFFFFFF;

@@ -3,10 +3,12 @@
 // check failed.
 #include <stdio.h>
 
-#include "app/device_state.h"
 #include "cli/cli.h"
+#include "device/chip_connection.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
-#include "features/interrupt/interrupt.h"
+#include "features/interrupt/gp0_register.h"
+#include "features/interrupt/interrupt_routine.h"
 
 #define REASON_SIZE 160
 
@@ -48,7 +50,7 @@ static bool CheckConfig(Selftest &test, const ChipOpening &opening, BusIdentity 
     else if (bar0 != (g_ioBase | 1))
         snprintf(test.reason, sizeof test.reason, "BAR0为%08lX,I/O基址为%04lX", bar0, g_ioBase);
     else if (!opening.lineKnown)
-        snprintf(test.reason, sizeof test.reason, "获得中断号失败!");
+        snprintf(test.reason, sizeof test.reason, TEXT_NO_INT_LINE);
     else if (line != opening.line)
         snprintf(test.reason, sizeof test.reason, "中断线为%02X,库报告%02lX", line, opening.line);
     else
@@ -87,10 +89,10 @@ static bool CheckFlash(Selftest &test)
     if (exchanged && IsFlashIdAnswer(answer))
         return true;
     if (exchanged)
-        snprintf(test.reason, sizeof test.reason, "FLASH已经损坏,或者没有连接 (%02X %02X %02X %02X)",
+        snprintf(test.reason, sizeof test.reason, TEXT_NO_FLASH " (%02X %02X %02X %02X)",
                  answer[0], answer[1], answer[2], answer[3]);
     else
-        snprintf(test.reason, sizeof test.reason, "FLASH已经损坏,或者没有连接");
+        snprintf(test.reason, sizeof test.reason, TEXT_NO_FLASH);
     return false;
 }
 
@@ -106,7 +108,7 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
     if (arrived == 1)
         return true;
     if (arrived == 0)
-        snprintf(test.reason, sizeof test.reason, "请确保INT#与A15连接,否则将不会产生中断");
+        snprintf(test.reason, sizeof test.reason, TEXT_INT_WIRING);
     else
         snprintf(test.reason, sizeof test.reason, "一次脉冲产生了%ld次中断", arrived);
     return false;
@@ -117,8 +119,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     static const char *const kAfterOpen[] = {"config", "eeprom", "identity", "flash", "interrupt"};
     Selftest test = {};
     if (!opening.opened) {
-        snprintf(test.reason, sizeof test.reason, "无法打开设备%d,请确保设备已经插入",
-                 (int)request.device);
+        snprintf(test.reason, sizeof test.reason, TEXT_OPEN_FAILED, (int)request.device);
         Report(test, "open", false);
         for (const char *check : kAfterOpen)
             Skip(check, "设备没有打开");

@@ -5,6 +5,7 @@
 #   PROBE573.EXE        the tool, to run beside the maker's QZ573DLL.DLL
 #   qz573.exe           the console companion, when it is built
 #   USERGUIDE.TXT       the user's guide in Simplified Chinese
+#   LICENSE.TXT         the licence (LICENSE, with CR LF line ends)
 #   demo/PROBE573.EXE   the same tool, and qz573.exe when it is built,
 #   demo/QZ573DLL.DLL   beside the simulated board
 #   demo/QZ573SIM.INI   whose board file keeps the memories in demo/state
@@ -22,6 +23,9 @@ set(PROBE_PACKAGE_DIR ${CMAKE_BINARY_DIR}/release)
 set(PROBE_PACKAGE_ZIP ${PROBE_PACKAGE_DIR}/${PROBE_PACKAGE_NAME}.zip)
 configure_file(${CMAKE_SOURCE_DIR}/demo/QZ573SIM.INI ${CMAKE_BINARY_DIR}/generated/QZ573SIM.INI
                @ONLY NEWLINE_STYLE CRLF)
+# The licence holds no @ to replace; configured only for its line ends.
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/generated/LICENSE.TXT
+               @ONLY NEWLINE_STYLE CRLF)
 
 # The exes and the DLL go in stripped (CPACK_STRIP_FILES); the simulator's
 # import library stays out.
@@ -31,6 +35,7 @@ install(TARGETS qz573sim RUNTIME DESTINATION demo
         ARCHIVE DESTINATION lib COMPONENT import_library EXCLUDE_FROM_ALL)
 install(FILES ${CMAKE_BINARY_DIR}/generated/QZ573SIM.INI DESTINATION demo)
 install(FILES ${CMAKE_BINARY_DIR}/generated/USERGUIDE.TXT DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/generated/LICENSE.TXT DESTINATION .)
 
 # The console companion beside each PROBE573.EXE when the build has one, and
 # the guide, which lists it then: settled at the end of the top

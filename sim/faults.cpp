@@ -1,18 +1,14 @@
 #include "sim/faults.h"
 
+#include "device/library_functions.h"
 #include "sim/text_util.h"
 
 namespace qz573sim {
 
 namespace {
-const char* const kFunctions[] = {
-    "QZ573mOpenDevice",  "QZ573mCloseDevice",   "QZ573GetVersion",     "QZ573GetDrvVersion",
-    "QZ573mGetIntLine",  "QZ573mGetIoBaseAddr", "QZ573mSetIntRoutine", "QZ573mReadIoByte",
-    "QZ573mReadIoWord",  "QZ573mReadIoDword",   "QZ573mWriteIoByte",   "QZ573mWriteIoWord",
-    "QZ573mWriteIoDword", "QZ573mReadConfig",   "QZ573mWriteConfig",   "QZ573mReadI2C",
-    "QZ573mWriteI2C",    "QZ573SetStream",      "QZ573StreamSPI",      "QZ571mReadFlash",
-    "QZ571mWriteFlash",  "QZ571mLockFlash",     "QZ571mEarseFlash",
-};
+#define LIBRARY_FUNCTION(name, bytes) #name,
+const char* const kFunctions[] = {LIBRARY_FUNCTIONS};
+#undef LIBRARY_FUNCTION
 }  // namespace
 
 std::string LibraryFunctionNamed(const std::string& name) {

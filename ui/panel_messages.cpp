@@ -7,9 +7,9 @@
 void ShowWriteOutcome(HWND dialog, BOOL written)
 {
     if (written)
-        ShowPlainBox(dialog, "写数据成功!", CAPTION_NOTE);
+        ShowPlainBox(dialog, TEXT_WRITE_DONE, CAPTION_NOTE);
     else
-        ShowErrorBox(dialog, "写数据失败!", CAPTION_NOTE);
+        ShowErrorBox(dialog, TEXT_WRITE_FAILED, CAPTION_NOTE);
 }
 
 void ShowReadOutcome(HWND dialog, BOOL read, int fieldId, UCHAR value)

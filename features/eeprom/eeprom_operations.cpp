@@ -7,7 +7,7 @@
 
 #include <string.h>
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 
 #define IMAGE_VID 0x04

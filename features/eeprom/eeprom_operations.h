@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "app/progress.h"
+#include "device/progress.h"
 
 // The board's 24C02 answers at this I2C device address; 256 cells.
 #define EEPROM_I2C_ADDRESS 0x50
@@ -56,5 +56,10 @@ bool WriteEepromCellAndWait(ULONG cell, UCHAR value);
 // undone); `*failedCell` names it.
 bool WriteEepromCellsPolled(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
                             ProgressRoutine progress);
+
+// What both programs say of the identity image and the cells written.
+#define TEXT_EEPROM_READ_FAILED "读EEPROM失败,可能EEPROM损坏或没有连接"
+#define TEXT_EEPROM_WRITE_FAILED "写EEPROM失败,可能EEPROM损坏或没有连接"
+#define TEXT_EEPROM_WRITTEN "写EEPROM完成"
 
 #endif

@@ -1,5 +1,5 @@
 // IDC_I2C_GO: read or write one EEPROM cell from the main window.
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "features/eeprom/eeprom.h"
 #include "ui/hex_field.h"

@@ -1,7 +1,7 @@
 // IDD_IDENTITY: the bus identity held in the EEPROM, shown at opening and
 // burned on IDC_ID_BURN. It has no owner, so the main window stays usable;
 // IDC_IDENTITY stays disabled meanwhile so that only one can be open.
-#include "app/device_state.h"
+#include "app/window_state.h"
 #include "features/eeprom/eeprom.h"
 #include "ui/dialog_keyboard.h"
 #include "ui/hex_field.h"

@@ -3,7 +3,7 @@
 // identifiers are shown high byte first.
 #include <stdio.h>
 
-#include "app/device_state.h"
+#include "app/window_state.h"
 #include "features/eeprom/eeprom.h"
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
@@ -27,7 +27,7 @@ void ReadIdentityImage(void)
     BeginWaitCursor();
     if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE, NULL)) {
         // Nothing was written: say it was the read that failed.
-        ShowPlainBox(g_hIdentityDlg, "读EEPROM失败,可能EEPROM损坏或没有连接", CAPTION_INFO);
+        ShowPlainBox(g_hIdentityDlg, TEXT_EEPROM_READ_FAILED, CAPTION_INFO);
         return;
     }
     // The constant bytes are not checked: any image is shown as it stands.
@@ -62,8 +62,8 @@ void WriteIdentityImage(void)
     BeginWaitCursor();
     if (!WriteEepromCells(0, image, IDENTITY_IMAGE_SIZE, &failedCell, NULL)) {
         // The cells before the failed one keep their new bytes; nothing is undone.
-        ShowPlainBox(g_hIdentityDlg, "写EEPROM失败,可能EEPROM损坏或没有连接", CAPTION_INFO);
+        ShowPlainBox(g_hIdentityDlg, TEXT_EEPROM_WRITE_FAILED, CAPTION_INFO);
         return;
     }
-    ShowPlainBox(g_hIdentityDlg, "写EEPROM完成", CAPTION_INFO);
+    ShowPlainBox(g_hIdentityDlg, TEXT_EEPROM_WRITTEN, CAPTION_INFO);
 }

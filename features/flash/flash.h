@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "features/flash/flash_operations.h"
+#include "features/flash/image_file.h"
 
 // The path last chosen with "打开文件", kept for the life of the process.
 #define FLASH_PATH_SIZE 256
@@ -26,7 +27,5 @@ void FlashErase(void);
 // Every message of the flash dialog: caption 信息提示, owned by the dialog.
 void ShowFlashBox(const char *text);
 void ShowFlashError(const char *text);
-// A path is never cut: a longer one is refused with this text.
-#define FLASH_PATH_TOO_LONG "文件路径太长"
 
 #endif

@@ -2,7 +2,7 @@
 // the one way its commands report.
 #include "features/flash/flash.h"
 
-#include "app/device_state.h"
+#include "app/window_state.h"
 #include "ui/dialog_keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"

@@ -34,18 +34,10 @@ void FlashReadToFile(void)
     if (!ChooseTarget(target, sizeof target))
         return;
     BeginWaitCursor();
-    switch (DumpFlashToFile(target, NULL)) {
-    case FLASH_DUMP_PATH_TOO_LONG:  // also when no new file's name fits beside it
-        ShowFlashError(FLASH_PATH_TOO_LONG);
-        return;
-    case FLASH_DUMP_READ_FAILED:
-        ShowFlashError("读FLASH失败");
-        return;
-    case FLASH_DUMP_WRITE_FAILED:
-        ShowFlashError("写文件失败");
-        return;
-    case FLASH_DUMPED:
-        break;
-    }
-    ShowFlashBox("读FLASH成功");
+    // A path too long also when no new file's name fits beside it.
+    FlashDumpOutcome outcome = DumpFlashToFile(target, NULL);
+    if (outcome == FLASH_DUMPED)
+        ShowFlashBox(FlashDumpText(outcome));
+    else
+        ShowFlashError(FlashDumpText(outcome));
 }

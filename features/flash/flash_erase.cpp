@@ -7,7 +7,7 @@ void FlashErase(void)
 {
     BeginWaitCursor();
     if (EraseWholeFlash())
-        ShowFlashBox("擦除FLASH成功");
+        ShowFlashBox(TEXT_FLASH_ERASED);
     else
-        ShowFlashError("擦除FLASH失败");
+        ShowFlashError(TEXT_FLASH_ERASE_FAILED);
 }

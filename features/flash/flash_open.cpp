@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "app/device_state.h"
+#include "app/window_state.h"
 #include "features/flash/file_dialogs.h"
 #include "ui/resource_ids.h"
 
@@ -28,7 +28,7 @@ void FlashOpenFile(void)
 
     // A cut path could name another file: refuse it whole.
     if (strlen(chosen) >= sizeof g_flashFilePath) {
-        ShowFlashError(FLASH_PATH_TOO_LONG);
+        ShowFlashError(TEXT_PATH_TOO_LONG);
         return;
     }
     memset(g_flashFilePath, 0, sizeof g_flashFilePath);

@@ -1,6 +1,6 @@
 #include "features/flash/flash_operations.h"
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "features/flash/image_file.h"
 
@@ -92,4 +92,42 @@ FlashDumpOutcome DumpFlashToFile(const char *target, ProgressRoutine progress)
         break;
     }
     return FLASH_DUMPED;
+}
+
+#define TEXT_FLASH_READ_FAILED "读FLASH失败"
+#define TEXT_FLASH_DIFFERENT "校验FLASH失败,地址%04lX"
+
+const char *FlashVerifyText(FlashVerifyOutcome outcome)
+{
+    static const char *const kTexts[] = {
+        "校验FLASH成功",         // FLASH_SAME
+        TEXT_FLASH_READ_FAILED,  // FLASH_READ_FAILED
+        TEXT_FLASH_DIFFERENT,    // FLASH_DIFFERENT
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == FLASH_DIFFERENT + 1, "one text per outcome");
+    return kTexts[outcome];
+}
+
+const char *FlashProgramText(FlashProgramOutcome outcome)
+{
+    static const char *const kTexts[] = {
+        "写FLASH完成",           // FLASH_PROGRAMMED
+        "写FLASH失败",           // FLASH_WRITE_FAILED
+        TEXT_FLASH_READ_FAILED,  // FLASH_READ_BACK_FAILED
+        TEXT_FLASH_DIFFERENT,    // FLASH_VERIFY_FAILED
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == FLASH_VERIFY_FAILED + 1, "one text per outcome");
+    return kTexts[outcome];
+}
+
+const char *FlashDumpText(FlashDumpOutcome outcome)
+{
+    static const char *const kTexts[] = {
+        "读FLASH成功",           // FLASH_DUMPED
+        TEXT_PATH_TOO_LONG,      // FLASH_DUMP_PATH_TOO_LONG
+        TEXT_FLASH_READ_FAILED,  // FLASH_DUMP_READ_FAILED
+        TEXT_FILE_WRITE_FAILED,  // FLASH_DUMP_WRITE_FAILED
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == FLASH_DUMP_WRITE_FAILED + 1, "one text per outcome");
+    return kTexts[outcome];
 }

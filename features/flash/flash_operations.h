@@ -7,12 +7,14 @@
 
 #include <windows.h>
 
-#include "app/progress.h"
+#include "device/progress.h"
 
 // The mode handed to QZ573SetStream: bit 0 the clock, bit 1 the I/O lines.
 typedef ULONG SpiMode;
 #define SPI_MODE_CLOCK_15M6 0x1  // clear: 31.3 MHz
 #define SPI_MODE_FOUR_LINES 0x2  // clear: SPI3
+#define TEXT_SPI_SET "设置SPI成功"
+#define TEXT_SPI_SET_FAILED "设置SPI失败"
 
 // The 25VF512: 64 KiB, read in chunks of 256 bytes.
 #define FLASH_SIZE 0x10000
@@ -22,10 +24,16 @@ typedef ULONG SpiMode;
 bool ReadSpiFlashId(UCHAR *answer);
 // True when the answer is the 25VF512's: maker code BF and device code 48, twice.
 bool IsFlashIdAnswer(const UCHAR *answer);
+#define TEXT_NO_FLASH "FLASH已经损坏,或者没有连接"
 
 // Clears the block protection (its result is not examined: the erase
 // reports), then erases the whole flash; true when erased.
 bool EraseWholeFlash(void);
+#define TEXT_FLASH_ERASED "擦除FLASH成功"
+#define TEXT_FLASH_ERASE_FAILED "擦除FLASH失败"
+
+// An image file for the flash holds at most FLASH_SIZE bytes (65,536 still pass).
+#define TEXT_FLASH_TOO_LARGE "只能打开小于64K的文件"
 
 // The whole flash, in 256-byte chunks at their own offsets; false at the
 // first chunk that fails (nothing after it is read).
@@ -51,5 +59,12 @@ enum FlashDumpOutcome { FLASH_DUMPED, FLASH_DUMP_PATH_TOO_LONG, FLASH_DUMP_READ_
 // too long is refused before anything is read, and any failure leaves the
 // target as it was.
 FlashDumpOutcome DumpFlashToFile(const char *target, ProgressRoutine progress);
+
+// What both programs say of each outcome, the first one's being done. The
+// texts are formats: FLASH_DIFFERENT's and FLASH_VERIFY_FAILED's take the
+// first differing address (a DWORD), the others take nothing.
+const char *FlashVerifyText(FlashVerifyOutcome outcome);
+const char *FlashProgramText(FlashProgramOutcome outcome);
+const char *FlashDumpText(FlashDumpOutcome outcome);
 
 #endif

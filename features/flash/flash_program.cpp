@@ -6,8 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/device_state.h"
-#include "features/flash/image_file.h"
+#include "app/window_state.h"
 #include "ui/resource_ids.h"
 #include "ui/wait_cursor.h"
 
@@ -21,7 +20,7 @@ static bool TakePath(char *path)
 {
     int length = GetDlgItemTextA(g_hSpiTestDlg, IDC_FLASH_PATH, path, PATH_FIELD_SIZE);
     if (length >= MAX_PATH) {
-        ShowFlashError(FLASH_PATH_TOO_LONG);
+        ShowFlashError(TEXT_PATH_TOO_LONG);
         return false;
     }
     if (length == 0)  // the stored path always fits: it is shorter than the field's buffer
@@ -37,25 +36,10 @@ static bool TakePath(char *path)
 static UCHAR *LoadFlashImage(const char *path, DWORD *size)
 {
     UCHAR *image = NULL;
-    switch (LoadImageFile(path, FLASH_SIZE, &image, size)) {
-    case IMAGE_OPEN_FAILED:
-        ShowFlashError("创建/打开文件出错");
-        break;
-    case IMAGE_SIZE_FAILED:
-        ShowFlashError("获取文件的大小错误");
-        break;
-    case IMAGE_TOO_LARGE:
-        ShowFlashError("只能打开小于64K的文件");  // 65,536 bytes still pass
-        break;
-    case IMAGE_NO_MEMORY:
-        ShowFlashError("分配缓冲区错误");
-        break;
-    case IMAGE_READ_FAILED:
-        ShowFlashError("读文件出错");
-        break;
-    case IMAGE_LOADED:
+    ImageLoadOutcome outcome = LoadImageFile(path, FLASH_SIZE, &image, size);
+    if (outcome == IMAGE_LOADED)
         return image;
-    }
+    ShowFlashError(ImageLoadText(outcome, TEXT_FLASH_TOO_LARGE));
     return NULL;
 }
 
@@ -71,22 +55,12 @@ void FlashWriteFromFile(void)
         return;
 
     DWORD difference = 0;
-    switch (ProgramFlash(image, size, &difference)) {
-    case FLASH_WRITE_FAILED:
-        ShowFlashError("写FLASH失败");
-        break;
-    case FLASH_READ_BACK_FAILED:
-        ShowFlashError("读FLASH失败");
-        break;
-    case FLASH_VERIFY_FAILED: {
-        char text[32];
-        snprintf(text, sizeof text, "校验FLASH失败,地址%04lX", difference);
-        ShowFlashError(text);
-        break;
-    }
-    case FLASH_PROGRAMMED:
-        ShowFlashBox("写FLASH完成");
-        break;
-    }
+    FlashProgramOutcome outcome = ProgramFlash(image, size, &difference);
     free(image);
+    char text[32];
+    snprintf(text, sizeof text, FlashProgramText(outcome), difference);
+    if (outcome == FLASH_PROGRAMMED)
+        ShowFlashBox(text);
+    else
+        ShowFlashError(text);
 }

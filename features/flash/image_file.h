@@ -24,6 +24,16 @@ enum ImageSaveOutcome {
     IMAGE_SAVE_FAILED     // the target is as it was
 };
 
+// What both programs say of an outcome: null for IMAGE_LOADED and
+// IMAGE_SAVED; for IMAGE_TOO_LARGE the caller's own `tooLarge` text, which
+// names the size it takes.
+const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge);
+const char *ImageSaveText(ImageSaveOutcome outcome);
+
+// A path is never cut: a longer one is refused with this text.
+#define TEXT_PATH_TOO_LONG "文件路径太长"
+#define TEXT_FILE_WRITE_FAILED "写文件失败"
+
 // True for a path the file functions take whole (shorter than MAX_PATH).
 bool PathFits(const char *path);
 // Writes `size` bytes to a new file beside `target`, under a name no

@@ -33,6 +33,31 @@ ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, D
     return outcome;
 }
 
+const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge)
+{
+    static const char *const kTexts[] = {
+        NULL,                  // IMAGE_LOADED
+        "创建/打开文件出错",   // IMAGE_OPEN_FAILED
+        "获取文件的大小错误",  // IMAGE_SIZE_FAILED
+        NULL,                  // IMAGE_TOO_LARGE: the caller's
+        "分配缓冲区错误",      // IMAGE_NO_MEMORY
+        "读文件出错",          // IMAGE_READ_FAILED
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == IMAGE_READ_FAILED + 1, "one text per outcome");
+    return outcome == IMAGE_TOO_LARGE ? tooLarge : kTexts[outcome];
+}
+
+const char *ImageSaveText(ImageSaveOutcome outcome)
+{
+    static const char *const kTexts[] = {
+        NULL,                // IMAGE_SAVED
+        TEXT_PATH_TOO_LONG,  // IMAGE_PATH_TOO_LONG
+        TEXT_FILE_WRITE_FAILED,  // IMAGE_SAVE_FAILED
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == IMAGE_SAVE_FAILED + 1, "one text per outcome");
+    return kTexts[outcome];
+}
+
 bool PathFits(const char *path)
 {
     return strlen(path) < MAX_PATH;

@@ -2,8 +2,9 @@
 // the flash before the flash dialog opens.
 #include "features/flash/flash.h"
 
-#include "app/device_state.h"
 #include "app/main_dialog.h"
+#include "app/window_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
@@ -25,9 +26,9 @@ void DoSpiSet(HWND dialog)
     if (!RequireOpenChip(dialog))
         return;
     if (QZ573SetStream(g_deviceIndex, mode))
-        ShowPlainBox(dialog, "设置SPI成功", CAPTION_INFO);
+        ShowPlainBox(dialog, TEXT_SPI_SET, CAPTION_INFO);
     else
-        ShowErrorBox(dialog, "设置SPI失败", CAPTION_INFO);
+        ShowErrorBox(dialog, TEXT_SPI_SET_FAILED, CAPTION_INFO);
 }
 
 void DoSpiTest(HWND dialog)
@@ -38,7 +39,7 @@ void DoSpiTest(HWND dialog)
     BeginWaitCursor();
     ReadSpiFlashId(answer);  // the answer bytes alone decide
     if (!IsFlashIdAnswer(answer)) {
-        ShowPlainBox(dialog, "FLASH已经损坏,或者没有连接", CAPTION_INFO);
+        ShowPlainBox(dialog, TEXT_NO_FLASH, CAPTION_INFO);
         return;
     }
     EndWaitCursor();

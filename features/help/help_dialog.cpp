@@ -1,6 +1,6 @@
 // HelpDlgProc: the help window. It has no owner, so the main window stays
 // usable; IDC_HELP is disabled meanwhile so only one help window exists.
-#include "app/device_state.h"
+#include "app/window_state.h"
 #include "features/help/help.h"
 #include "ui/dialog_keyboard.h"
 #include "ui/resource_ids.h"

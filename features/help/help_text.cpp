@@ -1,7 +1,7 @@
 // The help text: what the tool does and how the board is wired for the
 // interrupt test, 23 lines joined by CR LF, each but the last ending in a
 // space. Kept in one constant so the dialog shows it exactly as written.
-#include "app/device_state.h"
+#include "app/window_state.h"
 #include "features/help/help.h"
 #include "ui/resource_ids.h"
 

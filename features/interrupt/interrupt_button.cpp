@@ -7,7 +7,7 @@
 
 void DoInterruptTest(HWND dialog)
 {
-    ShowPlainBox(dialog, "请确保INT#与A15连接,否则将不会产生中断", CAPTION_INFO);
+    ShowPlainBox(dialog, TEXT_INT_WIRING, CAPTION_INFO);
 
     // Only after the box has gone: the routine must never wait on a user.
     PulseGp0();

@@ -1,33 +1,32 @@
 // InterruptRoutine: called by the device library once per interrupt, on a
-// thread of the library's choosing. It touches no window but by posting,
-// shows nothing and never waits for the UI thread.
-#include <mutex>
+// thread of the library's choosing. It shows nothing, never waits for the
+// front end and reaches it only through the notification.
+#include "features/interrupt/interrupt_routine.h"
 
-#include "app/device_state.h"
 #include "features/interrupt/gp0_register.h"
-#include "features/interrupt/interrupt.h"
 
 std::atomic<LONG> g_interruptCount{0};
+static std::atomic<InterruptNotification> s_notification{nullptr};
 
 LONG InterruptCount(void)
 {
     return g_interruptCount.load();
 }
 
+void SetInterruptNotification(InterruptNotification notification)
+{
+    s_notification.store(notification);
+}
+
 VOID WINAPI InterruptRoutine(VOID)
 {
     ++g_interruptCount;
-    {
-        // GP0 high releases INT#; a level-triggered interrupt would
-        // otherwise stay asserted.
-        std::lock_guard<std::recursive_mutex> hold(g_gp0Lock);
-        ReadGp0Register();
-        g_gp0Byte |= GP0_HIGH;
-        WriteGp0Register();
-    }
-    // The main window reads the count when it handles the message, so a
-    // lost or merged message only delays the display. Without a main
-    // window (the console companion) the count alone tells.
-    if (g_hMainDlg)
-        PostMessageA(g_hMainDlg, WM_INT_COUNT, 0, 0);
+    // GP0 high releases INT#; a level-triggered interrupt would otherwise
+    // stay asserted.
+    SetGp0Level(true);
+    // The front end reads the count when it is told, so a lost or merged
+    // notification only delays the display.
+    InterruptNotification notification = s_notification.load();
+    if (notification)
+        notification();
 }

@@ -1,5 +1,5 @@
 // IDC_CFG_GO: one byte of the chip's configuration space, read or written.
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "features/registers/radio_choice.h"
 #include "features/registers/registers.h"

@@ -2,7 +2,7 @@
 // word, at an offset from the chip's I/O base or at an absolute port.
 #include <stdio.h>
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "features/registers/radio_choice.h"
 #include "features/registers/registers.h"
@@ -69,11 +69,11 @@ static IoAddressing SelectedAddressing(HWND dialog)
 static bool CheckAlignment(HWND dialog, IoWidth width, USHORT address)
 {
     if (width == IO_WORD && !IsAddressAligned(address, ALIGN_WORD)) {
-        ShowErrorBox(dialog, "请输入能存储字的起始地址", CAPTION_NOTE);
+        ShowErrorBox(dialog, TEXT_WORD_ADDRESS, CAPTION_NOTE);
         return false;
     }
     if (width == IO_DWORD && !IsAddressAligned(address, ALIGN_DWORD)) {
-        ShowErrorBox(dialog, "请输入能存储双字的起始地址!", CAPTION_NOTE);
+        ShowErrorBox(dialog, TEXT_DWORD_ADDRESS, CAPTION_NOTE);
         return false;
     }
     return true;

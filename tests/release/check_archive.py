@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Checks a release archive as a Windows user receives it.
 
-check_archive.py ZIP VERSION win32|win64 CONSOLE(yes|no)
+check_archive.py ZIP VERSION win32|win64 CONSOLE(yes|no) LICENSE
 
-The archive must hold exactly the tool at the top, the user's guide and the
-demo folder (the tool beside the simulated board and its board file), with
+The archive must hold exactly the tool at the top, the user's guide, the
+licence and the demo folder (the tool beside the simulated board and its board file), with
 the console companion beside each tool when the build has one; every name
 plain ASCII; exes and DLL for the archive's processor; the guide a UTF-8
 text with a byte order mark and CR LF line ends that names what the archive
-holds; the board file keeping its memories in a folder of its own beside it.
+holds; the licence the source's LICENSE with CR LF line ends; the board
+file keeping its memories in a folder of its own beside it.
 """
 import configparser
 import os
@@ -49,13 +50,13 @@ def without_stamp(data):
 
 
 def main():
-    path, version, system, console = sys.argv[1:5]
+    path, version, system, console, licence_path = sys.argv[1:6]
     problems = []
     expected_name = "PROBE573-%s-%s.zip" % (version, system)
     if os.path.basename(path) != expected_name:
         problems.append("archive named %s, not %s" % (os.path.basename(path), expected_name))
 
-    expected = {"PROBE573.EXE", "USERGUIDE.TXT",
+    expected = {"PROBE573.EXE", "USERGUIDE.TXT", "LICENSE.TXT",
                 "demo/PROBE573.EXE", "demo/QZ573DLL.DLL", "demo/QZ573SIM.INI"}
     if console == "yes":
         expected |= {"qz573.exe", "demo/qz573.exe"}
@@ -96,6 +97,12 @@ def main():
         problems.append("QZ573SIM.INI: state_dir %r is not a folder beside the file" % state)
     if board.has_option("board", "trace"):
         problems.append("QZ573SIM.INI: the demo writes no trace")
+
+    licence = files["LICENSE.TXT"]
+    with open(licence_path, "rb") as source:
+        source_licence = source.read()
+    if licence.replace(b"\r\n", b"\n") != source_licence or licence.replace(b"\r\n", b"").count(b"\n"):
+        problems.append("LICENSE.TXT: not the source's LICENSE with CR LF line ends")
 
     guide = files["USERGUIDE.TXT"]
     if not guide.startswith(b"\xef\xbb\xbf"):

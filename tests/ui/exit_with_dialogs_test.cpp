@@ -2,8 +2,8 @@
 // the close box end the help, identity and flash dialogs with the main
 // window, so the program ends at once and no dialog is left working on
 // the chip that Exit has just closed.
-#include "app/device_state.h"
 #include "app/main_dialog.h"
+#include "app/window_state.h"
 #include "flash_fixture.h"
 #include "ui/resource_ids.h"
 

@@ -3,7 +3,7 @@
 // every flash call names.
 #include <algorithm>
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "dialog_template.h"
 #include "features/flash/flash.h"
 #include "flash_fixture.h"

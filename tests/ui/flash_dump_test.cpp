@@ -1,9 +1,9 @@
 // "读FLASH": the whole flash into the file named in the real save dialog.
 // The target is replaced only by a complete image; every failure leaves it
 // as it was and leaves nothing else behind.
-#include "app/device_state.h"
-#include "features/flash/flash.h"
+#include "device/device_state.h"
 #include "fault_files.h"
+#include "features/flash/flash.h"
 #include "flash_fixture.h"
 #include "ui/resource_ids.h"
 

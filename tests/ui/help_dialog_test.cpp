@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/device_state.h"
-#include "ui/resource_ids.h"
+#include "app/window_state.h"
 #include "dialog_window_check.h"
+#include "ui/resource_ids.h"
 #include "ui_session.h"
 
 using namespace probe_test;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "features/interrupt/interrupt.h"
 #include "sim/sim_test_api.h"

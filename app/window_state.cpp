@@ -1,8 +1,4 @@
-#include "app/device_state.h"
-
-ULONG g_deviceIndex;
-BOOLEAN g_deviceOpen;
-ULONG g_ioBase;
+#include "app/window_state.h"
 
 HINSTANCE g_hInstance;
 HWND g_hMainDlg;

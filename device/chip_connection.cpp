@@ -1,6 +1,6 @@
-#include "app/chip_connection.h"
+#include "device/chip_connection.h"
 
-#include "app/device_state.h"
+#include "device/device_state.h"
 #include "device/qz573dll.h"
 
 bool OpenChip(ULONG device)
