@@ -63,13 +63,21 @@ bool PathFits(const char *path)
     return strlen(path) < MAX_PATH;
 }
 
+// The next character of an ANSI text: a lead byte of the code page and the
+// byte after it are one. CharNextA's rule, from KERNEL32: USER32 is not
+// needed for it, and loading USER32 costs every qz573 run its time.
+static const char *NextCharacter(const char *at)
+{
+    return IsDBCSLeadByte((BYTE)*at) && at[1] ? at + 2 : at + 1;
+}
+
 // The length of the path's folder, its last separator included; a
 // separator's byte may also be the second byte of a double-byte character,
 // so the path is walked character by character.
 static DWORD FolderLength(const char *path)
 {
     DWORD length = 0;
-    for (const char *at = path; *at; at = CharNextA(at))
+    for (const char *at = path; *at; at = NextCharacter(at))
         if (*at == '\\' || *at == '/' || *at == ':')
             length = (DWORD)(at - path) + 1;
     return length;
