@@ -180,7 +180,73 @@ $console
 
 EOF
 cat >>"$doc" <<'EOF'
-FINDINGS
+The board's own time is what the library alone takes, and no program can
+go below it: 写FLASH is 65,536 byte programs of about 15.5 µs each and 256
+reads back, about a second; the burn is 32 byte writes of 0.27 ms, each
+followed by the program's pause of 20 ms (the part's write cycle is 5 ms),
+about 0.66 s; 擦除FLASH is the chip erase's 70 ms; 读FLASH is 256 reads of
+67 µs and the file; the identity window's 32 reads take 11.6 ms; SPI测试's
+identification 8 bytes at 31.25 MHz, 2 µs. The wait cursor shows for all
+of these.
+
+**The short commands against their floor.** A box or a window takes Wine
+tens of milliseconds, and the floor program pays for it as PROBE573 does.
+擦除FLASH and 读FLASH come out level with their floor, a few per cent
+either way from run to run: what they add to the board is the box (and,
+for 读FLASH, the save dialog going down), not the program. The two
+commands that open a window stay about 10 ms above theirs, because
+PROBE573 then does what a bare window does not: it hands the keyboard
+focus on from the pressed button and disables that button while the
+window is up (the main window redraws both), and the identity window also
+sets up its five hex fields and fills them. A trial on 2026-12-25 (7 runs)
+that gave the floor program the same focus hand-over and disabling for
+SPI测试 put it within about 4 ms of PROBE573, so most of what is left is
+that behaviour of the windows, not their set-up; against windows that
+take 20 to 60 ms in all, the goal of 1.05× leaves 1 to 3 ms for it.
+
+**The long commands against the board.** 写FLASH and the burn come to
+within a few per cent of the board: the click's way to the handler and the
+one box at the end, some 20 to 40 ms whatever the board does, inside the
+goal on a quiet machine and at or just past its edge on a loaded one
+(the run's load is in the header). On a shared machine the added milliseconds move by a
+third either way from run to run (the samples are in
+`build/i686/bench-work/samples.tsv`).
+
+**qz573.** Each EEPROM byte's write cycle is waited for by asking the
+part: the write (0.27 ms), the part's write cycle of 5 ms during which
+reads of the cell are refused (0.09 ms each, at most one every 0.1 ms),
+then the read it answers (0.36 ms): about 5.7 ms a byte where the fixed
+pause of 20 ms made 20.3 ms. `eeprom load` takes about 1.6 s (it took
+6.15 s) and `identity write` about 0.27 s (0.88 s); PROBE573's burn keeps
+its fixed pause. What qz573 adds to the library alone is nearly all the
+start and end of its processes under Wine, about 60 to 70 ms each, as
+`qz573 --version` alone shows (qz573 no longer loads USER32, which cost
+each run another 25 ms or so); what is left, "The rest", is what qz573
+itself adds to the board and its processes: a few milliseconds a command,
+a few per cent of the board's time in the run of 2026-12-25. So the goal
+of 1.10× holds for `eeprom load`, whose board time is 1.5 s, and not for
+the measures whose board time is short beside their processes' starts:
+`identity write`'s 0.19 s of board time is about three starts, and the
+station's four processes add some 0.17 s to its 1.5 s. Against the same
+calls made in as many processes (the library alone and the starts
+together) each measure in that run was within 1.04×.
+
+At start PROBE573 shows the same window as the baseline, the same status
+line's text included, and adds its `WM_INITDIALOG` set-up (the selector,
+the six hex fields, the buttons' states) and the presence check, which
+loads the device library. A trial on 2026-12-22 put those at 0.1 MiB for
+the set-up and 0.35 MiB for the library the check loads (the simulator's
+`QZ573DLL.DLL`, a 0.6 MB image); the status line's text, 0.7 MiB for
+drawing its Chinese characters, is now in the baseline too, as the
+window's own content at start. (Images linked with page-aligned sections,
+which Wine maps instead of reading, took another 0.25 MiB off in a trial;
+the build keeps the toolchain's usual layout.) Two costs are gone from
+the start: the file dialogs' library COMDLG32, which brought SHELL32 and
+its kin with it, is loaded at the flash window's first file dialog; and
+the images' debugging information is kept beside them in `.debug` files
+instead of being read at every start. After all the commands the program
+holds COMDLG32 and its kin, the flash window's buffers and the windows
+Wine keeps.
 EOF
 
 echo

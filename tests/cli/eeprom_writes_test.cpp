@@ -36,8 +36,9 @@ std::string WithIdentity() { return BytesFromHex(kIdentityImage) + std::string(2
 std::string Loaded() { return std::string(256, '\x5a'); }
 
 const char kSlowPart[] = "eeprom_write_ms = 10\n";
-// Twice the limit: no scheduling delay of a loaded machine makes it look answered in time.
-const char kTooSlowPart[] = "eeprom_write_ms = 40\n";
+// Five times the limit: no pause a loaded machine gives the process between
+// two polls makes the part look answered in time.
+const char kTooSlowPart[] = "eeprom_write_ms = 100\n";
 const char kProtectedPart[] = "[chip0]\neeprom_wp = yes\n";
 
 const WriteCase kCases[] = {
