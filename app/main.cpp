@@ -3,10 +3,12 @@
 
 #include "app/main_dialog.h"
 #include "app/window_state.h"
+#include "device/device_library.h"
 #include "ui/resource_ids.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    LeaveCurrentFolderOutOfLibrarySearch();
     g_hInstance = instance;
     return (int)DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), NULL, MainDlgProc, 0);
 }

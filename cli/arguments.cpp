@@ -1,4 +1,4 @@
-// The command line: qz573 [-d N] COMMAND [ACTION] ARGUMENTS [OPTIONS].
+// The command line: qz573 [-d N] [--hardware] COMMAND [ACTION] ARGUMENTS [OPTIONS].
 // Every problem is a usage error with a one-line hint, found before the
 // device library is touched.
 #include <stdarg.h>
@@ -114,6 +114,8 @@ static bool SplitArguments(Request &request, int argc, char **argv, int at)
             request.direct = true;
         else if (strcmp(argument, "--erase") == 0 && (allowed & OPTION_ERASE))
             request.erase = true;
+        else if (strcmp(argument, "--hardware") == 0)  // every command's
+            request.hardware = true;
         else if (argument[0] == '-' && argument[1] != '\0')
             return UsageError(request, "未知的选项: %s", argument);
         else if (request.positionalCount ==
@@ -141,14 +143,19 @@ int ParseCommandLine(int argc, char **argv, Request &request)
         PrintVersion();
         return -1;
     }
-    if (at < argc && strcmp(argv[at], "-d") == 0) {
+    // The options of every command before it: -d N and --hardware, either order.
+    for (; at < argc && (strcmp(argv[at], "-d") == 0 || strcmp(argv[at], "--hardware") == 0); ++at) {
+        if (argv[at][1] == '-') {
+            request.hardware = true;
+            continue;
+        }
         if (at + 1 >= argc) {
             UsageError(request, "选项-d缺少设备号");
             return EXIT_USAGE;
         }
         if (!ParseDecimalArgument(request, argv[at + 1], "设备号", 0, 15, &request.device))
             return EXIT_USAGE;
-        at += 2;
+        ++at;
     }
     if (at >= argc) {
         UsageError(request, "缺少命令");

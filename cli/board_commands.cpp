@@ -46,6 +46,12 @@ bool ReadHeaderIdentity(BusIdentity *identity)
 int RunInfo(const Request &request, const ChipOpening &opening)
 {
     (void)request;
+    LibraryDescription library;
+    DescribeLibrary(&library);
+    PrintResult("library %s", library.path);
+    if (library.version[0])
+        PrintResult("library_version %s", library.version);
+    PrintResult("simulated_board %s", library.simulated ? "yes" : "no");
     PrintResult("dll_version %08lX", opening.dllVersion);
     PrintResult("driver_version %08lX", opening.driverVersion);
     if (opening.lineKnown)

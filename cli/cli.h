@@ -39,6 +39,7 @@ struct Request {
     const char *clock;
     bool direct;
     bool erase;
+    bool hardware;  // --hardware: the simulated board is refused
 
     // Filled by the command's own parse step.
     ULONG address;
@@ -49,6 +50,19 @@ struct Request {
     SpiMode mode;
     const char *file;
 };
+
+// The QZ573DLL.DLL loaded: where from, its file version when it has a
+// version record, and whether it is the simulated board.
+struct LibraryDescription {
+    char path[MAX_PATH];
+    char version[24];  // "A.B.C.D", empty without a version record
+    bool simulated;
+};
+#define TEXT_SIMULATED_BOARD "模拟评估板"
+// After DeviceLibraryUsable.
+void DescribeLibrary(LibraryDescription *library);
+// "library PATH[, 版本A.B.C.D][, 模拟评估板]", selftest's first line.
+void PrintLibraryLine(const LibraryDescription &library);
 
 // What opening the chip as 打开设备 does found out.
 struct ChipOpening {

@@ -42,12 +42,13 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
 int RunEepromDump(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
-    if (!PathFits(request.file)) {
-        PrintMessage(TEXT_PATH_TOO_LONG);
+    ImageSaveOutcome refusal;
+    if (!ImageTargetUsable(request.file, &refusal)) {
+        SayImageSaveFailure(refusal);
         return EXIT_FAILED;
     }
     UCHAR cells[EEPROM_SIZE];
-    if (!ReadEepromCells(0, cells, EEPROM_SIZE, NULL)) {
+    if (!ReadEepromCells(0, cells, EEPROM_SIZE)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
@@ -73,7 +74,7 @@ static int WriteAndVerifyCells(const UCHAR *cells, ULONG count)
         return EXIT_FAILED;
     }
     UCHAR readBack[EEPROM_SIZE];
-    if (!ReadEepromCells(0, readBack, count, NULL)) {
+    if (!ReadEepromCells(0, readBack, count)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
@@ -109,7 +110,7 @@ int RunIdentityShow(const Request &request, const ChipOpening &opening)
     (void)request;
     (void)opening;
     IdentityImage image;
-    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE, NULL)) {
+    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }

@@ -73,6 +73,7 @@ bool RequireIoBase(const ChipOpening &opening)
 
 int main(int argc, char **argv)
 {
+    LeaveCurrentFolderOutOfLibrarySearch();
     Request request;
     int parsed = ParseCommandLine(argc, argv, request);
     if (parsed != EXIT_DONE)
@@ -82,6 +83,14 @@ int main(int argc, char **argv)
     if (!DeviceLibraryUsable()) {
         PrintMessage(TEXT_NO_LIBRARY);
         return EXIT_NO_LIBRARY;
+    }
+    if (request.hardware) {
+        LibraryDescription library;
+        DescribeLibrary(&library);
+        if (library.simulated) {
+            PrintMessage("加载的QZ573DLL.DLL是" TEXT_SIMULATED_BOARD ", 不是厂商的库: %s", library.path);
+            return EXIT_NO_LIBRARY;
+        }
     }
     ChipOpening opening = OpenAsTheMainWindowDoes(request.device);
     if (!opening.opened && request.command->run != RunSelftest) {

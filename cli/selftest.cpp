@@ -117,6 +117,9 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
 int RunSelftest(const Request &request, const ChipOpening &opening)
 {
     static const char *const kAfterOpen[] = {"config", "eeprom", "identity", "flash", "interrupt"};
+    LibraryDescription library;
+    DescribeLibrary(&library);
+    PrintLibraryLine(library);
     Selftest test = {};
     if (!opening.opened) {
         snprintf(test.reason, sizeof test.reason, TEXT_OPEN_FAILED, (int)request.device);
@@ -132,7 +135,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     Report(test, "config", headerRead);
 
     UCHAR cells[EEPROM_SIZE];
-    bool eepromRead = ReadEepromCells(0, cells, EEPROM_SIZE, NULL);
+    bool eepromRead = ReadEepromCells(0, cells, EEPROM_SIZE);
     if (!eepromRead)
         snprintf(test.reason, sizeof test.reason, TEXT_EEPROM_READ_FAILED);
     Report(test, "eeprom", eepromRead);

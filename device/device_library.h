@@ -12,4 +12,10 @@
 // start. The library stays loaded.
 bool DeviceLibraryUsable(void);
 
+// Takes the current folder out of the search for DLLs, so that the library
+// comes from beside the program, the system folders or PATH, never from a
+// folder the user happens to start in or a file dialog last visited. Called
+// first thing, before the start-up check's load and the imports' own.
+void LeaveCurrentFolderOutOfLibrarySearch(void);
+
 #endif

@@ -79,6 +79,15 @@ bool ApplyBoardKey(BoardConfig& board, const IniEntry& e, const std::string& bas
     return false;
 }
 
+// A number of at most `largest`, for a field of that width.
+template <typename Field>
+bool ParseField(const std::string& text, uint32_t largest, std::optional<Field>& field) {
+    uint32_t value;
+    if (!ParseNumber(text, value) || value > largest) return false;
+    field = static_cast<Field>(value);
+    return true;
+}
+
 bool ApplyChipKey(ChipConfig& chip, const IniEntry& e) {
     std::string key = Lower(e.key);
     if (key == "io_base") return ParseNumber(e.value, chip.ioBase);
@@ -89,6 +98,9 @@ bool ApplyChipKey(ChipConfig& chip, const IniEntry& e) {
     if (key == "int_wired") return ParseYesNo(e.value, chip.intWired);
     if (key == "loads_identity") return ParseYesNo(e.value, chip.loadsIdentity);
     if (key == "spi_id") return ParseByteList(e.value, chip.spiId);
+    if (key == "header_vendor") return ParseField(e.value, 0xFFFF, chip.headerVendor);
+    if (key == "header_bar0") return ParseField(e.value, 0xFFFFFFFF, chip.headerBar0);
+    if (key == "header_int_line") return ParseField(e.value, 0xFF, chip.headerIntLine);
     return false;
 }
 

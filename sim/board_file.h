@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct ChipConfig {
     bool intWired = true;
     bool loadsIdentity = true;  // false: the chip keeps its default identity whatever the EEPROM holds
     std::vector<uint8_t> spiId{0xBF, 0x48};
+    // A header that disagrees with the chip: the vendor id it shows whatever
+    // the identity, what BAR0 reads instead of the I/O base, and the
+    // interrupt line it starts with instead of `irq`. Unset: it agrees.
+    std::optional<uint16_t> headerVendor;
+    std::optional<uint32_t> headerBar0;
+    std::optional<uint8_t> headerIntLine;
 };
 
 // How long a call takes: at once, or as long as the real parts take.

@@ -31,7 +31,7 @@ bool IdentityFromImage(const uint8_t* image, Identity& identity) {
     return true;
 }
 
-void ConfigSpace::PowerUp(uint32_t ioBase, uint8_t interruptLine) {
+void ConfigSpace::PowerUp(uint32_t bar0, uint8_t interruptLine) {
     bytes_.fill(0);
     LoadIdentity(kDefaultIdentity);
     bytes_[kCommand] = 0x01;  // I/O space decoding on, as the system left it
@@ -39,7 +39,6 @@ void ConfigSpace::PowerUp(uint32_t ioBase, uint8_t interruptLine) {
     bytes_[kClassCode + 1] = 0x80;  // other
     bytes_[kClassCode + 2] = 0x06;  // bridge
     bytes_[kHeaderType] = 0x00;
-    uint32_t bar0 = ioBase | 1;  // an I/O BAR
     for (int i = 0; i < 4; ++i) bytes_[kBar0 + i] = static_cast<uint8_t>(bar0 >> (8 * i));
     bytes_[kInterruptLine] = interruptLine;
     bytes_[kInterruptPin] = 0x01;  // INTA#

@@ -27,7 +27,8 @@ bool IdentityFromImage(const uint8_t* image, Identity& identity);
 
 class ConfigSpace {
 public:
-    void PowerUp(uint32_t ioBase, uint8_t interruptLine);
+    // `bar0` as BAR0 reads (the I/O base with bit 0 set, on a chip that agrees with itself).
+    void PowerUp(uint32_t bar0, uint8_t interruptLine);
     void LoadIdentity(const Identity& identity);
     uint8_t Read(uint8_t offset) const { return bytes_[offset]; }
     void Write(uint8_t offset, uint8_t value);

@@ -38,8 +38,10 @@ Simulator::Simulator() {
 void Simulator::PowerUp(Chip& chip) {
     chip.io.fill(0);
     chip.io[kGp0Port] = kGp0Bit;  // GP0 high
-    chip.configSpace.PowerUp(chip.config.ioBase, static_cast<uint8_t>(chip.config.irq));
-    chip.eeprom.SetWriteProtect(chip.config.eepromWp);
+    const ChipConfig& c = chip.config;
+    chip.configSpace.PowerUp(c.headerBar0.value_or(c.ioBase | 1),  // an I/O BAR
+                             c.headerIntLine.value_or(static_cast<uint8_t>(c.irq)));
+    chip.eeprom.SetWriteProtect(c.eepromWp);
     if (board_.stateDir.empty()) return;
     std::string prefix = JoinPath(board_.stateDir, "chip" + std::to_string(chip.number));
     if (chip.config.eeprom)
@@ -141,6 +143,7 @@ void Simulator::Open(Chip& chip, uint32_t trigger, uint32_t enableInt, uint32_t 
     chip.releasedSinceCall = true;
     Identity identity = kDefaultIdentity;
     if (chip.config.eeprom && chip.config.loadsIdentity) IdentityFromImage(chip.eeprom.Cells().data(), identity);
+    if (chip.config.headerVendor) identity.vendor = *chip.config.headerVendor;
     chip.configSpace.LoadIdentity(identity);
     wake_.notify_one();
 }

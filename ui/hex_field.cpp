@@ -58,8 +58,6 @@ ULONG HexTextToValue(const char *text, int length, HexMode mode)
 HexFieldText ReadHexField(HWND dialog, int fieldId, int size)
 {
     HexFieldText field = {};
-    if (size > (int)sizeof field.text)
-        size = (int)sizeof field.text;
     field.length = (int)GetDlgItemTextA(dialog, fieldId, field.text, size);
     return field;
 }

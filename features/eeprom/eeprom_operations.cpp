@@ -50,14 +50,11 @@ BusIdentity IdentityFromImage(const IdentityImage image)
     return identity;
 }
 
-bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count, ProgressRoutine progress)
+bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count)
 {
-    for (ULONG i = 0; i < count; ++i) {
+    for (ULONG i = 0; i < count; ++i)
         if (!QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)(first + i), &cells[i]))
             return false;
-        if (progress)
-            progress(i + 1, count);
-    }
     return true;
 }
 

@@ -39,7 +39,7 @@ BusIdentity IdentityFromImage(const IdentityImage image);
 
 // `count` cells of chip g_deviceIndex from cell `first` on, one read each,
 // no pause. False at the first read that fails; nothing after it is read.
-bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count, ProgressRoutine progress);
+bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count);
 // `count` cells written one by one, each followed by the write-cycle pause.
 // False at the first write that fails (the cells before it hold the new
 // bytes, nothing is undone, no pause follows); `*failedCell` names it.

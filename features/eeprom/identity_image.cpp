@@ -25,7 +25,7 @@ void ReadIdentityImage(void)
 {
     IdentityImage image;
     BeginWaitCursor();
-    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE, NULL)) {
+    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE)) {
         // Nothing was written: say it was the read that failed.
         ShowPlainBox(g_hIdentityDlg, TEXT_EEPROM_READ_FAILED, CAPTION_INFO);
         return;

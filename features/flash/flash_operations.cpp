@@ -78,8 +78,9 @@ FlashProgramOutcome ProgramFlash(const UCHAR *image, DWORD size, DWORD *differen
 
 FlashDumpOutcome DumpFlashToFile(const char *target, ProgressRoutine progress)
 {
-    if (!PathFits(target))
-        return FLASH_DUMP_PATH_TOO_LONG;
+    ImageSaveOutcome refusal;
+    if (!ImageTargetUsable(target, &refusal))
+        return refusal == IMAGE_PATH_TOO_LONG ? FLASH_DUMP_PATH_TOO_LONG : FLASH_DUMP_WRITE_FAILED;
     UCHAR image[FLASH_SIZE];
     if (!ReadWholeFlash(image, progress))
         return FLASH_DUMP_READ_FAILED;

@@ -56,8 +56,8 @@ FlashProgramOutcome ProgramFlash(const UCHAR *image, DWORD size, DWORD *differen
 
 enum FlashDumpOutcome { FLASH_DUMPED, FLASH_DUMP_PATH_TOO_LONG, FLASH_DUMP_READ_FAILED, FLASH_DUMP_WRITE_FAILED };
 // The whole flash into `target`, replaced only by a complete image: a path
-// too long is refused before anything is read, and any failure leaves the
-// target as it was.
+// too long or one naming a folder is refused before anything is read, and
+// any failure leaves the target as it was.
 FlashDumpOutcome DumpFlashToFile(const char *target, ProgressRoutine progress);
 
 // What both programs say of each outcome, the first one's being done. The

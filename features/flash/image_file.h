@@ -36,10 +36,16 @@ const char *ImageSaveText(ImageSaveOutcome outcome);
 
 // True for a path the file functions take whole (shorter than MAX_PATH).
 bool PathFits(const char *path);
+// Whether SaveImageFile can take `target`, asked before the image is made;
+// else `*refusal` says why: IMAGE_PATH_TOO_LONG for a path that does not
+// fit, IMAGE_SAVE_FAILED for one that names a folder (nothing can be
+// written there; qz573 takes a path as typed, the save dialog never gives
+// one that ends in a separator).
+bool ImageTargetUsable(const char *target, ImageSaveOutcome *refusal);
 // Writes `size` bytes to a new file beside `target`, under a name no
 // longer than the target's own, and moves it over the target. Any failure
 // leaves the target as it was and removes the new file; a read-only target
-// is kept.
+// is kept. `target` has passed ImageTargetUsable.
 ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD size);
 
 #endif

@@ -83,11 +83,25 @@ static DWORD FolderLength(const char *path)
     return length;
 }
 
+bool ImageTargetUsable(const char *target, ImageSaveOutcome *refusal)
+{
+    if (!PathFits(target)) {
+        *refusal = IMAGE_PATH_TOO_LONG;
+        return false;
+    }
+    if (target[FolderLength(target)] == '\0') {
+        *refusal = IMAGE_SAVE_FAILED;  // the target names a folder
+        return false;
+    }
+    return true;
+}
+
 enum NewFileOutcome { NEW_FILE_MADE, NEW_FILE_NO_NAME, NEW_FILE_FAILED };
 
 // Creates a new, empty file in the target's folder under a name no longer
 // than the target's own ("~" and base-36 digits, or one digit for a
-// one-byte name), so it fits wherever the target fits. NEW_FILE_NO_NAME
+// one-byte name), so it fits wherever the target fits (ImageTargetUsable
+// has made sure that it fits and names a file). NEW_FILE_NO_NAME
 // when every such name is taken.
 static NewFileOutcome CreateFileBeside(const char *target, char *created, HANDLE *file)
 {
@@ -96,8 +110,6 @@ static NewFileOutcome CreateFileBeside(const char *target, char *created, HANDLE
     DWORD folderLength = FolderLength(target);
     const char *name = target + folderLength;
     DWORD length = (DWORD)strlen(name);
-    if (length == 0)
-        return NEW_FILE_FAILED;  // the target names a folder: nothing can be written there
     if (length > 8)
         length = 8;
     DWORD digits = length > 1 ? length - 1 : 1;
@@ -141,8 +153,6 @@ static bool WriteAndClose(HANDLE file, const UCHAR *bytes, DWORD size)
 
 ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD size)
 {
-    if (!PathFits(target))
-        return IMAGE_PATH_TOO_LONG;
     // A read-only target stays as it is: not every platform's move refuses it.
     DWORD attributes = GetFileAttributesA(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))

@@ -24,13 +24,7 @@ enum IoAddressing { IO_NO_ADDRESSING, IO_OFFSET, IO_DIRECT };
 int IsAddressAligned(ULONG address, int widthCode)
 {
     USHORT a = (USHORT)address;
-    switch (widthCode) {
-    case ALIGN_WORD:
-        return (a % 2) == 0;
-    case ALIGN_DWORD:
-        return (a % 4) == 0;
-    }
-    return 1;
+    return widthCode == ALIGN_WORD ? (a % 2) == 0 : (a % 4) == 0;
 }
 
 // Each group is tested in a fixed order; the first selected button decides.

@@ -10,7 +10,8 @@
 
 // IDC_IO_GO, with a chip open: one port read or write.
 void DoIoPortAccess(HWND dialog);
-// 1 when the low 16 bits of `address` suit a value of `widthCode`, else 0.
+// 1 when the low 16 bits of `address` suit a value of `widthCode`
+// (ALIGN_WORD or ALIGN_DWORD), else 0.
 int IsAddressAligned(ULONG address, int widthCode);
 // IDC_CFG_GO, with a chip open: one configuration-space byte.
 void DoConfigAccess(HWND dialog);

@@ -2,6 +2,7 @@
 
 #include "eeprom_state.h"
 #include "flash_fixture.h"
+#include "program_run.h"
 #include "test_board.h"
 
 namespace probe_test {
@@ -37,6 +38,17 @@ std::vector<std::string> CommandCalls(int chip)
     }
     return std::vector<std::string>(trace.begin() + (long)opening.size(), trace.end() - 1);
 }
+
+std::string ExpectedOut(const std::string &text)
+{
+    std::string expanded = text;
+    const std::string lines = "library " + Utf8FromGbk(SimulatorLibrary()) + "\nsimulated_board yes\n";
+    for (size_t at; (at = expanded.find("{library}")) != std::string::npos;)
+        expanded.replace(at, 9, lines);
+    return expanded;
+}
+
+std::string SelftestLibraryLine() { return "library " + Utf8FromGbk(SimulatorLibrary()) + u8", 模拟评估板\n"; }
 
 std::string FlashFile(int chip) { return TestDir() + "\\chip" + std::to_string(chip) + "-flash.bin"; }
 

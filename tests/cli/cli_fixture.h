@@ -28,6 +28,12 @@ std::string FlashFile(int chip = 0);
 std::string ReadFlash(int chip = 0);
 void WriteFlash(const std::string &bytes, int chip = 0);
 
+// `text` with "{library}" replaced by the lines by which info names the
+// simulator's library beside qz573.exe (its path, simulated_board yes).
+std::string ExpectedOut(const std::string &text);
+// selftest's first line for that library.
+std::string SelftestLibraryLine();
+
 // A stream's text with its lines ended by LF instead of CR LF.
 std::string WithoutCr(const std::string &text);
 

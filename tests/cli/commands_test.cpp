@@ -99,7 +99,7 @@ std::string ErasedWith(const std::string &head) { return head + ErasedFlash().su
 const CommandCase kCases[] = {
     // The header's ids are the defaults: the EEPROM holds no image.
     {"Info", "info", 0,
-     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
      "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n", "",
      [] {
          const std::pair<int, int> reads[] = {{0x0, 0x30}, {0x1, 0x57}, {0x2, 0x73}, {0x3, 0x05}, {0x8, 0x01},
@@ -110,7 +110,7 @@ const CommandCase kCases[] = {
          return calls;
      }},
     {"InfoOnChip3WithAnImage", "-d 3 info", 0,
-     "dll_version 0000001A\ndriver_version 00000020\nirq_line 08\nio_base D300\n"
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 08\nio_base D300\n"
      "VID 1A2B\nDID 3C4D\nRID 05\nSVID 6E7F\nSID 9A8B\n", "", nullptr,
      [] { WriteEeprom(3, BytesFromHex(kImage)); }, [] {}, "", 3},
     {"IoByteReadAtAnOffset", "io read 10", 0, "00\n", "",
@@ -260,7 +260,7 @@ TEST_P(Command, Works)
     c.before();
     ConsoleRun run = RunOnBoard(c.line, c.board);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(WithoutCr(run.out), c.out);
+    EXPECT_EQ(WithoutCr(run.out), ExpectedOut(c.out));
     EXPECT_EQ(WithoutCr(run.err), c.err);
     Calls calls = WithoutRefusedPolls(CommandCalls(c.chip));
     if (c.calls) {

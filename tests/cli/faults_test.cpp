@@ -40,13 +40,13 @@ const FaultCase kCases[] = {
     {"OpenFails", "QZ573mOpenDevice = 1", "info", "", u8"无法打开设备0,请确保设备已经插入\n"},
     {"OpenOfAnAbsentChip", "", "-d 5 config read 0", "", u8"无法打开设备5,请确保设备已经插入\n"},
     // As in the main window: the open goes on, and what it could not learn is missing.
-    {"NoInterruptLine", "QZ573mGetIntLine = 1", "info",
-     "dll_version 0000001A\ndriver_version 00000020\nio_base D000\n"
+    {"NoInterruptLine", "QZ573mGetIntLine = all", "info",
+     "{library}dll_version 0000001A\ndriver_version 00000020\nio_base D000\n"
      "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      u8"获得中断号失败!\n"},
     // Results the main window does not examine either: the command goes on.
     {"VersionsFail", "QZ573GetVersion = 1\nQZ573GetDrvVersion = 1", "info",
-     "dll_version 00000000\ndriver_version 00000000\nirq_line 05\nio_base D000\n"
+     "{library}dll_version 00000000\ndriver_version 00000000\nirq_line 05\nio_base D000\n"
      "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      "", 0},
     {"CloseFails", "QZ573mCloseDevice = 1", "config read 3c", "05\n", "", 0},
@@ -68,7 +68,18 @@ const FaultCase kCases[] = {
     {"ConfigRead", "QZ573mReadConfig = 1", "config read 0", "", u8"读数据失败!\n"},
     {"ConfigWrite", "QZ573mWriteConfig = 1", "config write 40 1", "", u8"写数据失败!\n"},
     {"InfoHeaderRead", "QZ573mReadConfig = 5", "info",
-     "dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+    {"InfoNoHeaderRead", "QZ573mReadConfig = all", "info",
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n", u8"读数据失败!\n"},
+    // info makes no SPI exchange, and shows the header as it reads.
+    {"InfoWithoutSpi", "QZ573StreamSPI = all", "info",
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
+     "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     "", 0},
+    {"InfoOfAHeaderWithVendorFFFF", "", "info",
+     "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
+     "VID FFFF\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     "", 0, [] {}, [] {}, "header_vendor = 0xffff\n"},
     {"EepromRead", "QZ573mReadI2C = 1", "eeprom read 0", "", u8"读数据失败!\n"},
     {"EepromWrite", "QZ573mWriteI2C = 1", "eeprom write 0 1", "", u8"写数据失败!\n"},
     {"IdentityShow", "QZ573mReadI2C = 32", "identity show", "", kEepromReadFailed},
@@ -107,9 +118,17 @@ const FaultCase kCases[] = {
          EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "held.bin", "trace.txt"}));
      },
      "", "held.bin"},
-    // A target naming a folder: nothing can be written, nothing is left behind.
+    // A target naming a folder: refused before the memory is read, nothing left behind.
     {"FlashReadToAFolder", "", "flash read {dir}\\", "", u8"写文件失败\n", 1, [] {},
-     [] { EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"})); }},
+     [] {
+         EXPECT_TRUE(TraceCalls("QZ571m").empty());
+         EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"}));
+     }},
+    {"EepromDumpToAFolder", "", "eeprom dump {dir}\\", "", u8"写文件失败\n", 1, [] {},
+     [] {
+         EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty());
+         EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"}));
+     }},
     {"FlashErase", "QZ571mEarseFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"FlashWriteEraseFails", "QZ571mEarseFlash = 1", "flash write {dir}\\image.bin --erase", "",
      u8"擦除FLASH失败\n", 1, [] { WriteImage(1000); },
@@ -145,7 +164,7 @@ TEST_P(Fault, IsSaidWithTheMainWindowsTextAndExitCode1)
     if (held != INVALID_HANDLE_VALUE)
         CloseHandle(held);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(WithoutCr(run.out), c.out);
+    EXPECT_EQ(WithoutCr(run.out), ExpectedOut(c.out));
     EXPECT_EQ(WithoutCr(run.err), c.err);
     c.after();
 }
@@ -153,9 +172,14 @@ TEST_P(Fault, IsSaidWithTheMainWindowsTextAndExitCode1)
 INSTANTIATE_TEST_SUITE_P(Calls, Fault, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
 
+// As PROBE573's start: none where the program looks, one lacking functions
+// beside it, or the simulator's only in the current folder, which the
+// program leaves out of its search.
+enum LibraryPlace { NO_LIBRARY, PARTIAL_BESIDE_THE_EXE, SIMULATOR_IN_THE_CURRENT_FOLDER };
+
 struct LibraryCase {
     const char *name;
-    bool partial;  // the library with only the two version functions beside the exe
+    LibraryPlace place;
 };
 
 void PrintTo(const LibraryCase &c, std::ostream *os) { *os << c.name; }
@@ -164,10 +188,12 @@ class WithoutLibrary : public testing::TestWithParam<LibraryCase> {};
 
 TEST_P(WithoutLibrary, EveryCommandExitsWith3)
 {
-    std::string exe = TestDir() + "\\qz573.exe";
-    ASSERT_TRUE(CopyFileTo(ConsoleExe(), exe));
-    if (GetParam().partial) {
-        ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    std::string exe =
+        CopyProgramApart(ConsoleExe(), GetParam().place == PARTIAL_BESIDE_THE_EXE ? PartialLibrary() : "");
+    ASSERT_FALSE(exe.empty());
+    if (GetParam().place == SIMULATOR_IN_THE_CURRENT_FOLDER) {
+        UseBoard();
+        ASSERT_TRUE(CopyFileTo(SimulatorLibrary(), TestDir() + "\\QZ573DLL.DLL"));
     }
     for (const char *line : {"info", "selftest", "flash erase"}) {
         ConsoleRun run = RunConsole(Words(line), exe, TestDir());
@@ -181,7 +207,23 @@ TEST_P(WithoutLibrary, EveryCommandExitsWith3)
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, WithoutLibrary,
-                         testing::Values(LibraryCase{"NoLibrary", false}, LibraryCase{"LibraryLackingFunctions", true}),
+                         testing::Values(LibraryCase{"NoLibrary", NO_LIBRARY},
+                                         LibraryCase{"LibraryLackingFunctions", PARTIAL_BESIDE_THE_EXE},
+                                         LibraryCase{"LibraryOnlyInTheCurrentFolder",
+                                                     SIMULATOR_IN_THE_CURRENT_FOLDER}),
                          [](const testing::TestParamInfo<LibraryCase> &info) { return std::string(info.param.name); });
+
+TEST(Library, IsFoundBesideTheProgramWhenStartedElsewhere)
+{
+    std::string exe = CopyProgramApart(ConsoleExe(), SimulatorLibrary());
+    ASSERT_FALSE(exe.empty());
+    // Another library in the current folder is not the one taken.
+    ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    UseBoard();
+    ConsoleRun run = RunConsole({"config", "read", "3c"}, exe, TestDir());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(WithoutCr(run.out), "05\n");
+    EXPECT_EQ(TraceCalls("QZ573mReadConfig").size(), 1u) << "the simulator's library drove the chip";
+}
 
 }  // namespace

@@ -16,6 +16,7 @@ struct SelftestCase {
     long exitCode;
     const char *out;
     const char *line = "selftest";
+    const char *err = "";  // what the open said
 };
 
 void PrintTo(const SelftestCase &c, std::ostream *os) { *os << c.name; }
@@ -54,10 +55,35 @@ const SelftestCase kCases[] = {
      u8"FAIL interrupt: 一次脉冲产生了2次中断\n"},
     {"NoIoBase", "[faults]\nQZ573mGetIoBaseAddr = 1\n", false, 1,
      u8"PASS open\nFAIL config: 获得I/O基址失败!\nPASS eeprom\nSKIP identity: 配置空间检查未通过\nPASS flash\n"
-     u8"FAIL interrupt: 获得I/O基址失败!\n"},
+     u8"FAIL interrupt: 获得I/O基址失败!\n",
+     "selftest", u8"获得I/O基址失败!\r\n"},
+    {"NoInterruptLine", "[faults]\nQZ573mGetIntLine = all\n", true, 1,
+     u8"PASS open\nFAIL config: 获得中断号失败!\nPASS eeprom\nSKIP identity: 配置空间检查未通过\nPASS flash\n"
+     u8"PASS interrupt\n",
+     "selftest", u8"获得中断号失败!\r\n"},
     {"HeaderReadFails", "[faults]\nQZ573mReadConfig = 10\n", false, 1,
      u8"PASS open\nFAIL config: 读数据失败!\nPASS eeprom\nSKIP identity: 配置空间检查未通过\nPASS flash\n"
      u8"PASS interrupt\n"},
+    {"NoHeaderRead", "[faults]\nQZ573mReadConfig = all\n", true, 1,
+     u8"PASS open\nFAIL config: 读数据失败!\nPASS eeprom\nSKIP identity: 配置空间检查未通过\nPASS flash\n"
+     u8"PASS interrupt\n"},
+    // The exchange itself fails: no answer to show.
+    {"NoSpiExchange", "[faults]\nQZ573StreamSPI = all\n", true, 1,
+     u8"PASS open\nPASS config\nPASS eeprom\nPASS identity\nFAIL flash: FLASH已经损坏,或者没有连接\n"
+     u8"PASS interrupt\n"},
+    // Headers that disagree with the chip, each reason in turn.
+    {"VendorFFFF", "[chip0]\nheader_vendor = 0xffff\n", true, 1,
+     u8"PASS open\nFAIL config: 厂商标识为FFFF\nPASS eeprom\nSKIP identity: 配置空间检查未通过\nPASS flash\n"
+     u8"PASS interrupt\n"},
+    {"Bar0IsNotTheIoBase", "[chip0]\nheader_bar0 = 0xe001\n", true, 1,
+     u8"PASS open\nFAIL config: BAR0为0000E001,I/O基址为D000\nPASS eeprom\nSKIP identity: 配置空间检查未通过\n"
+     u8"PASS flash\nPASS interrupt\n"},
+    {"Bar0IsAMemoryBar", "[chip0]\nheader_bar0 = 0xd000\n", true, 1,
+     u8"PASS open\nFAIL config: BAR0为0000D000,I/O基址为D000\nPASS eeprom\nSKIP identity: 配置空间检查未通过\n"
+     u8"PASS flash\nPASS interrupt\n"},
+    {"InterruptLineIsNotTheHeaders", "[chip0]\nheader_int_line = 7\n", true, 1,
+     u8"PASS open\nFAIL config: 中断线为07,库报告05\nPASS eeprom\nSKIP identity: 配置空间检查未通过\n"
+     u8"PASS flash\nPASS interrupt\n"},
 };
 
 class Selftest : public testing::TestWithParam<SelftestCase> {};
@@ -73,9 +99,8 @@ TEST_P(Selftest, ReportsEachCheck)
     WriteFlash(FlashPattern());
     ConsoleRun run = RunOnBoard(c.line, c.board);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(WithoutCr(run.out), c.out);
-    EXPECT_EQ(run.err, std::string(c.board).find("GetIoBaseAddr") != std::string::npos
-                           ? u8"获得I/O基址失败!\r\n" : "");
+    EXPECT_EQ(WithoutCr(run.out), SelftestLibraryLine() + c.out);
+    EXPECT_EQ(run.err, c.err);
 
     // Nothing was changed: no write reached the EEPROM, the flash or the
     // configuration space, and the memories are as they were.

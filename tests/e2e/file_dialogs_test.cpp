@@ -79,7 +79,7 @@ TEST_F(FileDialogs, WithoutTheLibraryTheFlashWindowSaysSoAndGoesOn)
 {
     std::string exe = TestDir() + "\\" + kNoDialogsExe;
     ASSERT_TRUE(CopyFileTo(ShippedExe(), exe));
-    ASSERT_TRUE(CopyFileTo(BinDir() + "\\QZ573DLL.DLL", TestDir() + "\\QZ573DLL.DLL"));
+    ASSERT_TRUE(CopyFileTo(SimulatorLibrary(), TestDir() + "\\QZ573DLL.DLL"));
     ASSERT_TRUE(DisableFileDialogsFor(kNoDialogsExe));
     StartToFlashWindow(exe);
 

@@ -14,11 +14,14 @@ using namespace probe_test;
 
 namespace {
 
-// The library cannot be had: none in the exe's folder, or one that loads
-// but lacks the functions the program imports.
+// The library cannot be had: none where the program looks, one that loads
+// but lacks the functions the program imports, or the simulator's only in
+// the current folder, which the program leaves out of its search.
+enum LibraryPlace { NO_LIBRARY, PARTIAL_BESIDE_THE_EXE, SIMULATOR_IN_THE_CURRENT_FOLDER };
+
 struct MissingLibrary {
     const char *name;
-    bool partial;  // the two-function library beside the exe
+    LibraryPlace place;
 };
 
 void PrintTo(const MissingLibrary &c, std::ostream *os) { *os << c.name; }
@@ -27,11 +30,14 @@ class LaunchWithoutLibrary : public testing::TestWithParam<MissingLibrary> {};
 
 TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
 {
-    // The exe in a folder of its own: no other QZ573DLL.DLL anywhere it looks.
-    std::string exe = TestDir() + "\\PROBE573.EXE";
-    ASSERT_TRUE(CopyFileTo(ShippedExe(), exe));
-    if (GetParam().partial) {
-        ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    // The exe in a folder of its own, started in the test's folder: no other
+    // QZ573DLL.DLL anywhere it looks.
+    std::string exe =
+        CopyProgramApart(ShippedExe(), GetParam().place == PARTIAL_BESIDE_THE_EXE ? PartialLibrary() : "");
+    ASSERT_FALSE(exe.empty());
+    if (GetParam().place == SIMULATOR_IN_THE_CURRENT_FOLDER) {
+        UseBoard();
+        ASSERT_TRUE(CopyFileTo(SimulatorLibrary(), TestDir() + "\\QZ573DLL.DLL"));
     }
     ProgramRun run;
     ASSERT_TRUE(run.Start(exe, TestDir()));
@@ -50,11 +56,32 @@ TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LaunchWithoutLibrary,
-                         testing::Values(MissingLibrary{"NoLibrary", false},
-                                         MissingLibrary{"LibraryLackingFunctions", true}),
+                         testing::Values(MissingLibrary{"NoLibrary", NO_LIBRARY},
+                                         MissingLibrary{"LibraryLackingFunctions", PARTIAL_BESIDE_THE_EXE},
+                                         MissingLibrary{"LibraryOnlyInTheCurrentFolder",
+                                                        SIMULATOR_IN_THE_CURRENT_FOLDER}),
                          [](const testing::TestParamInfo<MissingLibrary> &info) {
                              return std::string(info.param.name);
                          });
+
+TEST(Launch, FindsTheLibraryBesideItWhenStartedElsewhere)
+{
+    std::string exe = CopyProgramApart(ShippedExe(), SimulatorLibrary());
+    ASSERT_FALSE(exe.empty());
+    // Another library in the current folder is not the one taken.
+    ASSERT_TRUE(CopyFileTo(PartialLibrary(), TestDir() + "\\QZ573DLL.DLL"));
+    UseBoard();
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(exe, TestDir()));
+    HWND main = run.WaitForWindow("PROBE573");
+    ASSERT_TRUE(main) << "the main window did not appear";
+    ProgramRun::Click(main, IDC_OPEN_DEVICE);
+    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, u8"设备0已经打开"));
+    EXPECT_FALSE(run.HasBox());
+    ProgramRun::Click(main, IDC_EXIT);
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(TraceCalls("QZ573mOpenDevice").size(), 1u) << "the simulator's library drove the chip";
+}
 
 struct ExitWay {
     const char *name;

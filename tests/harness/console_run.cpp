@@ -22,6 +22,28 @@ std::vector<std::string> Words(const std::string &line)
     return words;
 }
 
+// One argument quoted so that CommandLineToArgvW, and the C runtime's argv,
+// read it back as it is: backslashes are literal except before a quote,
+// where each is doubled (and the quote itself escaped), as they are before
+// the closing quote. Quoted in UTF-16, so that a trail byte 0x5C of a
+// double-byte character is never taken for a backslash.
+static std::wstring QuotedArgument(const std::wstring &argument)
+{
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L'"';
+}
+
 static std::string ReadAll(HANDLE pipe)
 {
     std::string bytes;
@@ -43,19 +65,19 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
     SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
 
-    std::string commandLine = "\"" + exe + "\"";
+    std::wstring commandLine = QuotedArgument(WideFromAnsi(exe));
     for (const std::string &argument : arguments)
-        commandLine += " \"" + argument + "\"";
-    STARTUPINFOA startup = {};
+        commandLine += L" " + QuotedArgument(WideFromAnsi(argument));
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION info = {};
-    BOOL started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                                  CREATE_NO_WINDOW, nullptr, folder.empty() ? nullptr : folder.c_str(),
-                                  &startup, &info);
+    std::wstring wideExe = WideFromAnsi(exe), wideFolder = WideFromAnsi(folder);
+    BOOL started = CreateProcessW(wideExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                  nullptr, folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (started) {

@@ -19,6 +19,20 @@ bool ProgramRun::Start(const std::string &exe, const std::string &folder)
 
 std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }
 
+std::string SimulatorLibrary() { return BinDir() + "\\QZ573DLL.DLL"; }
+
+std::string CopyProgramApart(const std::string &exe, const std::string &library)
+{
+    std::string folder = TestDir() + "\\program";
+    MakeDirs(folder);
+    std::string copy = folder + exe.substr(exe.rfind('\\'));
+    if (!CopyFileTo(exe, copy) || (!library.empty() && !CopyFileTo(library, folder + "\\QZ573DLL.DLL")))
+        return "";
+    return copy;
+}
+
+std::string StandInLibrary() { return BinDir() + "\\..\\stand-in-library\\QZ573DLL.DLL"; }
+
 std::string PartialLibrary() { return BinDir() + "\\..\\partial-library\\QZ573DLL.DLL"; }
 
 HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip, const std::string &folder)

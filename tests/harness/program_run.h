@@ -52,9 +52,22 @@ private:
 // <build>/bin/PROBE573.EXE, beside the simulator's QZ573DLL.DLL.
 std::string ShippedExe();
 
+// <build>/bin/QZ573DLL.DLL, the simulator's library.
+std::string SimulatorLibrary();
+
 // A QZ573DLL.DLL that exports only the two version functions, in a folder
 // of its own.
 std::string PartialLibrary();
+
+// A full QZ573DLL.DLL that is not the simulated board to the programs (the
+// simulator without its test interface) with a version record, 2.3.0.17,
+// in a folder of its own: the maker's library as far as a test can tell.
+std::string StandInLibrary();
+
+// Copies `exe` into TestDir()\\program, a folder of its own, with `library`
+// beside it as QZ573DLL.DLL unless it is empty; the copy's path, empty when
+// a copy failed.
+std::string CopyProgramApart(const std::string &exe, const std::string &library = "");
 
 // Copies a file; false on failure.
 bool CopyFileTo(const std::string &from, const std::string &to);

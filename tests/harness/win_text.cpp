@@ -16,25 +16,21 @@ std::string Utf8FromWide(const std::wstring &wide)
     return out;
 }
 
-std::wstring WideFromUtf8(const std::string &utf8)
+static std::wstring WideFrom(UINT codePage, const std::string &bytes)
 {
-    if (utf8.empty())
+    if (bytes.empty())
         return {};
-    int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), nullptr, 0);
-    std::wstring out(size, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &out[0], size);
-    return out;
-}
-
-std::wstring WideFromGbk(const std::string &gbk)
-{
-    if (gbk.empty())
-        return {};
-    int size = MultiByteToWideChar(936, 0, gbk.data(), (int)gbk.size(), nullptr, 0);
+    int size = MultiByteToWideChar(codePage, 0, bytes.data(), (int)bytes.size(), nullptr, 0);
     std::wstring wide(size, L'\0');
-    MultiByteToWideChar(936, 0, gbk.data(), (int)gbk.size(), &wide[0], size);
+    MultiByteToWideChar(codePage, 0, bytes.data(), (int)bytes.size(), &wide[0], size);
     return wide;
 }
+
+std::wstring WideFromUtf8(const std::string &utf8) { return WideFrom(CP_UTF8, utf8); }
+
+std::wstring WideFromGbk(const std::string &gbk) { return WideFrom(936, gbk); }
+
+std::wstring WideFromAnsi(const std::string &ansi) { return WideFrom(CP_ACP, ansi); }
 
 std::string Utf8FromGbk(const std::string &gbk) { return Utf8FromWide(WideFromGbk(gbk)); }
 

@@ -106,3 +106,23 @@ TEST(ConfigSpace, AChipStrappedNotToLoadTheImageKeepsTheDefaults) {
     OpenChip0();
     ExpectIdentity(kDefaultIdentity);
 }
+
+// The header's keys make it disagree with the chip, whatever the image;
+// the library still reports the chip's own line and base.
+TEST(ConfigSpace, AHeaderThatDisagreesWithTheChip) {
+    UseBoard("eeprom_write_ms = 0\n[chip0]\nio_base = 0xd000\nirq = 9\nheader_vendor = 0xffff\n"
+             "header_bar0 = 0xe001\nheader_int_line = 7\n");
+    OpenChip0();
+    WriteImage(kImage);
+    ASSERT_TRUE(QZ573mCloseDevice(0));
+    OpenChip0();
+    ExpectIdentity({{0x00, 0xFF}, {0x01, 0xFF}, {0x02, 0x4D}, {0x03, 0x3C}, {0x08, 0x05}, {0x2C, 0x7F}});
+    ExpectIdentity({{0x10, 0x01}, {0x11, 0xE0}, {0x12, 0x00}, {0x13, 0x00}, {0x3C, 0x07}});
+    ULONG line = 0, base = 0;
+    EXPECT_TRUE(QZ573mGetIntLine(0, &line));
+    EXPECT_EQ(line, 9u);
+    EXPECT_TRUE(QZ573mGetIoBaseAddr(0, &base));
+    EXPECT_EQ(base, 0xd000u);
+    EXPECT_TRUE(QZ573mWriteConfig(0, 0x00, 0x12));
+    EXPECT_EQ(Config(0x00), 0xFF) << "the vendor id still ignores writes";
+}

@@ -1,0 +1,50 @@
+// The console harness's command line read back by a program that prints
+// its argv: every argument arrives as the test wrote it, whatever its
+// backslashes, quotes, blanks or characters.
+#include "cli_fixture.h"
+#include "flash_fixture.h"
+#include "test_board.h"
+
+using namespace probe_test;
+
+namespace {
+
+struct ArgumentCase {
+    const char *name;
+    const char *argument;  // UTF-8, passed in the ANSI code page
+};
+
+void PrintTo(const ArgumentCase &c, std::ostream *os) { *os << c.name; }
+
+const ArgumentCase kArguments[] = {
+    {"Plain", "flash"},
+    {"Blanks", "a b  c"},
+    {"Empty", ""},
+    {"TrailingBackslash", "C:\\dir\\"},
+    {"TwoTrailingBackslashes", "C:\\dir\\\\"},
+    {"InnerQuote", "say \"hi\""},
+    {"BackslashBeforeAQuote", "a\\\"b"},
+    {"BackslashesElsewhere", "\\\\server\\share\\a b"},
+    {"Chinese", u8"闪存 映像.bin"},
+    // 圽's second byte in code page 936 is 0x5C, a backslash's.
+    {"ChineseWithTrailByte5CAtTheEnd", u8"目录圽"},
+    {"ChineseFolder", u8"C:\\映像\\"},
+};
+
+class ConsoleArgument : public testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ConsoleArgument, ReachesTheProgramUnchanged)
+{
+    const std::string argument = GetParam().argument;
+    // Between two others, so that a quote that runs on shows as well.
+    ConsoleRun run = RunConsole({"before", AnsiFromUtf8(argument), "after"}, BinDir() + "\\print_argv.exe");
+    EXPECT_EQ(run.exitCode, 3) << run.out;
+    EXPECT_EQ(WithoutCr(run.out), "[before]\n[" + argument + "]\n[after]\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ConsoleArgument, testing::ValuesIn(kArguments),
+                         [](const testing::TestParamInfo<ArgumentCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
