@@ -76,11 +76,17 @@ static bool WriteCellAndWait(UCHAR cell, UCHAR value)
     return true;
 }
 
+// qz573's burn: cell 0 loses the image's mark first, cells 1 on follow,
+// cell 0 gets its byte last; then all are read back and compared.
 static bool WriteAndCompareCells(const UCHAR *cells, ULONG count)
 {
-    for (ULONG cell = 0; cell < count; ++cell)
+    if (!WriteCellAndWait(0, 0xFF))
+        return false;
+    for (ULONG cell = 1; cell < count; ++cell)
         if (!WriteCellAndWait((UCHAR)cell, cells[cell]))
             return false;
+    if (!WriteCellAndWait(0, cells[0]))
+        return false;
     for (ULONG cell = 0; cell < count; ++cell) {
         UCHAR value = 0;
         if (!QZ573mReadI2C(kDevice, kEepromAddress, (UCHAR)cell, &value) || value != cells[cell])

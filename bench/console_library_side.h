@@ -6,9 +6,10 @@
 
 #include <string>
 
-// eeprom load FILE: the file's 256 bytes written cell by cell, each write
-// cycle waited for by reading the cell until the part answers, then read
-// back and compared.
+// eeprom load FILE: the file's 256 bytes written cell by cell as qz573
+// burns them (cell 0 invalidated first and written last), each write cycle
+// waited for by reading the cell until the part answers, then read back
+// and compared.
 bool ConsoleLibraryEepromLoad(const std::string &file);
 // identity write: the same for the 32 bytes of the identity image.
 bool ConsoleLibraryIdentityWrite();

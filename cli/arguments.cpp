@@ -1,6 +1,6 @@
-// The command line: qz573 [-d N] [--hardware] COMMAND [ACTION] ARGUMENTS [OPTIONS].
-// Every problem is a usage error with a one-line hint, found before the
-// device library is touched.
+// The command line: qz573 COMMAND [ACTION] ARGUMENTS with options anywhere
+// after the program's name, "--" ending them. Every problem is a usage
+// error with a one-line hint, found before the device library is touched.
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -86,93 +86,197 @@ static bool KnownCommandName(const char *name)
     return false;
 }
 
-// An option's value, the next argument; false after the usage error.
-static bool TakeOptionValue(const Request &request, int argc, char **argv, int *at,
-                            const char **value)
+struct OptionForm {
+    const char *name;
+    unsigned bit;
+    bool takesValue;
+};
+
+static const OptionForm kOptions[] = {
+    {"-d", OPTION_DEVICE, true},       {"--json", OPTION_JSON, false},   {"-q", OPTION_QUIET, false},
+    {"-w", OPTION_WIDTH, true},        {"--direct", OPTION_DIRECT, false}, {"--erase", OPTION_ERASE, false},
+    {"--lines", OPTION_LINES, true},   {"--clock", OPTION_CLOCK, true},   {"--hardware", OPTION_HARDWARE, false},
+};
+
+// Every command takes these.
+#define COMMON_OPTIONS (OPTION_DEVICE | OPTION_JSON | OPTION_QUIET | OPTION_HARDWARE)
+
+static const OptionForm *FindOption(const char *argument)
 {
-    if (*at + 1 >= argc)
-        return UsageError(request, "选项%s缺少值", argv[*at]);
-    *value = argv[++*at];
+    for (const OptionForm &option : kOptions)
+        if (strcmp(option.name, argument) == 0)
+            return &option;
+    return NULL;
+}
+
+static bool IsHelpOption(const char *argument)
+{
+    return strcmp(argument, "-h") == 0 || strcmp(argument, "--help") == 0 || strcmp(argument, "/?") == 0;
+}
+
+enum ArgumentKind { END_OF_OPTIONS, AN_OPTION, A_WORD };
+
+// "--", an option's name (not "-", the standard stream), or a word; every
+// argument after "--" is a word.
+static ArgumentKind KindOf(const char *argument, bool *optionsEnded)
+{
+    if (*optionsEnded)
+        return A_WORD;
+    if (strcmp(argument, "--") == 0) {
+        *optionsEnded = true;
+        return END_OF_OPTIONS;
+    }
+    return (argument[0] == '-' && argument[1] != '\0') || strcmp(argument, "/?") == 0 ? AN_OPTION : A_WORD;
+}
+
+// The words of the command line that are not options or their values, in
+// order; what follows "--" is all words. Nothing is judged yet.
+struct Words {
+    const char *word[MAX_POSITIONALS + 2];
+    int count;
+    bool help;
+    bool version;
+    bool json;
+};
+
+static Words GatherWords(int argc, char **argv)
+{
+    Words words = {};
+    bool optionsEnded = false;
+    for (int at = 1; at < argc; ++at) {
+        const char *argument = argv[at];
+        ArgumentKind kind = KindOf(argument, &optionsEnded);
+        if (kind == END_OF_OPTIONS)
+            continue;
+        if (kind == AN_OPTION) {
+            const OptionForm *option = FindOption(argument);
+            words.help |= IsHelpOption(argument);
+            words.version |= strcmp(argument, "--version") == 0;
+            words.json |= option && option->bit == OPTION_JSON;
+            if (option && option->takesValue)
+                ++at;
+            continue;
+        }
+        if (words.count < (int)(sizeof words.word / sizeof words.word[0]))
+            words.word[words.count] = argument;
+        ++words.count;
+    }
+    return words;
+}
+
+// Stores an option's value or flag; false after the usage error.
+static bool TakeOption(Request &request, const OptionForm &option, const char *value)
+{
+    switch (option.bit) {
+    case OPTION_DEVICE:
+        return ParseDecimalArgument(request, value, "设备号", 0, MAX_DEVICE, &request.device);
+    case OPTION_QUIET:
+        if (g_outputMode == OUTPUT_TEXT)
+            g_outputMode = OUTPUT_QUIET;
+        break;
+    case OPTION_WIDTH:
+        request.width = value;
+        break;
+    case OPTION_LINES:
+        request.lines = value;
+        break;
+    case OPTION_CLOCK:
+        request.clock = value;
+        break;
+    case OPTION_DIRECT:
+        request.direct = true;
+        break;
+    case OPTION_ERASE:
+        request.erase = true;
+        break;
+    case OPTION_HARDWARE:
+        request.hardware = true;
+        break;
+    }
     return true;
 }
 
-// The arguments after the command's words: options where they stand,
-// positionals in order.
-static bool SplitArguments(Request &request, int argc, char **argv, int at)
+// The arguments past the program's name, the command known: options where
+// they stand, each at most once; positionals in order past the command's
+// own words.
+static bool SplitArguments(Request &request, int argc, char **argv, int commandWords)
 {
-    const unsigned allowed = request.command->options;
-    for (; at < argc; ++at) {
+    // Without a command every option is taken, so that the command's own
+    // problem is what is said.
+    const unsigned allowed = request.command ? COMMON_OPTIONS | request.command->options : ~0u;
+    const int most = request.command ? request.command->positionals + request.command->optionalPositionals : 0;
+    unsigned given = 0;
+    bool optionsEnded = false;
+    int word = 0;
+    for (int at = 1; at < argc; ++at) {
         const char *argument = argv[at];
-        bool ok = true;
-        if (strcmp(argument, "-w") == 0 && (allowed & OPTION_WIDTH))
-            ok = TakeOptionValue(request, argc, argv, &at, &request.width);
-        else if (strcmp(argument, "--lines") == 0 && (allowed & OPTION_LINES))
-            ok = TakeOptionValue(request, argc, argv, &at, &request.lines);
-        else if (strcmp(argument, "--clock") == 0 && (allowed & OPTION_CLOCK))
-            ok = TakeOptionValue(request, argc, argv, &at, &request.clock);
-        else if (strcmp(argument, "--direct") == 0 && (allowed & OPTION_DIRECT))
-            request.direct = true;
-        else if (strcmp(argument, "--erase") == 0 && (allowed & OPTION_ERASE))
-            request.erase = true;
-        else if (strcmp(argument, "--hardware") == 0)  // every command's
-            request.hardware = true;
-        else if (argument[0] == '-' && argument[1] != '\0')
-            return UsageError(request, "未知的选项: %s", argument);
-        else if (request.positionalCount ==
-                 request.command->positionals + request.command->optionalPositionals)
+        ArgumentKind kind = KindOf(argument, &optionsEnded);
+        if (kind == END_OF_OPTIONS)
+            continue;
+        if (kind == AN_OPTION) {
+            const OptionForm *option = FindOption(argument);
+            if (!option || !(allowed & option->bit))
+                return UsageError(request, "未知的选项: %s", argument);
+            if (given & option->bit)
+                return UsageError(request, "选项%s重复", argument);
+            given |= option->bit;
+            const char *value = NULL;
+            if (option->takesValue) {
+                if (at + 1 >= argc)
+                    return UsageError(request, option->bit == OPTION_DEVICE ? "选项-d缺少设备号" : "选项%s缺少值",
+                                      argument);
+                value = argv[++at];
+            }
+            if (!TakeOption(request, *option, value))
+                return false;
+            continue;
+        }
+        if (word++ < commandWords)
+            continue;
+        if (!request.command)
+            continue;  // the missing command is said once the options are known good
+        if (request.positionalCount == most)
             return UsageError(request, "多余的参数: %s", argument);
-        else
-            request.positional[request.positionalCount++] = argument;
-        if (!ok)
-            return false;
+        request.positional[request.positionalCount++] = argument;
     }
-    if (request.positionalCount < request.command->positionals)
+    if (request.command && request.positionalCount < request.command->positionals)
         return UsageError(request, "缺少参数");
     return true;
 }
 
+// Every argument string of the command line comes in here, once.
 int ParseCommandLine(int argc, char **argv, Request &request)
 {
     memset(&request, 0, sizeof request);
-    int at = 1;
-    if (at < argc && (strcmp(argv[at], "--help") == 0 || strcmp(argv[at], "-h") == 0)) {
-        PrintHelp();
+    Words words = GatherWords(argc, argv);
+    g_outputMode = OUTPUT_TEXT;
+    if (words.help) {
+        PrintHelpFor(words.count > 0 ? words.word[0] : NULL, words.count > 1 ? words.word[1] : NULL);
         return -1;
     }
-    if (at < argc && strcmp(argv[at], "--version") == 0) {
+    if (words.version) {
         PrintVersion();
         return -1;
     }
-    // The options of every command before it: -d N and --hardware, either order.
-    for (; at < argc && (strcmp(argv[at], "-d") == 0 || strcmp(argv[at], "--hardware") == 0); ++at) {
-        if (argv[at][1] == '-') {
-            request.hardware = true;
-            continue;
-        }
-        if (at + 1 >= argc) {
-            UsageError(request, "选项-d缺少设备号");
-            return EXIT_USAGE;
-        }
-        if (!ParseDecimalArgument(request, argv[at + 1], "设备号", 0, 15, &request.device))
-            return EXIT_USAGE;
-        ++at;
-    }
-    if (at >= argc) {
-        UsageError(request, "缺少命令");
+    // A usage error, too, is a JSON object then.
+    if (words.json)
+        g_outputMode = OUTPUT_JSON;
+    const char *name = words.count > 0 ? words.word[0] : NULL;
+    const char *action = words.count > 1 ? words.word[1] : NULL;
+    request.command = name ? FindCommand(name, action) : NULL;
+    int commandWords = request.command ? (request.command->action ? 2 : 1) : 0;
+    if (!SplitArguments(request, argc, argv, commandWords))
         return EXIT_USAGE;
-    }
-    const char *name = argv[at];
-    const char *action = at + 1 < argc ? argv[at + 1] : NULL;
-    request.command = FindCommand(name, action);
     if (!request.command) {
-        if (KnownCommandName(name))
+        if (!name)
+            UsageError(request, "缺少命令");
+        else if (KnownCommandName(name))
             UsageError(request, action ? "命令%s没有%s操作" : "命令%s缺少操作", name, action);
         else
             UsageError(request, "未知的命令: %s", name);
         return EXIT_USAGE;
     }
-    at += request.command->action ? 2 : 1;
-    if (!SplitArguments(request, argc, argv, at) || !request.command->parse(request))
+    if (!request.command->parse(request))
         return EXIT_USAGE;
     return EXIT_DONE;
 }

@@ -48,28 +48,27 @@ int RunInfo(const Request &request, const ChipOpening &opening)
     (void)request;
     LibraryDescription library;
     DescribeLibrary(&library);
-    PrintResult("library %s", library.path);
+    ShowNamed("library", "%s", library.path);
     if (library.version[0])
-        PrintResult("library_version %s", library.version);
+        ShowNamed("library_version", "%s", library.version);
     PrintResult("simulated_board %s", library.simulated ? "yes" : "no");
-    PrintResult("dll_version %08lX", opening.dllVersion);
-    PrintResult("driver_version %08lX", opening.driverVersion);
+    JsonBool("simulated_board", library.simulated);
+    // What the open could not find out was said then, and is left out here.
+    if (opening.dllVersion != 0)
+        ShowNamed("dll_version", "%08lX", opening.dllVersion);
+    if (opening.driverVersion != 0)
+        ShowNamed("driver_version", "%08lX", opening.driverVersion);
     if (opening.lineKnown)
-        PrintResult("irq_line %02lX", opening.line);
+        ShowNamed("irq_line", "%02lX", opening.line);
     if (opening.baseKnown)
-        PrintResult("io_base %04lX", g_ioBase);
+        ShowNamed("io_base", "%04lX", g_ioBase);
     BusIdentity identity;
     if (!ReadHeaderIdentity(&identity)) {
         PrintMessage(TEXT_READ_FAILED);
         return EXIT_FAILED;
     }
-    PrintResult("VID %04X", identity.vendor);
-    PrintResult("DID %04X", identity.device);
-    PrintResult("RID %02X", identity.revision);
-    PrintResult("SVID %04X", identity.subsystemVendor);
-    PrintResult("SID %04X", identity.subsystem);
-    // What the open could not find out was said then.
-    return opening.lineKnown && opening.baseKnown ? EXIT_DONE : EXIT_FAILED;
+    ShowIdentity(identity);
+    return EXIT_DONE;
 }
 
 bool ParseInterruptCount(Request &request)
@@ -110,6 +109,8 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
 {
     if (!RequireIoBase(opening))
         return EXIT_FAILED;
+    if (!opening.routineSet)  // said at the open: no pulse is blamed on the wiring
+        return EXIT_FAILED;
     // Only what the pulses bring counts, not an interrupt already pending
     // when the routine was set. A pulse that brings nothing ends the test:
     // the wiring is missing.
@@ -119,6 +120,8 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
             break;
     LONG arrived = SettledInterruptCount() - before;
     PrintResult("%ld", arrived);
+    JsonNumber("pulses", request.count);
+    JsonNumber("interrupts", arrived);
     if (arrived < (LONG)request.count) {
         PrintMessage(TEXT_INT_WIRING);
         return EXIT_FAILED;

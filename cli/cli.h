@@ -23,6 +23,12 @@
 #define OPTION_ERASE 0x04   // --erase
 #define OPTION_LINES 0x08   // --lines 3|4
 #define OPTION_CLOCK 0x10   // --clock 31.3|15.6
+#define OPTION_DEVICE 0x20     // -d N, every command's as the three below
+#define OPTION_JSON 0x40       // --json
+#define OPTION_QUIET 0x80      // -q
+#define OPTION_HARDWARE 0x100  // --hardware
+
+#define MAX_DEVICE 15
 
 #define MAX_POSITIONALS 5
 
@@ -72,6 +78,7 @@ struct ChipOpening {
     bool lineKnown;
     ULONG line;
     bool baseKnown;  // g_ioBase holds the I/O base
+    bool routineSet;  // the interrupt routine is registered
 };
 
 struct CommandForm {
@@ -85,13 +92,15 @@ struct CommandForm {
     bool (*parse)(Request &request);
     // Does the work on the opened chip (selftest also when it did not open).
     int (*run)(const Request &request, const ChipOpening &opening);
+    const char *summary;  // what it does, for --help
+    const char *example;  // a command line, for COMMAND --help
 };
 
 // The command table and the parts of the command line.
 extern const CommandForm kCommands[];
 extern const int kCommandCount;
 // EXIT_DONE with `request` filled, EXIT_USAGE after the hint, or -1 after
-// --help or --version was answered (exit code 0).
+// --help or --version was answered (exit code 0). Sets g_outputMode.
 int ParseCommandLine(int argc, char **argv, Request &request);
 
 // Hexadecimal with or without 0x, at most `largest`; false after the usage
@@ -105,15 +114,36 @@ bool UsageError(const Request &request, const char *format, ...);
 
 // Output: results one per line on stdout, messages on stderr. Texts are in
 // the ANSI code page (936); a console shows them as such whatever its own
-// code page, a redirected stream gets the bytes.
+// code page, a redirected stream gets the bytes. With --json stdout gets
+// one JSON object instead; with -q or --json only errors are said.
+enum OutputMode { OUTPUT_TEXT, OUTPUT_QUIET, OUTPUT_JSON };
+extern OutputMode g_outputMode;
 void PrintResult(const char *format, ...);
+// A message of work done.
+void PrintNote(const char *format, ...);
+// An error, said in every mode and kept for the JSON object.
 void PrintMessage(const char *format, ...);
+// An error for the JSON object only, already said in the results.
+void RecordError(const char *format, ...);
+// The JSON object's fields past "command", "chip" and "ok", in the order
+// added; nothing outside --json. Values in hexadecimal are strings, as the
+// text output shows them.
+void JsonString(const char *key, const char *format, ...);
+void JsonNumber(const char *key, double number);
+void JsonBool(const char *key, bool value);
+void JsonRaw(const char *key, const char *json);  // an array or object already made
+// `text` (code page 936) as a JSON string of ASCII, quotes included.
+void QuoteJsonText(const char *text, char *quoted, size_t size);
+// The object, on one line: "seconds" when not negative, "error" and
+// "exit" when the command failed.
+void PrintJsonObject(const char *command, ULONG device, int exitCode, double seconds);
 // Progress of long work on stderr, only when stderr is a console.
 void StartProgress(const char *label);
 void ShowProgress(ULONG done, ULONG total);
 void EndProgress(void);
 
-void PrintHelp(void);
+// The whole list, or the lines of the commands named `name` (and `action`).
+void PrintHelpFor(const char *name, const char *action);
 void PrintVersion(void);
 
 // The commands, by their groups.
@@ -123,11 +153,14 @@ int RunIoWrite(const Request &request, const ChipOpening &opening);
 bool ParseConfigAccess(Request &request);
 int RunConfigRead(const Request &request, const ChipOpening &opening);
 int RunConfigWrite(const Request &request, const ChipOpening &opening);
+int RunConfigDump(const Request &request, const ChipOpening &opening);
 
 bool ParseEepromAccess(Request &request);
 int RunEepromRead(const Request &request, const ChipOpening &opening);
 int RunEepromWrite(const Request &request, const ChipOpening &opening);
 bool ParseFileArgument(Request &request);
+bool ParseOutputFile(Request &request);
+bool ParseOptionalFile(Request &request);
 int RunEepromDump(const Request &request, const ChipOpening &opening);
 int RunEepromLoad(const Request &request, const ChipOpening &opening);
 bool ParseNothing(Request &request);
@@ -149,6 +182,9 @@ int RunInterrupt(const Request &request, const ChipOpening &opening);
 int RunSelftest(const Request &request, const ChipOpening &opening);
 
 // Shared by the commands.
+// What only the companion says.
+#define TEXT_NO_ROUTINE "设置中断服务程序失败"
+#define TEXT_NO_IDENTITY_IMAGE "EEPROM中没有标识映像"
 // TEXT_WRITE_DONE or TEXT_WRITE_FAILED, and the exit code.
 int SayWriteOutcome(BOOL written);
 // Says `doneText` or `failedText` as `done` is; the exit code.
@@ -164,9 +200,35 @@ void WatchInterrupts(void);
 bool PulseAndWait(void);
 // Waits for further interrupts that should not come, then gives the count.
 LONG SettledInterruptCount(void);
-// Loads an image file under the size rules, saying why not; null then.
-UCHAR *LoadImageOrSay(const char *path, DWORD largest, const char *tooLarge, DWORD *size);
-// Says why a file could not be saved.
-void SayImageSaveFailure(ImageSaveOutcome outcome);
+// "LABEL VALUE" on stdout, "label":"VALUE" in JSON.
+void ShowNamed(const char *label, const char *format, ...);
+// The five ids, a line each ("VID 1A2B"); in JSON only for `ShowIdentityInJson`.
+void ShowIdentity(const BusIdentity &identity);
+void ShowIdentityInJson(const BusIdentity &identity);
+// True when the `count` bytes found are those expected; else says
+// `failedFormat` with the first differing address (a DWORD), then the byte
+// expected, the byte found and how many bytes differ; in JSON too, the
+// address of `digits` digits.
+bool SameOrSayDifference(const char *failedFormat, const UCHAR *expected, const UCHAR *found, DWORD count,
+                         int digits);
+// The configuration space's bytes.
+#define CONFIG_SPACE_SIZE 256
+// 256 bytes as rows of 16 under a header of the columns, each row after
+// its address ("10: 01 00 ..."), as the bus and I2C dump tools show them;
+// "data", their hex digits, in JSON.
+void PrintByteTable(const UCHAR *bytes, ULONG count);
+// "-", the standard input or output as a file of raw bytes.
+bool IsStandardStream(const char *file);
+// "TEXT: FILE: the system's reason for `error`" (no reason for NO_ERROR).
+void SayFileFailure(const char *text, const char *file, DWORD error);
+// Loads an image file, or standard input for "-", under the size rules:
+// neither empty nor larger than `largest`; saying why not, null then.
+UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWORD *size);
+// True when `file` can be saved to (standard output can); else false
+// after saying why.
+bool SaveTargetUsableOrSay(const char *file);
+// Saves the bytes to a file, replaced only whole, or to standard output
+// for "-"; false after the failure was said.
+bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size);
 
 #endif

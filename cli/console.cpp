@@ -5,10 +5,13 @@
 // on a Chinese system reads back.
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "cli/cli.h"
 
 #define LINE_SIZE 1024
+#define JSON_SIZE 16384
 
 static bool IsConsole(HANDLE stream)
 {
@@ -23,42 +26,181 @@ static void WriteText(DWORD which, const char *text, int length)
         return;
     DWORD written = 0;
     if (IsConsole(stream)) {
-        WCHAR wide[LINE_SIZE];
-        int count = MultiByteToWideChar(CP_ACP, 0, text, length, wide, LINE_SIZE);
+        WCHAR line[LINE_SIZE];
+        WCHAR *wide = length <= LINE_SIZE ? line : (WCHAR *)malloc(sizeof(WCHAR) * (size_t)length);
+        if (!wide)
+            return;
+        int count = MultiByteToWideChar(CP_ACP, 0, text, length, wide, length <= LINE_SIZE ? LINE_SIZE : length);
         WriteConsoleW(stream, wide, (DWORD)count, &written, NULL);
+        if (wide != line)
+            free(wide);
     } else {
         WriteFile(stream, text, (DWORD)length, &written, NULL);
     }
 }
 
-static void WriteLine(DWORD which, const char *format, va_list arguments)
+// The text and CR LF, as the system's own tools end their lines.
+static void WriteLineText(DWORD which, const char *text)
 {
     char line[LINE_SIZE];
-    int length = vsnprintf(line, sizeof line - 2, format, arguments);
-    if (length < 0)
-        return;
+    int length = snprintf(line, sizeof line - 2, "%s", text);
     if (length > (int)sizeof line - 3)
         length = (int)sizeof line - 3;
-    // CR LF, as the system's own tools end their lines.
     line[length++] = '\r';
     line[length++] = '\n';
     WriteText(which, line, length);
 }
 
+static void WriteLine(DWORD which, const char *format, va_list arguments)
+{
+    char text[LINE_SIZE];
+    if (vsnprintf(text, sizeof text, format, arguments) >= 0)
+        WriteLineText(which, text);
+}
+
+OutputMode g_outputMode = OUTPUT_TEXT;
+
 void PrintResult(const char *format, ...)
 {
+    if (g_outputMode != OUTPUT_TEXT)
+        return;
     va_list arguments;
     va_start(arguments, format);
     WriteLine(STD_OUTPUT_HANDLE, format, arguments);
     va_end(arguments);
 }
 
-void PrintMessage(const char *format, ...)
+void PrintNote(const char *format, ...)
 {
+    if (g_outputMode != OUTPUT_TEXT)
+        return;
     va_list arguments;
     va_start(arguments, format);
     WriteLine(STD_ERROR_HANDLE, format, arguments);
     va_end(arguments);
+}
+
+// The errors said, for the JSON object's "error".
+static char g_errors[LINE_SIZE];
+
+// Keeps the error for the JSON object, after saying it when `say`.
+static void KeepError(bool say, const char *format, va_list arguments)
+{
+    char text[LINE_SIZE];
+    vsnprintf(text, sizeof text, format, arguments);
+    if (say)
+        WriteLineText(STD_ERROR_HANDLE, text);
+    size_t used = strlen(g_errors);
+    snprintf(g_errors + used, sizeof g_errors - used, "%s%s", used ? "; " : "", text);
+}
+
+void PrintMessage(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    KeepError(true, format, arguments);
+    va_end(arguments);
+}
+
+void RecordError(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    KeepError(false, format, arguments);
+    va_end(arguments);
+}
+
+// The JSON object of the command: its fields as they were added, each
+// after a comma, and the text of the whole as printable ASCII.
+static char g_fields[JSON_SIZE];
+
+static void AppendField(const char *format, ...)
+{
+    size_t used = strlen(g_fields);
+    va_list arguments;
+    va_start(arguments, format);
+    int length = vsnprintf(g_fields + used, sizeof g_fields - used, format, arguments);
+    va_end(arguments);
+    if (length < 0 || (size_t)length >= sizeof g_fields - used)
+        g_fields[used] = '\0';  // a field that does not fit is left out whole
+}
+
+// A JSON string of code page 936 text: ASCII as it is, everything else as
+// \u escapes of its UTF-16, so the object reads the same in any code page.
+// The program's texts are 936 whatever the system's code page is.
+#define PROGRAM_CODE_PAGE 936
+
+void QuoteJsonText(const char *text, char *quoted, size_t size)
+{
+    WCHAR wide[LINE_SIZE];
+    int count = MultiByteToWideChar(PROGRAM_CODE_PAGE, 0, text, -1, wide, LINE_SIZE);
+    size_t used = 0;
+    quoted[used++] = '"';
+    for (int i = 0; i < count - 1 && used + 8 < size; ++i) {
+        WCHAR c = wide[i];
+        if (c == L'"' || c == L'\\')
+            used += (size_t)snprintf(quoted + used, size - used, "\\%c", (char)c);
+        else if (c >= 0x20 && c < 0x7F)
+            quoted[used++] = (char)c;
+        else
+            used += (size_t)snprintf(quoted + used, size - used, "\\u%04x", (unsigned)c);
+    }
+    quoted[used++] = '"';
+    quoted[used] = '\0';
+}
+
+void JsonString(const char *key, const char *format, ...)
+{
+    if (g_outputMode != OUTPUT_JSON)
+        return;
+    char text[LINE_SIZE], quoted[LINE_SIZE * 6 + 3];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    QuoteJsonText(text, quoted, sizeof quoted);
+    AppendField(",\"%s\":%s", key, quoted);
+}
+
+void JsonNumber(const char *key, double number)
+{
+    if (g_outputMode == OUTPUT_JSON)
+        AppendField(",\"%s\":%.15g", key, number);
+}
+
+void JsonBool(const char *key, bool value)
+{
+    if (g_outputMode == OUTPUT_JSON)
+        AppendField(",\"%s\":%s", key, value ? "true" : "false");
+}
+
+void JsonRaw(const char *key, const char *json)
+{
+    if (g_outputMode == OUTPUT_JSON)
+        AppendField(",\"%s\":%s", key, json);
+}
+
+void PrintJsonObject(const char *command, ULONG device, int exitCode, double seconds)
+{
+    if (g_outputMode != OUTPUT_JSON)
+        return;
+    char name[64], error[LINE_SIZE * 6 + 3];
+    if (command)
+        QuoteJsonText(command, name, sizeof name);
+    else
+        snprintf(name, sizeof name, "null");
+    char object[JSON_SIZE + sizeof error + 256];
+    int length = snprintf(object, sizeof object, "{\"command\":%s,\"chip\":%lu,\"ok\":%s%s", name,
+                          (unsigned long)device, exitCode == EXIT_DONE ? "true" : "false", g_fields);
+    if (seconds >= 0)
+        length += snprintf(object + length, sizeof object - (size_t)length, ",\"seconds\":%.2f", seconds);
+    if (exitCode != EXIT_DONE) {
+        QuoteJsonText(g_errors, error, sizeof error);
+        length += snprintf(object + length, sizeof object - (size_t)length, ",\"error\":%s,\"exit\":%d",
+                           error, exitCode);
+    }
+    snprintf(object + length, sizeof object - (size_t)length, "}\r\n");
+    WriteText(STD_OUTPUT_HANDLE, object, (int)strlen(object));
 }
 
 static const char *g_progressLabel;
@@ -66,7 +208,8 @@ static bool g_progressShown;
 
 void StartProgress(const char *label)
 {
-    g_progressLabel = IsConsole(GetStdHandle(STD_ERROR_HANDLE)) ? label : NULL;
+    // Only for a person at a console, and not with -q or --json.
+    g_progressLabel = g_outputMode == OUTPUT_TEXT && IsConsole(GetStdHandle(STD_ERROR_HANDLE)) ? label : NULL;
     g_progressShown = false;
 }
 

@@ -1,37 +1,26 @@
-// qz573 --help and --version.
+// qz573 --help, COMMAND --help and --version.
+#include <string.h>
+
 #include "cli/cli.h"
 
-static const char *const kHelp[] = {
+static const char *const kHead[] = {
     "qz573: 在命令行上操作QZ573评估板, 供脚本和生产使用 (PROBE573的控制台伴侣)",
+    "数值为十六进制, 可带或不带0x; 其他写法或超出字段宽度的数值是用法错误。",
     "",
-    "用法: qz573 [-d N] [--hardware] 命令 [参数] [选项]",
-    "  -d N  设备号, 十进制0到15, 默认0。每个命令像\"打开设备\"一样打开芯片, 完成后关闭。",
+    "用法: qz573 命令 [参数] [选项]   选项可在程序名之后的任何位置, -- 之后的都是参数",
+    "  -d N    设备号, 十进制0到15, 默认0。每个命令像\"打开设备\"一样打开芯片, 完成后关闭。",
+    "  --json  在标准输出上输出一个JSON对象 (键为ASCII, 十六进制值为字符串, 失败时含error和exit)",
+    "  -q      只输出错误",
     "  --hardware  只用厂商的QZ573DLL.DLL: 加载的是模拟评估板时不做任何操作, 退出码3 (生产用)",
+    "  -h, --help, /?   帮助; 命令 --help 显示该命令的用法和例子",
+    "  FILE为 - 时是标准输入或标准输出 (原始字节)",
     "",
     "命令:",
-    "  info                                   所用的库 (路径、文件版本、是否模拟评估板)、版本号、",
-    "                                         中断号、I/O基地址和配置空间头的标识",
-    "  io read ADDR [-w 1|2|4] [--direct]     读I/O端口; 默认为相对I/O基地址的偏移,",
-    "                                         --direct为直接地址; -w为宽度(字节), 默认1",
-    "  io write ADDR VALUE [-w 1|2|4] [--direct]",
-    "  config read ADDR | config write ADDR VALUE      配置空间的一个字节",
-    "  eeprom read ADDR | eeprom write ADDR VALUE      EEPROM的一个单元",
-    "  eeprom dump FILE                       把EEPROM的256个字节存入文件",
-    "  eeprom load FILE                       把256字节的文件写入EEPROM (每字节等待写周期), 然后校验",
-    "  identity show                          显示EEPROM中的标识映像 (VID DID RID SVID SID)",
-    "  identity write VID DID RID SVID SID    像\"在线烧写\"一样烧写32字节的标识映像, 然后校验",
-    "  spi set [--lines 3|4] [--clock 31.3|15.6]   设置SPI, 默认SPI3、31.3MHZ",
-    "  flash id                               识别SPI FLASH (25VF512应答BF 48 BF 48)",
-    "  flash read FILE                        把整个FLASH (64K) 存入文件",
-    "  flash erase                            擦除FLASH",
-    "  flash write FILE [--erase]             写FLASH并读回校验; --erase先擦除",
-    "  flash verify FILE                      比较文件与FLASH, 输出第一个不同的地址",
-    "  interrupt [COUNT]                      GP0脉冲COUNT次 (十进制, 默认1), 输出收到的中断数;",
-    "                                         需要INT#与A15连接",
-    "  selftest                               检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP",
+};
+
+static const char *const kTail[] = {
     "  --help | --version",
     "",
-    "数值为十六进制, 可带或不带0x; 其他写法或超出字段宽度的数值是用法错误。",
     "读出的数值按其宽度以大写十六进制、高位在前输出: 字0x1234输出为1234",
     "(主窗口的I/O读则按地址顺序、低字节在前显示为3412)。",
     "结果输出到标准输出, 每行一个; 消息输出到标准错误。",
@@ -40,9 +29,55 @@ static const char *const kHelp[] = {
     "        (或--hardware时加载的是模拟评估板)",
 };
 
-void PrintHelp(void)
+// The synopsis past "qz573 [-d N] ", as the list shows it.
+static const char *ShortSynopsis(const CommandForm &command)
 {
-    for (const char *line : kHelp)
+    static const char kPrefix[] = "qz573 [-d N] ";
+    return strncmp(command.synopsis, kPrefix, sizeof kPrefix - 1) == 0 ? command.synopsis + sizeof kPrefix - 1
+                                                                        : command.synopsis;
+}
+
+static void PrintCommandLines(const CommandForm &command)
+{
+    PrintResult("用法: %s", command.synopsis);
+    PrintResult("  %s", command.summary);
+    PrintResult("例: %s", command.example);
+}
+
+void PrintHelpFor(const char *name, const char *action)
+{
+    // The command, or every action of a command named without a known one.
+    bool shown = false;
+    const CommandForm *exact = NULL;
+    int named = 0;
+    for (int i = 0; name && i < kCommandCount; ++i) {
+        const CommandForm &command = kCommands[i];
+        if (strcmp(command.name, name) != 0)
+            continue;
+        ++named;
+        if (!command.action || (action && strcmp(command.action, action) == 0))
+            exact = &command;
+    }
+    if (exact) {
+        PrintCommandLines(*exact);
+        return;
+    }
+    if (named > 0) {
+        for (int i = 0; i < kCommandCount; ++i) {
+            if (strcmp(kCommands[i].name, name) != 0)
+                continue;
+            if (shown)
+                PrintResult("");
+            PrintCommandLines(kCommands[i]);
+            shown = true;
+        }
+        return;
+    }
+    for (const char *line : kHead)
+        PrintResult("%s", line);
+    for (int i = 0; i < kCommandCount; ++i)
+        PrintResult("  %-42s %s", ShortSynopsis(kCommands[i]), kCommands[i].summary);
+    for (const char *line : kTail)
         PrintResult("%s", line);
 }
 

@@ -49,6 +49,10 @@ void DescribeLibrary(LibraryDescription *library)
 
 void PrintLibraryLine(const LibraryDescription &library)
 {
+    JsonString("library", "%s", library.path);
+    if (library.version[0])
+        JsonString("library_version", "%s", library.version);
+    JsonBool("simulated_board", library.simulated);
     PrintResult("library %s%s%s%s", library.path, library.version[0] ? ", 版本" : "", library.version,
                 library.simulated ? ", " TEXT_SIMULATED_BOARD : "");
 }

@@ -1,6 +1,8 @@
 // qz573: each command checks its command line, makes sure the device
 // library can be had, opens the chip as 打开设备 does, does its work and
 // closes the chip again.
+#include <stdio.h>
+
 #include "cli/cli.h"
 #include "device/chip_connection.h"
 #include "device/device_library.h"
@@ -10,30 +12,52 @@
 
 // clang-format off
 const CommandForm kCommands[] = {
-    {"info", NULL, "qz573 [-d N] info", 0, 0, 0, ParseNothing, RunInfo},
+    {"info", NULL, "qz573 [-d N] info", 0, 0, 0, ParseNothing, RunInfo,
+     "所用的库 (路径、文件版本、是否模拟评估板)、版本号、中断号、I/O基地址和配置空间头的标识", "qz573 -d 3 info"},
     {"io", "read", "qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]",
-     OPTION_WIDTH | OPTION_DIRECT, 1, 0, ParseIoAccess, RunIoRead},
+     OPTION_WIDTH | OPTION_DIRECT, 1, 0, ParseIoAccess, RunIoRead,
+     "读I/O端口: ADDR为相对I/O基地址的偏移00到FF, --direct为直接地址0000到FFFF; -w为宽度(字节), 默认1",
+     "qz573 io read f0 -w 2"},
     {"io", "write", "qz573 [-d N] io write ADDR VALUE [-w 1|2|4] [--direct]",
-     OPTION_WIDTH | OPTION_DIRECT, 2, 0, ParseIoAccess, RunIoWrite},
-    {"config", "read", "qz573 [-d N] config read ADDR", 0, 1, 0, ParseConfigAccess, RunConfigRead},
-    {"config", "write", "qz573 [-d N] config write ADDR VALUE", 0, 2, 0, ParseConfigAccess, RunConfigWrite},
-    {"eeprom", "read", "qz573 [-d N] eeprom read ADDR", 0, 1, 0, ParseEepromAccess, RunEepromRead},
-    {"eeprom", "write", "qz573 [-d N] eeprom write ADDR VALUE", 0, 2, 0, ParseEepromAccess, RunEepromWrite},
-    {"eeprom", "dump", "qz573 [-d N] eeprom dump FILE", 0, 1, 0, ParseFileArgument, RunEepromDump},
-    {"eeprom", "load", "qz573 [-d N] eeprom load FILE", 0, 1, 0, ParseFileArgument, RunEepromLoad},
-    {"identity", "show", "qz573 [-d N] identity show", 0, 0, 0, ParseNothing, RunIdentityShow},
+     OPTION_WIDTH | OPTION_DIRECT, 2, 0, ParseIoAccess, RunIoWrite,
+     "写I/O端口, 地址与宽度同io read", "qz573 io write 14 12345678 -w 4"},
+    {"config", "read", "qz573 [-d N] config read ADDR [-w 1|2|4]", OPTION_WIDTH, 1, 0, ParseConfigAccess,
+     RunConfigRead, "读配置空间00到FF, 字和双字由字节组成", "qz573 config read 2c -w 2"},
+    {"config", "write", "qz573 [-d N] config write ADDR VALUE [-w 1|2|4]", OPTION_WIDTH, 2, 0,
+     ParseConfigAccess, RunConfigWrite, "写配置空间, 宽度同config read", "qz573 config write 40 a5"},
+    {"config", "dump", "qz573 [-d N] config dump", 0, 0, 0, ParseNothing, RunConfigDump,
+     "配置空间的256个字节, 16行16列", "qz573 config dump"},
+    {"eeprom", "read", "qz573 [-d N] eeprom read ADDR", 0, 1, 0, ParseEepromAccess, RunEepromRead,
+     "读EEPROM的一个单元00到FF", "qz573 eeprom read 7"},
+    {"eeprom", "write", "qz573 [-d N] eeprom write ADDR VALUE", 0, 2, 0, ParseEepromAccess, RunEepromWrite,
+     "写EEPROM的一个单元", "qz573 eeprom write 7 5a"},
+    {"eeprom", "dump", "qz573 [-d N] eeprom dump [FILE]", 0, 0, 1, ParseOptionalFile, RunEepromDump,
+     "把EEPROM的256个字节存入文件; 不带FILE则输出16行16列", "qz573 eeprom dump eeprom.bin"},
+    {"eeprom", "load", "qz573 [-d N] eeprom load FILE", 0, 1, 0, ParseFileArgument, RunEepromLoad,
+     "把256字节的文件写入EEPROM, 单元00最后写, 然后校验", "qz573 eeprom load eeprom.bin"},
+    {"identity", "show", "qz573 [-d N] identity show", 0, 0, 0, ParseNothing, RunIdentityShow,
+     "显示EEPROM中的标识映像 (VID DID RID SVID SID)", "qz573 identity show"},
     {"identity", "write", "qz573 [-d N] identity write VID DID RID SVID SID", 0, 5, 0, ParseIdentity,
-     RunIdentityWrite},
+     RunIdentityWrite, "烧写32字节的标识映像, 单元00最后写, 然后校验",
+     "qz573 -d 3 identity write 5730 0573 01 5730 1003"},
     {"spi", "set", "qz573 [-d N] spi set [--lines 3|4] [--clock 31.3|15.6]",
-     OPTION_LINES | OPTION_CLOCK, 0, 0, ParseSpiSet, RunSpiSet},
-    {"flash", "id", "qz573 [-d N] flash id", 0, 0, 0, ParseNothing, RunFlashId},
-    {"flash", "read", "qz573 [-d N] flash read FILE", 0, 1, 0, ParseFileArgument, RunFlashRead},
-    {"flash", "erase", "qz573 [-d N] flash erase", 0, 0, 0, ParseNothing, RunFlashErase},
+     OPTION_LINES | OPTION_CLOCK, 0, 0, ParseSpiSet, RunSpiSet, "设置SPI, 默认SPI3、31.3MHZ",
+     "qz573 spi set --lines 4 --clock 15.6"},
+    {"flash", "id", "qz573 [-d N] flash id", 0, 0, 0, ParseNothing, RunFlashId,
+     "识别SPI FLASH (25VF512应答BF 48 BF 48)", "qz573 flash id"},
+    {"flash", "read", "qz573 [-d N] flash read FILE", 0, 1, 0, ParseOutputFile, RunFlashRead,
+     "把整个FLASH (64K) 存入文件", "qz573 flash read flash.bin"},
+    {"flash", "erase", "qz573 [-d N] flash erase", 0, 0, 0, ParseNothing, RunFlashErase, "擦除FLASH",
+     "qz573 flash erase"},
     {"flash", "write", "qz573 [-d N] flash write FILE [--erase]", OPTION_ERASE, 1, 0,
-     ParseFileArgument, RunFlashWrite},
-    {"flash", "verify", "qz573 [-d N] flash verify FILE", 0, 1, 0, ParseFileArgument, RunFlashVerify},
-    {"interrupt", NULL, "qz573 [-d N] interrupt [COUNT]", 0, 0, 1, ParseInterruptCount, RunInterrupt},
-    {"selftest", NULL, "qz573 [-d N] selftest", 0, 0, 0, ParseNothing, RunSelftest},
+     ParseFileArgument, RunFlashWrite, "写FLASH并读回校验; --erase先擦除",
+     "qz573 flash write firmware.bin --erase"},
+    {"flash", "verify", "qz573 [-d N] flash verify FILE", 0, 1, 0, ParseFileArgument, RunFlashVerify,
+     "比较文件与FLASH; 不同时说出第一个不同的地址、应有与读出的字节和不同的字节数", "qz573 flash verify firmware.bin"},
+    {"interrupt", NULL, "qz573 [-d N] interrupt [COUNT]", 0, 0, 1, ParseInterruptCount, RunInterrupt,
+     "GP0脉冲COUNT次 (十进制1到10000, 默认1), 输出收到的中断数; 需要INT#与A15连接", "qz573 interrupt 10"},
+    {"selftest", NULL, "qz573 [-d N] selftest", 0, 0, 0, ParseNothing, RunSelftest,
+     "检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP", "qz573 -d 3 selftest"},
 };
 // clang-format on
 const int kCommandCount = sizeof kCommands / sizeof kCommands[0];
@@ -45,24 +69,38 @@ bool ParseNothing(Request &request)
 }
 
 // 打开设备's sequence: the open, both versions, the interrupt line, the I/O
-// base, and the interrupt routine once the base is known. The failures of
-// the line and the base are said; they do not undo the open.
+// base, and the interrupt routine once the base is known. Each failure is
+// said and fails the command in the end; none undoes the open.
 static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
 {
     ChipOpening opening = {};
     if (!OpenChip(device))
         return opening;
     opening.opened = true;
+    // A version of 0 is the library's failure.
     opening.dllVersion = QZ573GetVersion();
+    if (opening.dllVersion == 0)
+        PrintMessage("获得DLL版本号失败");
     opening.driverVersion = QZ573GetDrvVersion();
+    if (opening.driverVersion == 0)
+        PrintMessage("获得驱动程序版本号失败");
     opening.lineKnown = QZ573mGetIntLine(g_deviceIndex, &opening.line) != FALSE;
     if (!opening.lineKnown)
         PrintMessage(TEXT_NO_INT_LINE);
     opening.baseKnown = QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase) != FALSE;
     if (!opening.baseKnown)
         PrintMessage(TEXT_NO_IO_BASE);
-    QZ573mSetIntRoutine(g_deviceIndex, InterruptRoutine);
+    opening.routineSet = QZ573mSetIntRoutine(g_deviceIndex, InterruptRoutine) != FALSE;
+    if (!opening.routineSet)
+        PrintMessage(TEXT_NO_ROUTINE);
     return opening;
+}
+
+// True when every call of the open succeeded.
+static bool OpenedWhole(const ChipOpening &opening)
+{
+    return opening.dllVersion != 0 && opening.driverVersion != 0 && opening.lineKnown && opening.baseKnown &&
+           opening.routineSet;
 }
 
 bool RequireIoBase(const ChipOpening &opening)
@@ -71,14 +109,16 @@ bool RequireIoBase(const ChipOpening &opening)
     return opening.baseKnown;
 }
 
-int main(int argc, char **argv)
+// The command's name as its JSON object gives it: "flash write".
+static void CommandName(const CommandForm *command, char *name, size_t size)
 {
-    LeaveCurrentFolderOutOfLibrarySearch();
-    Request request;
-    int parsed = ParseCommandLine(argc, argv, request);
-    if (parsed != EXIT_DONE)
-        return parsed < 0 ? EXIT_DONE : parsed;
+    if (command)
+        snprintf(name, size, command->action ? "%s %s" : "%s", command->name, command->action);
+}
 
+// Opens the chip, runs the command and closes the chip; the exit code.
+static int RunCommand(const Request &request)
+{
     WatchInterrupts();
     if (!DeviceLibraryUsable()) {
         PrintMessage(TEXT_NO_LIBRARY);
@@ -98,7 +138,34 @@ int main(int argc, char **argv)
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);
-    if (opening.opened)
-        CloseChip();
+    // The command did what it could; a call of the open that failed still fails it.
+    if (opening.opened && !OpenedWhole(opening))
+        result = EXIT_FAILED;
+    if (opening.opened && !CloseChip()) {
+        PrintMessage("关闭设备失败");
+        result = EXIT_FAILED;
+    }
+    return result;
+}
+
+int main(int argc, char **argv)
+{
+    LeaveCurrentFolderOutOfLibrarySearch();
+    Request request;
+    int parsed = ParseCommandLine(argc, argv, request);
+    if (parsed < 0)
+        return EXIT_DONE;
+    char name[48] = "";
+    CommandName(request.command, name, sizeof name);
+    if (parsed != EXIT_DONE) {
+        PrintJsonObject(request.command ? name : NULL, request.device, parsed, -1);
+        return parsed;
+    }
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    int result = RunCommand(request);
+    QueryPerformanceCounter(&end);
+    PrintJsonObject(name, request.device, result, (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
     return result;
 }

@@ -1,31 +1,187 @@
 // What several commands say alike: a done or failed text, the byte panels'
-// write outcome and the image files' failures, in the main window's own
-// words.
+// write outcome, and the image files' failures with the file's name and
+// the system's reason.
+#include <ctype.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
 #include "cli/cli.h"
+
+#define LINE_TEXT_SIZE 256
 
 int SayOutcome(BOOL done, const char *doneText, const char *failedText)
 {
-    PrintMessage("%s", done ? doneText : failedText);
+    if (done)
+        PrintNote("%s", doneText);
+    else
+        PrintMessage("%s", failedText);
     return done ? EXIT_DONE : EXIT_FAILED;
 }
 
 int SayWriteOutcome(BOOL written) { return SayOutcome(written, TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
 
-UCHAR *LoadImageOrSay(const char *path, DWORD largest, const char *tooLarge, DWORD *size)
+bool IsStandardStream(const char *file) { return strcmp(file, "-") == 0; }
+
+void SayFileFailure(const char *text, const char *file, DWORD error)
 {
-    if (!PathFits(path)) {
-        PrintMessage(TEXT_PATH_TOO_LONG);
+    char reason[256] = "";
+    if (error != NO_ERROR)
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, reason,
+                       sizeof reason, NULL);
+    // The system's texts end in CR LF.
+    size_t length = strlen(reason);
+    while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' || reason[length - 1] == ' '))
+        reason[--length] = '\0';
+    if (length > 0)
+        PrintMessage("%s: %s: %s", text, file, reason);
+    else
+        PrintMessage("%s: %s", text, file);
+}
+
+// Standard input to its end, at most `largest` bytes; the buffer, or null
+// after the failure was said.
+static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size)
+{
+    UCHAR *bytes = (UCHAR *)malloc((size_t)largest + 1);
+    if (!bytes) {
+        PrintMessage("%s", ImageLoadText(IMAGE_NO_MEMORY, tooLarge));
         return NULL;
     }
-    UCHAR *image = NULL;
-    ImageLoadOutcome outcome = LoadImageFile(path, largest, &image, size);
-    if (outcome == IMAGE_LOADED)
-        return image;
-    PrintMessage("%s", ImageLoadText(outcome, tooLarge));
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    *size = 0;
+    DWORD got = 0;
+    BOOL read = TRUE;
+    // One byte past the largest tells a stream too long; a pipe ends broken.
+    while (*size <= largest && (read = ReadFile(input, bytes + *size, largest + 1 - *size, &got, NULL)) && got > 0)
+        *size += got;
+    DWORD error = read ? NO_ERROR : GetLastError();
+    if (*size > largest) {
+        SayFileFailure(tooLarge, "-", NO_ERROR);
+    } else if (error != NO_ERROR && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
+        SayFileFailure(ImageLoadText(IMAGE_READ_FAILED, tooLarge), "-", error);
+    } else {
+        return bytes;
+    }
+    free(bytes);
     return NULL;
 }
 
-void SayImageSaveFailure(ImageSaveOutcome outcome)
+UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWORD *size)
 {
-    PrintMessage("%s", ImageSaveText(outcome));
+    UCHAR *image = NULL;
+    if (IsStandardStream(file)) {
+        image = ReadStandardInput(largest, tooLarge, size);
+    } else if (!PathFits(file)) {
+        SayFileFailure(TEXT_PATH_TOO_LONG, file, NO_ERROR);
+        return NULL;
+    } else {
+        ImageLoadOutcome outcome = LoadImageFile(file, largest, &image, size);
+        if (outcome != IMAGE_LOADED)  // the system's reason, or none for the file's own
+            SayFileFailure(ImageLoadText(outcome, tooLarge), file, GetLastError());
+    }
+    // An empty image would leave the part as it is and still be "done".
+    if (image && *size == 0) {
+        SayFileFailure("文件为空", file, NO_ERROR);
+        free(image);
+        image = NULL;
+    }
+    return image;
+}
+
+bool SaveTargetUsableOrSay(const char *file)
+{
+    ImageSaveOutcome refusal;
+    if (IsStandardStream(file) || ImageTargetUsable(file, &refusal))
+        return true;
+    SayFileFailure(ImageSaveText(refusal), file, refusal == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR);
+    return false;
+}
+
+bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size)
+{
+    if (IsStandardStream(file)) {
+        DWORD written = 0;
+        if (WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, size, &written, NULL) && written == size)
+            return true;
+        SayFileFailure(TEXT_FILE_WRITE_FAILED, file, GetLastError());
+        return false;
+    }
+    if (!SaveTargetUsableOrSay(file))
+        return false;
+    ImageSaveOutcome outcome = SaveImageFile(file, bytes, size);
+    if (outcome == IMAGE_SAVED)
+        return true;
+    SayFileFailure(ImageSaveText(outcome), file, outcome == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR);
+    return false;
+}
+
+void PrintByteTable(const UCHAR *bytes, ULONG count)
+{
+    PrintResult("     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
+    for (ULONG row = 0; row < count; row += 16) {
+        char line[64];
+        int length = snprintf(line, sizeof line, "%02lX:", row);
+        for (ULONG i = row; i < row + 16 && i < count; ++i)
+            length += snprintf(line + length, sizeof line - (size_t)length, " %02X", bytes[i]);
+        PrintResult("%s", line);
+    }
+    char data[2 * 256 + 1];
+    for (ULONG i = 0; i < count && i < 256; ++i)
+        snprintf(data + 2 * i, 3, "%02X", bytes[i]);
+    data[2 * (count < 256 ? count : 256)] = '\0';
+    JsonString("data", "%s", data);
+}
+
+void ShowNamed(const char *label, const char *format, ...)
+{
+    char value[LINE_TEXT_SIZE], key[32];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(value, sizeof value, format, arguments);
+    va_end(arguments);
+    size_t i = 0;
+    for (; label[i] && i + 1 < sizeof key; ++i)
+        key[i] = (char)tolower((unsigned char)label[i]);
+    key[i] = '\0';
+    PrintResult("%s %s", label, value);
+    JsonString(key, "%s", value);
+}
+
+void ShowIdentity(const BusIdentity &identity)
+{
+    ShowNamed("VID", "%04X", identity.vendor);
+    ShowNamed("DID", "%04X", identity.device);
+    ShowNamed("RID", "%02X", identity.revision);
+    ShowNamed("SVID", "%04X", identity.subsystemVendor);
+    ShowNamed("SID", "%04X", identity.subsystem);
+}
+
+void ShowIdentityInJson(const BusIdentity &identity)
+{
+    JsonString("vid", "%04X", identity.vendor);
+    JsonString("did", "%04X", identity.device);
+    JsonString("rid", "%02X", identity.revision);
+    JsonString("svid", "%04X", identity.subsystemVendor);
+    JsonString("sid", "%04X", identity.subsystem);
+}
+
+bool SameOrSayDifference(const char *failedFormat, const UCHAR *expected, const UCHAR *found, DWORD count,
+                         int digits)
+{
+    DWORD first = 0, differing = 0;
+    for (DWORD i = 0; i < count; ++i)
+        if (expected[i] != found[i] && differing++ == 0)
+            first = i;
+    if (differing == 0)
+        return true;
+    JsonString("first", "%0*lX", digits, first);
+    JsonString("expected", "%02X", expected[first]);
+    JsonString("found", "%02X", found[first]);
+    JsonNumber("differing", differing);
+    char failed[LINE_TEXT_SIZE];
+    snprintf(failed, sizeof failed, failedFormat, first);
+    PrintMessage("%s: 应为%02X,读出%02X,共%lu个字节不同", failed, expected[first], found[first], differing);
+    return false;
 }

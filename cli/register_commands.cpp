@@ -6,19 +6,26 @@
 #include "device/device_state.h"
 #include "device/qz573dll.h"
 
-bool ParseIoAccess(Request &request)
+// The chip decodes 256 ports from its I/O base.
+#define IO_WINDOW_SIZE 0x100
+
+// -w 1|2|4 into request.bytes, default 1; false after the usage error.
+static bool ParseWidth(Request &request)
 {
     request.bytes = 1;
-    if (request.width) {
-        if (strcmp(request.width, "1") == 0 || strcmp(request.width, "2") == 0 ||
-            strcmp(request.width, "4") == 0)
-            request.bytes = (ULONG)(request.width[0] - '0');
-        else
-            return UsageError(request, "宽度应为1、2或4: %s", request.width);
+    if (!request.width)
+        return true;
+    if (strcmp(request.width, "1") == 0 || strcmp(request.width, "2") == 0 || strcmp(request.width, "4") == 0) {
+        request.bytes = (ULONG)(request.width[0] - '0');
+        return true;
     }
-    if (!ParseHexArgument(request, request.positional[0], "地址", 0xFFFF, &request.address))
-        return false;
-    // Checked on the address as given, offset or absolute, as the main window does.
+    return UsageError(request, "宽度应为1、2或4: %s", request.width);
+}
+
+// A word starts at an even address, a double word at a multiple of 4, as
+// the main window asks; then VALUE of the width.
+static bool ParseAlignedValue(Request &request)
+{
     if (request.bytes == 2 && request.address % 2 != 0)
         return UsageError(request, TEXT_WORD_ADDRESS);
     if (request.bytes == 4 && request.address % 4 != 0)
@@ -27,6 +34,22 @@ bool ParseIoAccess(Request &request)
         return true;
     ULONG largest = request.bytes == 1 ? 0xFF : request.bytes == 2 ? 0xFFFF : 0xFFFFFFFF;
     return ParseHexArgument(request, request.positional[1], "数据", largest, &request.value);
+}
+
+bool ParseIoAccess(Request &request)
+{
+    if (!ParseWidth(request))
+        return false;
+    // An offset stays in the chip's 256-port window, an absolute port in
+    // the 64 KiB I/O space. Aligned as below, an access that starts in
+    // either also ends in it.
+    if (request.direct
+            ? !ParseHexArgument(request, request.positional[0], "地址", 0xFFFF, &request.address)
+            : !ParseHexArgument(request, request.positional[0], "偏移", IO_WINDOW_SIZE - 1,
+                                &request.address))
+        return false;
+    // Checked on the address as given, offset or absolute, as the main window does.
+    return ParseAlignedValue(request);
 }
 
 // The port: the offset from the chip's I/O base, or the address itself.
@@ -38,7 +61,7 @@ static bool PortOf(const Request &request, const ChipOpening &opening, ULONG *po
     }
     if (!RequireIoBase(opening))
         return false;
-    *port = g_ioBase + request.address;  // a 32-bit sum, never cut to 16 bits
+    *port = g_ioBase + request.address;
     return true;
 }
 
@@ -65,6 +88,9 @@ int RunIoRead(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     }
     PrintResult("%0*lX", (int)request.bytes * 2, value);
+    JsonString("port", "%04lX", port);
+    JsonNumber("width", request.bytes);
+    JsonString("value", "%0*lX", (int)request.bytes * 2, value);
     return EXIT_DONE;
 }
 
@@ -80,31 +106,63 @@ int RunIoWrite(const Request &request, const ChipOpening &opening)
         ok = QZ573mWriteIoWord(g_deviceIndex, port, (USHORT)request.value);
     else
         ok = QZ573mWriteIoDword(g_deviceIndex, port, request.value);
+    JsonString("port", "%04lX", port);
+    JsonNumber("width", request.bytes);
+    JsonString("value", "%0*lX", (int)request.bytes * 2, request.value);
     return SayWriteOutcome(ok);
 }
 
 bool ParseConfigAccess(Request &request)
 {
-    if (!ParseHexArgument(request, request.positional[0], "地址", 0xFF, &request.address))
-        return false;
-    return request.positionalCount < 2 ||
-           ParseHexArgument(request, request.positional[1], "数据", 0xFF, &request.value);
+    return ParseWidth(request) &&
+           ParseHexArgument(request, request.positional[0], "地址", 0xFF, &request.address) &&
+           ParseAlignedValue(request);
 }
 
+// A word or double word of the configuration space is its bytes, lowest
+// address least significant, each a call of its own.
 int RunConfigRead(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
-    UCHAR value = 0;
-    if (!QZ573mReadConfig(g_deviceIndex, request.address, &value)) {
-        PrintMessage(TEXT_READ_FAILED);
-        return EXIT_FAILED;
+    ULONG value = 0;
+    for (ULONG i = 0; i < request.bytes; ++i) {
+        UCHAR byte = 0;
+        if (!QZ573mReadConfig(g_deviceIndex, request.address + i, &byte)) {
+            PrintMessage(TEXT_READ_FAILED);
+            return EXIT_FAILED;
+        }
+        value |= (ULONG)byte << (8 * i);
     }
-    PrintResult("%02X", value);
+    PrintResult("%0*lX", (int)request.bytes * 2, value);
+    JsonString("address", "%02lX", request.address);
+    JsonNumber("width", request.bytes);
+    JsonString("value", "%0*lX", (int)request.bytes * 2, value);
     return EXIT_DONE;
 }
 
 int RunConfigWrite(const Request &request, const ChipOpening &opening)
 {
     (void)opening;
-    return SayWriteOutcome(QZ573mWriteConfig(g_deviceIndex, request.address, (UCHAR)request.value));
+    JsonString("address", "%02lX", request.address);
+    JsonNumber("width", request.bytes);
+    JsonString("value", "%0*lX", (int)request.bytes * 2, request.value);
+    BOOL written = TRUE;
+    for (ULONG i = 0; written && i < request.bytes; ++i)
+        written = QZ573mWriteConfig(g_deviceIndex, request.address + i, (UCHAR)(request.value >> (8 * i)));
+    return SayWriteOutcome(written);
+}
+
+int RunConfigDump(const Request &request, const ChipOpening &opening)
+{
+    (void)request;
+    (void)opening;
+    UCHAR bytes[CONFIG_SPACE_SIZE];
+    for (ULONG address = 0; address < CONFIG_SPACE_SIZE; ++address) {
+        if (!QZ573mReadConfig(g_deviceIndex, address, &bytes[address])) {
+            PrintMessage(TEXT_READ_FAILED);
+            return EXIT_FAILED;
+        }
+    }
+    PrintByteTable(bytes, CONFIG_SPACE_SIZE);
+    return EXIT_DONE;
 }

@@ -2,6 +2,7 @@
 // or SKIP with the reason); no memory is changed. Exit 0 only when no
 // check failed.
 #include <stdio.h>
+#include <string.h>
 
 #include "cli/cli.h"
 #include "device/chip_connection.h"
@@ -11,25 +12,60 @@
 #include "features/interrupt/interrupt_routine.h"
 
 #define REASON_SIZE 160
+#define CHECKS_SIZE 4096
 
 struct Selftest {
     int failed;
     char reason[REASON_SIZE];
+    char expected[16];  // what a failed check compared, when it did
+    char found[16];
+    char checks[CHECKS_SIZE];  // the JSON array's objects so far
 };
+
+// The check's JSON object, after those before it.
+static void AddCheck(Selftest &test, const char *check, const char *result, const char *reason)
+{
+    char quoted[REASON_SIZE * 6 + 3] = "";
+    size_t used = strlen(test.checks);
+    int length = snprintf(test.checks + used, sizeof test.checks - used, "%s{\"name\":\"%s\",\"ok\":%s",
+                          used ? "," : "", check, strcmp(result, "FAIL") == 0 ? "false" : "true");
+    if (reason) {
+        QuoteJsonText(reason, quoted, sizeof quoted);
+        length += snprintf(test.checks + used + length, sizeof test.checks - used - (size_t)length,
+                           "%s,\"reason\":%s", strcmp(result, "SKIP") == 0 ? ",\"skipped\":true" : "", quoted);
+    }
+    if (test.expected[0] && strcmp(result, "FAIL") == 0)
+        length += snprintf(test.checks + used + length, sizeof test.checks - used - (size_t)length,
+                           ",\"expected\":\"%s\",\"found\":\"%s\"", test.expected, test.found);
+    snprintf(test.checks + used + length, sizeof test.checks - used - (size_t)length, "}");
+    test.expected[0] = test.found[0] = '\0';
+}
 
 static void Report(Selftest &test, const char *check, bool passed)
 {
     if (passed) {
         PrintResult("PASS %s", check);
+        AddCheck(test, check, "PASS", NULL);
         return;
     }
     PrintResult("FAIL %s: %s", check, test.reason);
+    RecordError("%s: %s", check, test.reason);
+    AddCheck(test, check, "FAIL", test.reason);
     ++test.failed;
 }
 
-static void Skip(const char *check, const char *reason)
+static void Skip(Selftest &test, const char *check, const char *reason)
 {
     PrintResult("SKIP %s: %s", check, reason);
+    AddCheck(test, check, "SKIP", reason);
+}
+
+// What a failed comparison expected and found, for the JSON object.
+static void Compared(Selftest &test, const char *expectedFormat, unsigned expected, const char *foundFormat,
+                     unsigned found)
+{
+    snprintf(test.expected, sizeof test.expected, expectedFormat, expected);
+    snprintf(test.found, sizeof test.found, foundFormat, found);
 }
 
 // The header answers: a vendor id, BAR0 decoding the I/O base as an I/O
@@ -64,13 +100,18 @@ static bool SameIds(Selftest &test, const char *name, unsigned image, unsigned h
         return true;
     snprintf(test.reason, sizeof test.reason, "映像的%s为%0*X,配置空间为%0*X", name, digits, image,
              digits, header);
+    const char *format = digits == 2 ? "%02X" : "%04X";
+    Compared(test, format, image, format, header);
     return false;
 }
 
 static void CheckIdentity(Selftest &test, const UCHAR *cells, const BusIdentity &header)
 {
+    // Without its mark the chip loads its default identity: no image was
+    // burned, or a burn did not end.
     if (cells[0] != IDENTITY_IMAGE_MARK) {
-        Skip("identity", "EEPROM中没有标识映像");
+        snprintf(test.reason, sizeof test.reason, TEXT_NO_IDENTITY_IMAGE);
+        Report(test, "identity", false);
         return;
     }
     BusIdentity image = IdentityFromImage(cells);
@@ -88,9 +129,12 @@ static bool CheckFlash(Selftest &test)
     bool exchanged = ReadSpiFlashId(answer);
     if (exchanged && IsFlashIdAnswer(answer))
         return true;
-    if (exchanged)
+    if (exchanged) {
         snprintf(test.reason, sizeof test.reason, TEXT_NO_FLASH " (%02X %02X %02X %02X)",
                  answer[0], answer[1], answer[2], answer[3]);
+        snprintf(test.expected, sizeof test.expected, "BF 48 BF 48");
+        snprintf(test.found, sizeof test.found, "%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+    }
     else
         snprintf(test.reason, sizeof test.reason, TEXT_NO_FLASH);
     return false;
@@ -102,16 +146,28 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
         snprintf(test.reason, sizeof test.reason, TEXT_NO_IO_BASE);
         return false;
     }
+    if (!opening.routineSet) {
+        snprintf(test.reason, sizeof test.reason, TEXT_NO_ROUTINE);
+        return false;
+    }
     LONG before = InterruptCount();
     PulseAndWait();
     LONG arrived = SettledInterruptCount() - before;
     if (arrived == 1)
         return true;
+    Compared(test, "%u", 1, "%u", (unsigned)arrived);
     if (arrived == 0)
         snprintf(test.reason, sizeof test.reason, TEXT_INT_WIRING);
     else
         snprintf(test.reason, sizeof test.reason, "一次脉冲产生了%ld次中断", arrived);
     return false;
+}
+
+static const char *Checks(Selftest &test)
+{
+    static char array[CHECKS_SIZE + 3];
+    snprintf(array, sizeof array, "[%s]", test.checks);
+    return array;
 }
 
 int RunSelftest(const Request &request, const ChipOpening &opening)
@@ -120,12 +176,13 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     LibraryDescription library;
     DescribeLibrary(&library);
     PrintLibraryLine(library);
-    Selftest test = {};
+    static Selftest test;  // room for every check's JSON
     if (!opening.opened) {
         snprintf(test.reason, sizeof test.reason, TEXT_OPEN_FAILED, (int)request.device);
         Report(test, "open", false);
         for (const char *check : kAfterOpen)
-            Skip(check, "设备没有打开");
+            Skip(test, check, "设备没有打开");
+        JsonRaw("checks", Checks(test));
         return EXIT_FAILED;
     }
     Report(test, "open", true);
@@ -140,13 +197,14 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
         snprintf(test.reason, sizeof test.reason, TEXT_EEPROM_READ_FAILED);
     Report(test, "eeprom", eepromRead);
     if (!eepromRead)
-        Skip("identity", "EEPROM不可读");
+        Skip(test, "identity", "EEPROM不可读");
     else if (!headerRead)
-        Skip("identity", "配置空间检查未通过");
+        Skip(test, "identity", "配置空间检查未通过");
     else
         CheckIdentity(test, cells, header);
 
     Report(test, "flash", CheckFlash(test));
     Report(test, "interrupt", CheckInterrupt(test, opening));
+    JsonRaw("checks", Checks(test));
     return test.failed ? EXIT_FAILED : EXIT_DONE;
 }

@@ -13,8 +13,8 @@ bool OpenChip(ULONG device)
     return true;
 }
 
-void CloseChip(void)
+bool CloseChip(void)
 {
     g_deviceOpen = FALSE;  // before the call: nothing may use the chip now
-    QZ573mCloseDevice(g_deviceIndex);
+    return QZ573mCloseDevice(g_deviceIndex) != FALSE;
 }

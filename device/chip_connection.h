@@ -15,7 +15,8 @@ bool OpenChip(ULONG device);
 #define TEXT_NO_INT_LINE "获得中断号失败!"
 #define TEXT_NO_IO_BASE "获得I/O基址失败!"
 
-// Clears g_deviceOpen, then closes g_deviceIndex (whether or not it is open).
-void CloseChip(void);
+// Clears g_deviceOpen, then closes g_deviceIndex (whether or not it is open);
+// false when the library reports the close failed.
+bool CloseChip(void);
 
 #endif

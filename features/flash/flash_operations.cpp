@@ -28,15 +28,20 @@ bool EraseWholeFlash(void)
     return QZ571mEarseFlash(g_deviceIndex, 0, FLASH_SIZE) != FALSE;
 }
 
-bool ReadWholeFlash(UCHAR *image, ProgressRoutine progress)
+bool ReadFlashFromStart(UCHAR *image, DWORD size, ProgressRoutine progress)
 {
-    for (ULONG address = 0; address < FLASH_SIZE; address += FLASH_READ_CHUNK) {
+    for (ULONG address = 0; address < size; address += FLASH_READ_CHUNK) {
         if (!QZ571mReadFlash(g_deviceIndex, address, image + address, FLASH_READ_CHUNK))
             return false;
         if (progress)
-            progress(address + FLASH_READ_CHUNK, FLASH_SIZE);
+            progress(address + FLASH_READ_CHUNK < size ? address + FLASH_READ_CHUNK : size, size);
     }
     return true;
+}
+
+bool ReadWholeFlash(UCHAR *image, ProgressRoutine progress)
+{
+    return ReadFlashFromStart(image, FLASH_SIZE, progress);
 }
 
 FlashVerifyOutcome VerifyFlash(const UCHAR *image, DWORD size, DWORD *difference,

@@ -38,6 +38,9 @@ bool EraseWholeFlash(void);
 // The whole flash, in 256-byte chunks at their own offsets; false at the
 // first chunk that fails (nothing after it is read).
 bool ReadWholeFlash(UCHAR *image, ProgressRoutine progress);
+// The chunks from address 0 that hold `size` bytes, into `image` of room
+// for whole chunks (FLASH_SIZE); false at the first chunk that fails.
+bool ReadFlashFromStart(UCHAR *image, DWORD size, ProgressRoutine progress);
 
 enum FlashVerifyOutcome { FLASH_SAME, FLASH_READ_FAILED, FLASH_DIFFERENT };
 // Compares the flash from address 0 with `size` bytes of `image`, reading

@@ -16,6 +16,8 @@ enum ImageLoadOutcome {
 
 // The whole file in a buffer of its size (0 bytes allowed) when it holds at
 // most `largest` bytes. The caller frees `*image` (set only when loaded).
+// After a failure GetLastError() gives the system's reason, or 0 when the
+// file itself is the reason (too large, shorter than its size).
 ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, DWORD *size);
 
 enum ImageSaveOutcome {
@@ -45,7 +47,8 @@ bool ImageTargetUsable(const char *target, ImageSaveOutcome *refusal);
 // Writes `size` bytes to a new file beside `target`, under a name no
 // longer than the target's own, and moves it over the target. Any failure
 // leaves the target as it was and removes the new file; a read-only target
-// is kept. `target` has passed ImageTargetUsable.
+// is kept. `target` has passed ImageTargetUsable. After a failure (and
+// after ImageTargetUsable's refusal) GetLastError() gives the system's reason.
 ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD size);
 
 #endif

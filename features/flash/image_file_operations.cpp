@@ -12,16 +12,20 @@ ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, D
     DWORD high = 0;  // a file of 4 GiB or more is too large, not its low part
     *size = GetFileSize(file, &high);
     ImageLoadOutcome outcome = IMAGE_LOADED;
+    DWORD error = NO_ERROR;
     UCHAR *bytes = NULL;
-    if (*size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+    if (*size == INVALID_FILE_SIZE && (error = GetLastError()) != NO_ERROR) {
         outcome = IMAGE_SIZE_FAILED;
     } else if (high != 0 || *size > largest) {
         outcome = IMAGE_TOO_LARGE;
     } else if (!(bytes = (UCHAR *)calloc(*size ? *size : 1, 1))) {
         outcome = IMAGE_NO_MEMORY;
+        error = ERROR_NOT_ENOUGH_MEMORY;
     } else {
         DWORD got = 0;
-        if (!ReadFile(file, bytes, *size, &got, NULL) || got != *size) {
+        BOOL read = ReadFile(file, bytes, *size, &got, NULL);
+        if (!read || got != *size) {
+            error = read ? NO_ERROR : GetLastError();  // came short: the file changed
             outcome = IMAGE_READ_FAILED;
             free(bytes);
             bytes = NULL;
@@ -30,6 +34,7 @@ ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, D
     CloseHandle(file);
     if (bytes)
         *image = bytes;
+    SetLastError(error);
     return outcome;
 }
 
@@ -91,6 +96,7 @@ bool ImageTargetUsable(const char *target, ImageSaveOutcome *refusal)
     }
     if (target[FolderLength(target)] == '\0') {
         *refusal = IMAGE_SAVE_FAILED;  // the target names a folder
+        SetLastError(ERROR_DIRECTORY);
         return false;
     }
     return true;
@@ -155,8 +161,10 @@ ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD siz
 {
     // A read-only target stays as it is: not every platform's move refuses it.
     DWORD attributes = GetFileAttributesA(target);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return IMAGE_SAVE_FAILED;
+    }
     char created[MAX_PATH];
     HANDLE file = INVALID_HANDLE_VALUE;
     switch (CreateFileBeside(target, created, &file)) {
@@ -170,6 +178,8 @@ ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD siz
     if (WriteAndClose(file, bytes, size) &&
         MoveFileExA(created, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return IMAGE_SAVED;
+    DWORD error = GetLastError();
     DeleteFileA(created);
+    SetLastError(error);
     return IMAGE_SAVE_FAILED;
 }

@@ -20,7 +20,7 @@ struct CommandCase {
     const char *name;
     const char *line;  // "{dir}": the test's folder
     long exitCode;
-    const char *out;   // the lines of stdout, each ended by \n
+    const char *out;   // the lines of stdout, each ended by \n; null: not checked
     const char *err;
     std::function<Calls()> calls;  // the command's library calls; null: checked in `after`
     std::function<void()> before = [] {};
@@ -48,15 +48,23 @@ std::string I2cRead(size_t cell, unsigned char value)
     return "QZ573mReadI2C(0x0, 0x50, " + Hex(cell) + ", out=" + Hex(value) + ") = 0x1";
 }
 
-// The EEPROM cells from cell 0 on, each written and its write cycle waited
-// for until a read of the cell is answered, then all read back.
+// A cell written and its write cycle waited for until a read of the cell
+// is answered.
+void WrittenAndWaitedFor(Calls &calls, size_t cell, unsigned char value)
+{
+    calls.push_back(I2cWrite(cell, value));
+    calls.push_back(I2cRead(cell, value));
+}
+
+// The EEPROM cells from 0 on burned: cell 0 loses the image's mark first
+// and gets its own byte last; then all are read back.
 Calls WrittenAndReadBack(const std::string &cells)
 {
     Calls calls;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        calls.push_back(I2cWrite(i, (unsigned char)cells[i]));
-        calls.push_back(I2cRead(i, (unsigned char)cells[i]));
-    }
+    WrittenAndWaitedFor(calls, 0, 0xff);
+    for (size_t i = 1; i < cells.size(); ++i)
+        WrittenAndWaitedFor(calls, i, (unsigned char)cells[i]);
+    WrittenAndWaitedFor(calls, 0, (unsigned char)cells[0]);
     for (size_t i = 0; i < cells.size(); ++i)
         calls.push_back(I2cRead(i, (unsigned char)cells[i]));
     return calls;
@@ -134,12 +142,53 @@ const CommandCase kCases[] = {
      [] { return Calls{"QZ573mReadConfig(0x0, 0x3c, out=0x5) = 0x1"}; }},
     {"ConfigWrite", "config write 40 A5", 0, "", u8"写数据成功!\n",
      [] { return Calls{"QZ573mWriteConfig(0x0, 0x40, 0xa5) = 0x1"}; }},
+    // Words and double words of bytes, lowest address least significant.
+    {"ConfigWordRead", "config read 2 -w 2", 0, "0573\n", "",
+     [] { return Calls{"QZ573mReadConfig(0x0, 0x2, out=0x73) = 0x1", "QZ573mReadConfig(0x0, 0x3, out=0x5) = 0x1"}; }},
+    {"ConfigDwordRead", "config read 0 -w 4", 0, "05735730\n", "", nullptr, [] {},
+     [] { EXPECT_EQ(TraceCalls("QZ573mReadConfig").size(), 4u); }},
+    {"ConfigDwordWrite", "config write 40 12345678 -w 4", 0, "", u8"写数据成功!\n",
+     [] {
+         return Calls{"QZ573mWriteConfig(0x0, 0x40, 0x78) = 0x1", "QZ573mWriteConfig(0x0, 0x41, 0x56) = 0x1",
+                      "QZ573mWriteConfig(0x0, 0x42, 0x34) = 0x1", "QZ573mWriteConfig(0x0, 0x43, 0x12) = 0x1"};
+     }},
+    {"ConfigDump", "config dump", 0, nullptr, "", nullptr, [] {},
+     [] {
+         EXPECT_EQ(TraceCalls("QZ573mReadConfig").size(), 256u);
+         EXPECT_EQ(TraceCalls("QZ573mReadConfig").back(), "QZ573mReadConfig(0x0, 0xff, out=0x0) = 0x1");
+     }},
+    // Options anywhere after the program's name.
+    {"OptionsAfterTheCommand", "info -d 3", 0, nullptr, "", nullptr, [] {}, [] {}, "", 3},
+    {"OptionsBetweenTheArguments", "io -d 3 write -w 2 12 -- 0x1234", 0, "", u8"写数据成功!\n",
+     [] { return Calls{"QZ573mWriteIoWord(0x3, 0xd312, 0x1234) = 0x1"}; }, [] {}, [] {}, "", 3},
+    {"QuietSaysNothingButErrors", "-q eeprom write 7 5a", 0, "", "",
+     [] { return Calls{"QZ573mWriteI2C(0x0, 0x50, 0x7, 0x5a) = 0x1"}; }},
+    {"QuietPrintsNoResult", "eeprom read 7 -q", 0, "", "", nullptr},
     {"EepromRead", "eeprom read 7", 0, "CC\n", "",
      [] { return Calls{"QZ573mReadI2C(0x0, 0x50, 0x7, out=0xcc) = 0x1"}; },
      [] { WriteEeprom(0, "\xCC", 7); }},
     {"EepromWrite", "eeprom write 07 5a", 0, "", u8"写数据成功!\n",
      [] { return Calls{I2cWrite(7, 0x5a), I2cRead(7, 0x5a)}; }, [] {},
      [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(6, 3)), "ff 5a ff"); }},
+    {"EepromDumpAsATable", "eeprom dump", 0,
+     "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F\n"
+     "00: 78 00 00 00 2B 1A 4D 3C 05 00 00 10 7F 6E 8B 9A\n"
+     "10: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+     "20: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "30: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "40: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "50: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "60: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "70: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "80: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "90: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "A0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "B0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "C0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "D0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "E0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
+     "F0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 5A\n",
+     "", nullptr, [] { WriteEeprom(0, BytesFromHex(kImage) + std::string(0xff - 32, '\xff') + "\x5a"); }},
     {"EepromDump", "eeprom dump {dir}\\eeprom.bin", 0, "", u8"读EEPROM成功\n", nullptr,
      [] { WriteEeprom(0, BytesFromHex(kImage), 0x40); },
      [] {
@@ -166,8 +215,10 @@ const CommandCase kCases[] = {
     {"IdentityShow", "identity show", 0, "VID 1A2B\nDID 3C4D\nRID 05\nSVID 6E7F\nSID 9A8B\n", "", nullptr,
      [] { WriteEeprom(0, BytesFromHex(kImage)); },
      [] { EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 32u); }},
-    {"IdentityShowOfAnErasedPart", "identity show", 0, "VID FFFF\nDID FFFF\nRID FF\nSVID FFFF\nSID FFFF\n",
-     "", nullptr},
+    // Without the mark the chip loads no image: none is shown.
+    {"IdentityShowOfAnErasedPart", "identity show", 1, "", u8"EEPROM中没有标识映像\n", nullptr},
+    {"IdentityShowOfAnImageWithoutItsMark", "identity show", 1, "", u8"EEPROM中没有标识映像\n", nullptr,
+     [] { WriteEeprom(0, "\xff" + BytesFromHex(kImage).substr(1)); }},
     {"SpiSetDefaults", "spi set", 0, "", u8"设置SPI成功\n",
      [] { return Calls{"QZ573SetStream(0x0, 0x0) = 0x1"}; }},
     {"SpiSetFourLinesSlowClock", "spi set --lines 4 --clock 15.6", 0, "", u8"设置SPI成功\n",
@@ -226,8 +277,8 @@ const CommandCase kCases[] = {
          WriteFlash(ErasedWith(Pattern512()));
          WriteFileBytes(TestDir() + "\\image.bin", Pattern512().substr(0, 300));
      }},
-    {"FlashVerifyPrintsTheFirstDifference", "flash verify {dir}\\image.bin", 1, "01AB\n",
-     u8"校验FLASH失败,地址01AB\n",
+    {"FlashVerifySaysTheFirstDifferenceAndHowMany", "flash verify {dir}\\image.bin", 1, "",
+     u8"校验FLASH失败,地址01AB: 应为44,读出BB,共2个字节不同\n",
      [] {
          return Calls{"QZ571mReadFlash(0x0, 0x0, buf[256], 0x100) = 0x1",
                       "QZ571mReadFlash(0x0, 0x100, buf[256], 0x100) = 0x1"};
@@ -260,7 +311,9 @@ TEST_P(Command, Works)
     c.before();
     ConsoleRun run = RunOnBoard(c.line, c.board);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(WithoutCr(run.out), ExpectedOut(c.out));
+    if (c.out) {
+        EXPECT_EQ(WithoutCr(run.out), ExpectedOut(c.out));
+    }
     EXPECT_EQ(WithoutCr(run.err), c.err);
     Calls calls = WithoutRefusedPolls(CommandCalls(c.chip));
     if (c.calls) {

@@ -15,9 +15,8 @@ namespace {
 const char kIdentityLine[] = "identity write 1a2b 3c4d 5 6e7f 9a8b";
 const char kIdentityImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
                               "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
-const char kWriteFailed[] = u8"写EEPROM失败,可能EEPROM损坏或没有连接\n";
-// The part as shipped holds 0xFF in cell 0, where both images differ from it.
-const char kVerifyFailedAtCell0[] = u8"校验EEPROM失败,地址00\n";
+// A burn's first write takes the mark from cell 0.
+const char kWriteFailedAtCell0[] = u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接\n";
 
 struct WriteCase {
     const char *name;
@@ -26,7 +25,7 @@ struct WriteCase {
     long exitCode;
     const char *err;
     std::string cells;  // chip 0's EEPROM afterwards (256 cells)
-    size_t writes;      // QZ573mWriteI2C calls made
+    size_t writes;      // QZ573mWriteI2C calls made (a burn writes cell 0 twice)
 };
 
 void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.name; }
@@ -42,20 +41,21 @@ const char kTooSlowPart[] = "eeprom_write_ms = 100\n";
 const char kProtectedPart[] = "[chip0]\neeprom_wp = yes\n";
 
 const WriteCase kCases[] = {
-    {"SlowCycleIdentityWrite", kSlowPart, kIdentityLine, 0, u8"写EEPROM完成\n", WithIdentity(), 32},
+    {"SlowCycleIdentityWrite", kSlowPart, kIdentityLine, 0, u8"写EEPROM完成\n", WithIdentity(), 33},
     {"SlowCycleEepromWrite", kSlowPart, "eeprom write 7 5a", 0, u8"写数据成功!\n",
      Shipped().replace(7, 1, "\x5a"), 1},
-    // Past the limit the write failed: the first cell is written, nothing after it.
-    {"TooSlowCycleIdentityWrite", kTooSlowPart, kIdentityLine, 1, kWriteFailed,
-     Shipped().replace(0, 1, "\x78"), 1},
-    {"TooSlowCycleEepromLoad", kTooSlowPart, "eeprom load {dir}\\cells.bin", 1, kWriteFailed,
-     Shipped().replace(0, 1, "\x5a"), 1},
+    // Past the limit the write failed: nothing after it is written.
+    {"TooSlowCycleIdentityWrite", kTooSlowPart, kIdentityLine, 1, kWriteFailedAtCell0, Shipped(), 1},
+    {"TooSlowCycleEepromLoad", kTooSlowPart, "eeprom load {dir}\\cells.bin", 1, kWriteFailedAtCell0,
+     Shipped(), 1},
     {"TooSlowCycleEepromWrite", kTooSlowPart, "eeprom write 7 5a", 1, u8"写数据失败!\n",
      Shipped().replace(7, 1, "\x5a"), 1},
     // Every write acknowledged, so only the comparison of the read-back fails.
-    {"WriteProtectedIdentityWrite", kProtectedPart, kIdentityLine, 1, kVerifyFailedAtCell0, Shipped(), 32},
-    {"WriteProtectedEepromLoad", kProtectedPart, "eeprom load {dir}\\cells.bin", 1, kVerifyFailedAtCell0,
-     Shipped(), 256},
+    // No byte of either image is 0xFF, the shipped part's.
+    {"WriteProtectedIdentityWrite", kProtectedPart, kIdentityLine, 1,
+     u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同\n", Shipped(), 33},
+    {"WriteProtectedEepromLoad", kProtectedPart, "eeprom load {dir}\\cells.bin", 1,
+     u8"校验EEPROM失败,地址00: 应为5A,读出FF,共256个字节不同\n", Shipped(), 257},
 };
 
 class EepromWrite : public testing::TestWithParam<WriteCase> {};

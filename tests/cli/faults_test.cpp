@@ -10,6 +10,7 @@
 #include "flash_fixture.h"
 #include "program_run.h"
 #include "test_board.h"
+#include "win_text.h"
 
 using namespace probe_test;
 
@@ -31,8 +32,25 @@ struct FaultCase {
 
 void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
 
-const char kEepromWriteFailed[] = u8"写EEPROM失败,可能EEPROM损坏或没有连接\n";
 const char kEepromReadFailed[] = u8"读EEPROM失败,可能EEPROM损坏或没有连接\n";
+
+// "{error:N}" in a message: the system's text for error N, as the program
+// has it from FormatMessage.
+std::string WithSystemReasons(std::string text)
+{
+    for (size_t at; (at = text.find("{error:")) != std::string::npos;) {
+        size_t end = text.find('}', at);
+        DWORD error = (DWORD)std::stoul(text.substr(at + 7, end - at - 7));
+        char reason[256] = "";
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
+                       sizeof reason, nullptr);
+        std::string line = reason;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        text.replace(at, end + 1 - at, Utf8FromGbk(line));
+    }
+    return text;
+}
 
 void WriteImage(size_t size) { WriteFileBytes(TestDir() + "\\image.bin", FlashPattern(size)); }
 
@@ -44,21 +62,27 @@ const FaultCase kCases[] = {
      "{library}dll_version 0000001A\ndriver_version 00000020\nio_base D000\n"
      "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      u8"获得中断号失败!\n"},
-    // Results the main window does not examine either: the command goes on.
+    // Results the main window does not examine: here each failure is said
+    // and fails the command that needs what it did not give.
     {"VersionsFail", "QZ573GetVersion = 1\nQZ573GetDrvVersion = 1", "info",
-     "{library}dll_version 00000000\ndriver_version 00000000\nirq_line 05\nio_base D000\n"
-     "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
-     "", 0},
-    {"CloseFails", "QZ573mCloseDevice = 1", "config read 3c", "05\n", "", 0},
-    {"RoutineNotRegistered", "QZ573mSetIntRoutine = 1", "interrupt", "0\n",
-     u8"请确保INT#与A15连接,否则将不会产生中断\n"},
+     "{library}irq_line 05\nio_base D000\nVID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     u8"获得DLL版本号失败\n获得驱动程序版本号失败\n"},
+    {"DriverVersionFails", "QZ573GetDrvVersion = 1", "info",
+     "{library}dll_version 0000001A\nirq_line 05\nio_base D000\nVID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
+     u8"获得驱动程序版本号失败\n"},
+    {"CloseFails", "QZ573mCloseDevice = 1", "config read 3c", "05\n", u8"关闭设备失败\n"},
+    // Not blamed on the wiring: no pulse is sent.
+    {"RoutineNotRegistered", "QZ573mSetIntRoutine = 1", "interrupt", "", u8"设置中断服务程序失败\n", 1, [] {},
+     [] { EXPECT_TRUE(TraceCalls("QZ573mWriteIoByte").empty()); }},
     // The routine's own write fails: GP0 stays low and the level interrupt comes again.
     {"RoutineLeavesTheLevelAsserted", "QZ573mWriteIoByte = 3", "interrupt", "2\n", u8"1次脉冲产生了2次中断\n"},
     // The protection stays, so the erase fails.
     {"UnlockFails", "QZ571mLockFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"NoIoBaseForAnOffset", "QZ573mGetIoBaseAddr = 1", "io read 10", "", u8"获得I/O基址失败!\n"},
+    // The read is done, but the failed call of the open is not passed over.
     {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = 1", "io read d010 --direct", "00\n",
-     u8"获得I/O基址失败!\n", 0},
+     u8"获得I/O基址失败!\n"},
+    {"VersionFailsBeforeAWrite", "QZ573GetVersion = 1", "io write 10 5a", "", u8"获得DLL版本号失败\n写数据成功!\n"},
     {"IoByteRead", "QZ573mReadIoByte = 1", "io read 10", "", u8"读数据失败!\n"},
     {"IoWordRead", "QZ573mReadIoWord = 1", "io read 10 -w 2", "", u8"读数据失败!\n"},
     {"IoDwordReadDirect", "QZ573mReadIoDword = 1", "io read d010 -w 4 --direct", "", u8"读数据失败!\n"},
@@ -83,48 +107,57 @@ const FaultCase kCases[] = {
     {"EepromRead", "QZ573mReadI2C = 1", "eeprom read 0", "", u8"读数据失败!\n"},
     {"EepromWrite", "QZ573mWriteI2C = 1", "eeprom write 0 1", "", u8"写数据失败!\n"},
     {"IdentityShow", "QZ573mReadI2C = 32", "identity show", "", kEepromReadFailed},
-    // The cells before the failed one hold the new bytes; nothing after it is tried.
+    // Cell 0 lost its mark first; the cells before the failed one hold the
+    // new bytes, nothing after it is tried.
     {"IdentityWriteAtCell5", "QZ573mWriteI2C = 6", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
-     kEepromWriteFailed, 1, [] { WriteEeprom(0, std::string(32, '\xCC')); },
+     u8"写EEPROM失败,地址05,可能EEPROM损坏或没有连接\n", 1, [] { WriteEeprom(0, std::string(32, '\xCC')); },
      [] {
-         EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 7)), "78 00 00 00 2b cc cc");
+         EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 7)), "ff 00 00 00 2b cc cc");
          EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 6u);
          EXPECT_TRUE(TraceCalls("QZ573mReadI2C(0x0, 0x50, 0x5,").empty())
              << "the failed write is not waited for, and nothing is read back";
      }},
     // Without a write cycle each cell's wait is one answered read: the
-    // 35th read is the read-back of cell 2.
-    {"IdentityWriteReadBack", "QZ573mReadI2C = 35", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
-     kEepromReadFailed, 1, [] {}, [] { EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 35u); }, "", nullptr,
-     "eeprom_write_ms = 0\n"},
+    // burn's 33 writes make 33, and the 36th is the read-back of cell 2.
+    {"IdentityWriteReadBack", "QZ573mReadI2C = 36", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
+     u8"读EEPROM失败,地址02,可能EEPROM损坏或没有连接\n", 1, [] {},
+     [] { EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 36u); }, "", nullptr, "eeprom_write_ms = 0\n"},
     {"EepromDumpLeavesNoFile", "QZ573mReadI2C = 256", "eeprom dump {dir}\\eeprom.bin", "", kEepromReadFailed, 1,
      [] {}, [] { EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"})); }},
-    {"EepromLoadWrite", "QZ573mWriteI2C = 100", "eeprom load {dir}\\image.bin", "", kEepromWriteFailed, 1,
+    {"EepromLoadWrite", "QZ573mWriteI2C = 100", "eeprom load {dir}\\image.bin", "",
+     u8"写EEPROM失败,地址63,可能EEPROM损坏或没有连接\n", 1,
      [] { WriteImage(256); }, [] { EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 100u); }},
     {"EepromLoadOfAFileNotOf256Bytes", "", "eeprom load {dir}\\image.bin", "",
-     u8"EEPROM映像文件必须是256字节\n", 1, [] { WriteImage(255); },
+     u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1, [] { WriteImage(255); },
      [] { EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()); }},
-    {"EepromLoadOfALargerFile", "", "eeprom load {dir}\\image.bin", "", u8"EEPROM映像文件必须是256字节\n", 1,
+    {"EepromLoadOfALargerFile", "", "eeprom load {dir}\\image.bin", "",
+     u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1,
      [] { WriteImage(257); }},
     {"SpiSet", "QZ573SetStream = 1", "spi set", "", u8"设置SPI失败\n"},
     // The exchange failed: no answer to print.
     {"FlashId", "QZ573StreamSPI = 1", "flash id", "", u8"FLASH已经损坏,或者没有连接\n"},
     {"FlashReadLastChunk", "QZ571mReadFlash = 256", "flash read {dir}\\flash.bin", "", u8"读FLASH失败\n", 1,
      [] {}, [] { EXPECT_FALSE(FileExists(TestDir() + "\\flash.bin")); }},
-    {"FlashReadOverAFileInUse", "", "flash read {dir}\\held.bin", "", u8"写文件失败\n", 1,
+    // The file's name and the system's reason.
+    {"FlashReadOverAFileInUse", "", "flash read {dir}\\held.bin", "", u8"写文件失败: {dir}\\held.bin: {error:5}\n",
+     1,
      [] { WriteFileBytes(TestDir() + "\\held.bin", "held"); },
      [] {
          EXPECT_EQ(ReadFileBytes(TestDir() + "\\held.bin"), "held");
          EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "held.bin", "trace.txt"}));
      },
      "", "held.bin"},
-    // A target naming a folder: refused before the memory is read, nothing left behind.
-    {"FlashReadToAFolder", "", "flash read {dir}\\", "", u8"写文件失败\n", 1, [] {},
+    // A target naming a folder: nothing can be written, nothing is left behind.
+    {"FlashReadToAFolder", "", "flash read {dir}\\sub", "", u8"写文件失败: {dir}\\sub: {error:5}\n", 1,
+     [] { CreateDirectoryA((TestDir() + "\\sub").c_str(), nullptr); },
+     [] { EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "sub", "trace.txt"})); }},
+    {"FlashReadToAFolderNamedWithItsSeparator", "", "flash read {dir}\\", "", u8"写文件失败: {dir}\\: {error:267}\n", 1,
+     [] {},
      [] {
-         EXPECT_TRUE(TraceCalls("QZ571m").empty());
+         EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "refused before the memory is read";
          EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"}));
      }},
-    {"EepromDumpToAFolder", "", "eeprom dump {dir}\\", "", u8"写文件失败\n", 1, [] {},
+    {"EepromDumpToAFolder", "", "eeprom dump {dir}\\", "", u8"写文件失败: {dir}\\: {error:267}\n", 1, [] {},
      [] {
          EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty());
          EXPECT_EQ(NamesIn(TestDir()), (std::vector<std::string>{"board.ini", "trace.txt"}));
@@ -138,9 +171,25 @@ const FaultCase kCases[] = {
     {"FlashWriteReadBack", "QZ571mReadFlash = 2", "flash write {dir}\\image.bin --erase", "",
      u8"擦除FLASH成功\n读FLASH失败\n", 1, [] { WriteImage(1000); },
      [] { EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), 2u); }},
-    {"FlashWriteOfAFileOver64KiB", "", "flash write {dir}\\image.bin --erase", "", u8"只能打开小于64K的文件\n", 1,
+    {"FlashWriteOfAFileOver64KiB", "", "flash write {dir}\\image.bin --erase", "",
+     u8"只能打开小于64K的文件: {dir}\\image.bin\n", 1,
      [] { WriteImage(0x10001); }, [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
-    {"FlashWriteOfAMissingFile", "", "flash write {dir}\\missing.bin", "", u8"创建/打开文件出错\n"},
+    // Every check of the file comes before the erase: nothing changes on the board.
+    {"FlashWriteOfAMissingFile", "", "flash write {dir}\\missing.bin --erase", "",
+     u8"创建/打开文件出错: {dir}\\missing.bin: {error:2}\n", 1, [] {},
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
+    {"FlashWriteOfAFolder", "", "flash write {dir}\\sub --erase", "", u8"创建/打开文件出错: {dir}\\sub: {error:5}\n",
+     1, [] { CreateDirectoryA((TestDir() + "\\sub").c_str(), nullptr); },
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
+    {"FlashWriteOfAnEmptyFile", "", "flash write {dir}\\image.bin --erase", "", u8"文件为空: {dir}\\image.bin\n",
+     1, [] { WriteImage(0); }, [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
+    {"FlashWriteOfAFileInUse", "", "flash write {dir}\\held.bin --erase", "",
+     u8"创建/打开文件出错: {dir}\\held.bin: {error:32}\n", 1,
+     [] { WriteFileBytes(TestDir() + "\\held.bin", "held"); },
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }, "", "held.bin"},
+    {"FlashVerifyOfAnEmptyFile", "", "flash verify {dir}\\image.bin", "", u8"文件为空: {dir}\\image.bin\n", 1,
+     [] { WriteImage(0); }, [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()); }},
+    // The verify after the programming says where and how much.
     {"FlashVerify", "QZ571mReadFlash = 1", "flash verify {dir}\\image.bin", "", u8"读FLASH失败\n", 1,
      [] { WriteImage(10); }},
     {"InterruptNotWired", "", "interrupt 3", "0\n", u8"请确保INT#与A15连接,否则将不会产生中断\n", 1, [] {},
@@ -165,7 +214,10 @@ TEST_P(Fault, IsSaidWithTheMainWindowsTextAndExitCode1)
         CloseHandle(held);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(WithoutCr(run.out), ExpectedOut(c.out));
-    EXPECT_EQ(WithoutCr(run.err), c.err);
+    std::string err = WithSystemReasons(c.err);
+    for (size_t at; (at = err.find("{dir}")) != std::string::npos;)
+        err.replace(at, 5, TestDir());
+    EXPECT_EQ(WithoutCr(run.err), err);
     c.after();
 }
 

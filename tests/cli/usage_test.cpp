@@ -1,6 +1,8 @@
 // Every usage error of qz573.exe: exit code 2, one line on stderr saying
 // what is wrong and the command's form, nothing on stdout, and the device
 // library never touched. --help and --version answer without a library.
+#include <algorithm>
+
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "test_board.h"
@@ -16,8 +18,6 @@ struct UsageCase {
 
 void PrintTo(const UsageCase &c, std::ostream *os) { *os << c.line; }
 
-const char kIoRead[] = u8"。用法: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]";
-const char kIoWrite[] = u8"。用法: qz573 [-d N] io write ADDR VALUE [-w 1|2|4] [--direct]";
 const char kList[] = u8"。命令一览: qz573 --help";
 
 const UsageCase kCases[] = {
@@ -27,29 +27,49 @@ const UsageCase kCases[] = {
     {"io peek 10", u8"命令io没有peek操作"},
     {"-d", u8"选项-d缺少设备号"},
     {"-d 16 info", u8"设备号应为0到15: 16"},
+    {"info -d 16", u8"设备号应为0到15: 16"},
     {"-d x info", u8"设备号不是十进制数: x"},
     {"-d 3", u8"缺少命令"},
+    {"-d 1 info -d 2", u8"选项-d重复"},
+    {"info --json --json", u8"选项--json重复"},
+    {"io read 10 -w 2 -w 4", u8"选项-w重复"},
+    {"io read 10 --direct --direct", u8"选项--direct重复"},
     {"io read", u8"缺少参数"},
     {"io read 10 20", u8"多余的参数: 20"},
-    {"io read 1g", u8"地址不是十六进制数: 1g"},
-    {"io read 0x", u8"地址不是十六进制数: 0x"},
+    {"io read 1g", u8"偏移不是十六进制数: 1g"},
+    {"io read 0x", u8"偏移不是十六进制数: 0x"},
     {"io read -5", u8"未知的选项: -5"},
-    {"io read 10000", u8"地址超出范围: 10000 (最大FFFF)"},
+    // An offset is held to the chip's window of 256 ports, an address to the I/O space.
+    {"io read 100", u8"偏移超出范围: 100 (最大FF)"},
+    {"io read ffff", u8"偏移超出范围: ffff (最大FF)"},
+    {"io write 100 0 -w 2", u8"偏移超出范围: 100 (最大FF)"},
+    {"io read 10000 --direct", u8"地址超出范围: 10000 (最大FFFF)"},
     {"io read 10 -w 3", u8"宽度应为1、2或4: 3"},
     {"io read 10 -w", u8"选项-w缺少值"},
     {"io read 11 -w 2", u8"请输入能存储字的起始地址"},
     {"io read 12 -w 4", u8"请输入能存储双字的起始地址!"},
+    {"io read ff -w 2", u8"请输入能存储字的起始地址"},
+    {"io read fffe -w 4 --direct", u8"请输入能存储双字的起始地址!"},
     {"io read 10 --erase", u8"未知的选项: --erase"},
     {"io write 10", u8"缺少参数"},
     {"io write 10 100", u8"数据超出范围: 100 (最大FF)"},
     {"io write 10 10000 -w 2", u8"数据超出范围: 10000 (最大FFFF)"},
     {"io write 10 100000000 -w 4", u8"数据超出范围: 100000000 (最大FFFFFFFF)"},
     {"io write 10 12z4 -w 2", u8"数据不是十六进制数: 12z4"},
+    // After -- an argument is a value even where it looks like an option.
+    {"io write 10 -- -5", u8"数据不是十六进制数: -5"},
     {"config read 100", u8"地址超出范围: 100 (最大FF)"},
     {"config write 10 1ff", u8"数据超出范围: 1ff (最大FF)"},
+    {"config read 3d -w 2", u8"请输入能存储字的起始地址"},
+    {"config write 40 10000 -w 2", u8"数据超出范围: 10000 (最大FFFF)"},
+    {"config dump 0", u8"多余的参数: 0"},
     {"eeprom read 100", u8"单元地址超出范围: 100 (最大FF)"},
+    {"eeprom write 0 100", u8"数据超出范围: 100 (最大FF)"},
     {"eeprom write 7", u8"缺少参数"},
-    {"eeprom dump", u8"缺少参数"},
+    {"eeprom dump a.bin b.bin", u8"多余的参数: b.bin"},
+    {"eeprom dump - --json", u8"--json时不能输出到标准输出"},
+    {"flash read - --json", u8"--json时不能输出到标准输出"},
+    {"eeprom load", u8"缺少参数"},
     {"eeprom load a.bin b.bin", u8"多余的参数: b.bin"},
     {"identity write 1 2 3 4", u8"缺少参数"},
     {"identity write 1 2 100 4 5", u8"RID超出范围: 100 (最大FF)"},
@@ -69,32 +89,36 @@ const UsageCase kCases[] = {
 // The form that follows the problem: the command's, or the list's.
 std::string FormFor(const std::string &line)
 {
-    std::vector<std::string> words = Words(line);
-    size_t at = words.size() >= 2 && words[0] == "-d" ? 2 : 0;
-    if (at >= words.size())
-        return kList;
-    std::string command = words[at], action = at + 1 < words.size() ? words[at + 1] : "";
-    if (command == "io" && action == "read")
-        return kIoRead;
-    if (command == "io" && action == "write")
-        return kIoWrite;
+    std::vector<std::string> words;
+    std::vector<std::string> all = Words(line);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == "-d" || all[i] == "-w")
+            ++i;
+        else if (all[i][0] != '-')
+            words.push_back(all[i]);
+    }
     static const char *const kForms[][3] = {
-        {"config", "read", "config read ADDR"},
-        {"config", "write", "config write ADDR VALUE"},
+        {"info", nullptr, "info"},
+        {"io", "read", "io read ADDR [-w 1|2|4] [--direct]"},
+        {"io", "write", "io write ADDR VALUE [-w 1|2|4] [--direct]"},
+        {"config", "read", "config read ADDR [-w 1|2|4]"},
+        {"config", "write", "config write ADDR VALUE [-w 1|2|4]"},
+        {"config", "dump", "config dump"},
         {"eeprom", "read", "eeprom read ADDR"},
         {"eeprom", "write", "eeprom write ADDR VALUE"},
-        {"eeprom", "dump", "eeprom dump FILE"},
+        {"eeprom", "dump", "eeprom dump [FILE]"},
         {"eeprom", "load", "eeprom load FILE"},
         {"identity", "write", "identity write VID DID RID SVID SID"},
         {"identity", "show", "identity show"},
         {"spi", "set", "spi set [--lines 3|4] [--clock 31.3|15.6]"},
+        {"flash", "read", "flash read FILE"},
         {"flash", "write", "flash write FILE [--erase]"},
         {"flash", "erase", "flash erase"},
         {"interrupt", nullptr, "interrupt [COUNT]"},
         {"selftest", nullptr, "selftest"},
     };
     for (const auto &form : kForms)
-        if (command == form[0] && (!form[1] || action == form[1]))
+        if (!words.empty() && words[0] == form[0] && (!form[1] || (words.size() > 1 && words[1] == form[1])))
             return std::string(u8"。用法: qz573 [-d N] ") + form[2];
     return kList;
 }
@@ -106,12 +130,131 @@ TEST_P(Usage, IsExitCode2WithAOneLineHint)
     UseBoard(EepromBoard());
     ConsoleRun run = RunConsole(Words(GetParam().line));
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
+    // With --json the object carries it too (UsageInJson below).
+    if (std::string(GetParam().line).find("--json") == std::string::npos) {
+        EXPECT_EQ(run.out, "");
+    }
     EXPECT_EQ(run.err, GetParam().err + FormFor(GetParam().line) + "\r\n");
     EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Usage, testing::ValuesIn(kCases));
+
+// Each limit itself is taken: the command runs on the board (what it then
+// says is the board's answer, not a usage error).
+struct LimitCase {
+    const char *line;
+    long exitCode;
+    const char *err;
+    const char *call;  // the library call the value reached, "" for none
+    const char *board = "";
+};
+
+void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.line; }
+
+const LimitCase kLimits[] = {
+    {"eeprom write 0 ff", 0, u8"写数据成功!\r\n", "QZ573mWriteI2C(0x0, 0x50, 0x0, 0xff) = 0x1"},
+    {"eeprom read ff", 0, "", "QZ573mReadI2C(0x0, 0x50, 0xff, out=0xff) = 0x1"},
+    {"config read ff", 0, "", "QZ573mReadConfig(0x0, 0xff, out=0x0) = 0x1"},
+    {"config write fc ffffffff -w 4", 0, u8"写数据成功!\r\n", "QZ573mWriteConfig(0x0, 0xff, 0xff) = 0x1"},
+    {"io write 10 ffff -w 2", 0, u8"写数据成功!\r\n", "QZ573mWriteIoWord(0x0, 0xd010, 0xffff) = 0x1"},
+    {"io write fc ffffffff -w 4", 0, u8"写数据成功!\r\n", "QZ573mWriteIoDword(0x0, 0xd0fc, 0xffffffff) = 0x1"},
+    {"io read ff", 0, "", "QZ573mReadIoByte(0x0, 0xd0ff, out=0x0) = 0x1"},
+    {"io read fffe -w 2 --direct", 0, "", "QZ573mReadIoWord(0x0, 0xfffe, out=0xffff) = 0x1"},
+    {"identity write ffff ffff ff ffff ffff", 0, u8"写EEPROM完成\r\n", "QZ573mWriteI2C(0x0, 0x50, 0xf, 0xff) = 0x1"},
+    // The board has no chip 15, and a pulse that brings nothing ends the count.
+    {"-d 15 info", 1, u8"无法打开设备15,请确保设备已经插入\r\n", "QZ573mOpenDevice(0xf, 0x0, 0x1, 0x0) = 0xffffffff"},
+    {"interrupt 10000", 1, u8"请确保INT#与A15连接,否则将不会产生中断\r\n", "", "[chip0]\nint_wired = no\n"},
+};
+
+class AtTheLimit : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(AtTheLimit, IsTaken)
+{
+    const LimitCase &c = GetParam();
+    ConsoleRun run = RunOnBoard(c.line, c.board);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.err);
+    if (*c.call) {
+        std::vector<std::string> trace = TraceLines();
+        EXPECT_NE(std::find(trace.begin(), trace.end(), c.call), trace.end()) << testing::PrintToString(trace);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, AtTheLimit, testing::ValuesIn(kLimits));
+
+TEST(UsageOfFiles, AnEmptyFileNameIsAUsageError)
+{
+    UseBoard(EepromBoard());
+    for (const char *command : {"flash write", "flash verify", "flash read", "eeprom load", "eeprom dump"}) {
+        std::vector<std::string> words = Words(command);
+        words.push_back("");
+        ConsoleRun run = RunConsole(words);
+        EXPECT_EQ(run.exitCode, 2) << command;
+        EXPECT_EQ(run.err.substr(0, run.err.find(u8"。")), u8"文件名为空") << command;
+    }
+    EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
+}
+
+// With --json a usage error, too, is one object on stdout; the hint stays on stderr.
+TEST(UsageInJson, IsAnObjectWithTheErrorAndExitCode)
+{
+    UseBoard(EepromBoard());
+    ConsoleRun run = RunConsole(Words("io read 100 --json"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "{\"command\":\"io read\",\"chip\":0,\"ok\":false,\"error\":\"\\u504f\\u79fb\\u8d85\\u51fa"
+                       "\\u8303\\u56f4: 100 (\\u6700\\u5927FF)\\u3002\\u7528\\u6cd5: qz573 [-d N] io read ADDR "
+                       "[-w 1|2|4] [--direct]\",\"exit\":2}\r\n");
+    EXPECT_EQ(run.err, u8"偏移超出范围: 100 (最大FF)。用法: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n");
+    run = RunConsole(Words("frobnicate --json"));
+    EXPECT_EQ(run.out.substr(0, 40), "{\"command\":null,\"chip\":0,\"ok\":false,\"err");
+}
+
+// -h, --help and /? anywhere; after a command, its own lines with an example.
+struct HelpCase {
+    const char *line;
+    const char *out;  // all of stdout; null: the whole list
+};
+
+void PrintTo(const HelpCase &c, std::ostream *os) { *os << c.line; }
+
+const HelpCase kHelps[] = {
+    {"--help", nullptr},
+    {"-h", nullptr},
+    {"/?", nullptr},
+    {"-d 3 --json -h", nullptr},
+    {"frobnicate --help", nullptr},
+    {"io read --help",
+     u8"用法: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n"
+     u8"  读I/O端口: ADDR为相对I/O基地址的偏移00到FF, --direct为直接地址0000到FFFF; -w为宽度(字节), 默认1\r\n"
+     u8"例: qz573 io read f0 -w 2\r\n"},
+    // Help wins over the missing arguments and the value past its limit.
+    {"-d 99 flash write -h",
+     u8"用法: qz573 [-d N] flash write FILE [--erase]\r\n  写FLASH并读回校验; --erase先擦除\r\n"
+     u8"例: qz573 flash write firmware.bin --erase\r\n"},
+    {"selftest /?",
+     u8"用法: qz573 [-d N] selftest\r\n  检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP\r\n"
+     u8"例: qz573 -d 3 selftest\r\n"},
+    {"identity --help",
+     u8"用法: qz573 [-d N] identity show\r\n  显示EEPROM中的标识映像 (VID DID RID SVID SID)\r\n"
+     u8"例: qz573 identity show\r\n\r\n"
+     u8"用法: qz573 [-d N] identity write VID DID RID SVID SID\r\n  烧写32字节的标识映像, 单元00最后写, 然后校验\r\n"
+     u8"例: qz573 -d 3 identity write 5730 0573 01 5730 1003\r\n"},
+};
+
+class Help : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(Help, AnswersWithoutTheLibrary)
+{
+    UseBoard(EepromBoard());
+    ConsoleRun run = RunConsole(Words(GetParam().line));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, GetParam().out ? GetParam().out : RunConsole({"--help"}).out);
+    EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Help, testing::ValuesIn(kHelps));
 
 // The hint reaches a redirected stderr as the program's code page 936 bytes.
 TEST(UsageText, ReachesAPipeInCodePage936)
@@ -120,17 +263,17 @@ TEST(UsageText, ReachesAPipeInCodePage936)
     EXPECT_EQ(run.rawErr.substr(0, 10), "\xCE\xB4\xD6\xAA\xB5\xC4\xC3\xFC\xC1\xEE") << "未知的命令 in GBK";
 }
 
-TEST(Help, IsChineseOnStdoutAndNamesEveryCommand)
+TEST(HelpList, IsChineseOnStdoutAndNamesEveryCommand)
 {
     ConsoleRun run = RunConsole({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    for (const char *command : {"info", "io read", "io write", "config read", "config write", "eeprom read",
-                                "eeprom write", "eeprom dump", "eeprom load", "identity show", "identity write",
-                                "spi set", "flash id", "flash read", "flash erase", "flash write", "flash verify",
-                                "interrupt", "selftest", "--version"})
+    for (const char *command : {"info", "io read", "io write", "config read", "config write", "config dump",
+                                "eeprom read", "eeprom write", "eeprom dump", "eeprom load", "identity show",
+                                "identity write", "spi set", "flash id", "flash read", "flash erase", "flash write",
+                                "flash verify", "interrupt", "selftest", "--version", "--json", "-q"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
-    EXPECT_NE(run.out.find(u8"数值为十六进制"), std::string::npos);
+    EXPECT_EQ(run.out.find(u8"数值为十六进制"), run.out.find("\r\n") + 2) << "said at the top";
     EXPECT_NE(run.out.find(u8"字0x1234输出为1234"), std::string::npos) << "the byte order is said";
     EXPECT_NE(run.out.find(u8"退出码"), std::string::npos);
 }

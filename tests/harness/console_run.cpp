@@ -54,8 +54,9 @@ static std::string ReadAll(HANDLE pipe)
     return bytes;
 }
 
-ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::string &exe,
-                      const std::string &folder, unsigned long ms)
+// `input`, when given, is all of standard input, through a pipe.
+static ConsoleRun Run(const std::vector<std::string> &arguments, const std::string &exe, const std::string &folder,
+                      unsigned long ms, const std::string *input)
 {
     ConsoleRun run;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -64,6 +65,12 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
         return run;
     SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    HANDLE inRead = GetStdHandle(STD_INPUT_HANDLE), inWrite = INVALID_HANDLE_VALUE;
+    if (input) {
+        if (!CreatePipe(&inRead, &inWrite, &inherit, 0))
+            return run;
+        SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+    }
 
     std::wstring commandLine = QuotedArgument(WideFromAnsi(exe));
     for (const std::string &argument : arguments)
@@ -71,7 +78,7 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdInput = inRead;
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION info = {};
@@ -80,10 +87,19 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
                                   nullptr, folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
+    if (input)
+        CloseHandle(inRead);
     if (started) {
         std::string out, err;
         std::thread outReader([&] { out = ReadAll(outRead); });
         std::thread errReader([&] { err = ReadAll(errRead); });
+        std::thread inWriter([&] {
+            DWORD written = 0;
+            if (input && !input->empty())
+                WriteFile(inWrite, input->data(), (DWORD)input->size(), &written, nullptr);
+            if (input)
+                CloseHandle(inWrite);  // the end of the input
+        });
         // A command that hangs is ended, which closes its pipes.
         if (WaitForSingleObject(info.hProcess, ms) == WAIT_OBJECT_0) {
             DWORD code = 0;
@@ -95,15 +111,30 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
         }
         outReader.join();
         errReader.join();
+        inWriter.join();
         CloseHandle(info.hProcess);
         CloseHandle(info.hThread);
         run.out = Utf8FromGbk(out);
         run.err = Utf8FromGbk(err);
         run.rawErr = err;
+        run.rawOut = out;
+    } else if (input) {
+        CloseHandle(inWrite);
     }
     CloseHandle(outRead);
     CloseHandle(errRead);
     return run;
+}
+
+ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::string &exe,
+                      const std::string &folder, unsigned long ms)
+{
+    return Run(arguments, exe, folder, ms, nullptr);
+}
+
+ConsoleRun RunConsoleWithInput(const std::vector<std::string> &arguments, const std::string &input)
+{
+    return Run(arguments, ConsoleExe(), "", 60000, &input);
 }
 
 }  // namespace probe_test

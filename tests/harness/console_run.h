@@ -14,6 +14,7 @@ struct ConsoleRun {
     std::string out;     // UTF-8, from the code page 936 bytes written
     std::string err;
     std::string rawErr;  // the bytes as written
+    std::string rawOut;
 };
 
 // <build>/bin/qz573.exe, beside the simulator's QZ573DLL.DLL.
@@ -24,6 +25,9 @@ std::string ConsoleExe();
 // environment (QZ573SIM_BOARD among it).
 ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::string &exe = ConsoleExe(),
                       const std::string &folder = "", unsigned long ms = 60000);
+
+// The same with `input` as all of its standard input.
+ConsoleRun RunConsoleWithInput(const std::vector<std::string> &arguments, const std::string &input);
 
 // "a b c" split at blanks, for tables of command lines.
 std::vector<std::string> Words(const std::string &line);

@@ -1,0 +1,188 @@
+// qz573 --json: one JSON object on stdout for each command, its keys as
+// the README lists them, values in hexadecimal as strings as the text
+// output shows them, the error's text and the exit code on a failure; and
+// the standard streams as files ("-").
+#include <regex>
+
+#include "cli_fixture.h"
+#include "eeprom_state.h"
+#include "flash_fixture.h"
+#include "program_run.h"
+#include "test_board.h"
+
+using namespace probe_test;
+
+namespace {
+
+struct JsonCase {
+    const char *name;
+    const char *line;  // --json is added
+    const char *out;   // the object; "seconds":S stands for the time taken
+    long exitCode = 0;
+    const char *board = "";
+    bool image = false;  // the EEPROM holds the image of 1A2B 3C4D 05 6E7F 9A8B, the file image.bin 3 bytes
+};
+
+void PrintTo(const JsonCase &c, std::ostream *os) { *os << c.name; }
+
+const char kImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a";
+
+const JsonCase kCases[] = {
+    {"Info", "info",
+     R"({"command":"info","chip":0,"ok":true,"library":"{lib}","simulated_board":true,"dll_version":"0000001A","driver_version":"00000020","irq_line":"05",)"
+     R"("io_base":"D000","vid":"5730","did":"0573","rid":"01","svid":"5730","sid":"0001","seconds":S})"},
+    {"IoRead", "io read f0 -w 2",
+     R"({"command":"io read","chip":0,"ok":true,"port":"D0F0","width":2,"value":"8000","seconds":S})"},
+    {"IoWriteOnChip3", "-d 3 io write 10 5a",
+     R"({"command":"io write","chip":3,"ok":true,"port":"D310","width":1,"value":"5A","seconds":S})"},
+    {"ConfigRead", "config read 0 -w 4",
+     R"({"command":"config read","chip":0,"ok":true,"address":"00","width":4,"value":"05735730","seconds":S})"},
+    {"ConfigWrite", "config write 40 a5",
+     R"({"command":"config write","chip":0,"ok":true,"address":"40","width":1,"value":"A5","seconds":S})"},
+    {"EepromRead", "eeprom read 4", R"({"command":"eeprom read","chip":0,"ok":true,"address":"04","value":"2B","seconds":S})",
+     0, "", true},
+    {"EepromWrite", "eeprom write 7 5a",
+     R"({"command":"eeprom write","chip":0,"ok":true,"address":"07","value":"5A","seconds":S})"},
+    {"IdentityShow", "identity show",
+     R"({"command":"identity show","chip":0,"ok":true,"vid":"1A2B","did":"3C4D","rid":"05","svid":"6E7F",)"
+     R"("sid":"9A8B","seconds":S})",
+     0, "", true},
+    {"IdentityShowWithoutAnImage", "identity show",
+     R"({"command":"identity show","chip":0,"ok":false,"seconds":S,)"
+     R"("error":"EEPROM\u4e2d\u6ca1\u6709\u6807\u8bc6\u6620\u50cf","exit":1})",
+     1},
+    {"IdentityWrite", "identity write 5730 0573 01 5730 1003",
+     R"({"command":"identity write","chip":0,"ok":true,"vid":"5730","did":"0573","rid":"01","svid":"5730",)"
+     R"("sid":"1003","seconds":S})"},
+    {"SpiSet", "spi set --lines 4",
+     R"({"command":"spi set","chip":0,"ok":true,"lines":4,"clock":"31.3","seconds":S})"},
+    {"FlashId", "flash id", R"({"command":"flash id","chip":0,"ok":true,"id":"BF 48 BF 48","seconds":S})"},
+    {"FlashErase", "flash erase", R"({"command":"flash erase","chip":0,"ok":true,"seconds":S})"},
+    {"FlashRead", "flash read {dir}\\flash.bin",
+     R"({"command":"flash read","chip":0,"ok":true,"file":"{dir}\\flash.bin","bytes":65536,"seconds":S})"},
+    {"FlashWrite", "flash write {dir}\\image.bin --erase",
+     R"({"command":"flash write","chip":0,"ok":true,"file":"{dir}\\image.bin","bytes":3,"erase":true,"seconds":S})",
+     0, "", true},
+    // The flash as shipped holds FF where the image has 01 02 03.
+    {"FlashVerifyThatDiffers", "flash verify {dir}\\image.bin",
+     R"({"command":"flash verify","chip":0,"ok":false,"file":"{dir}\\image.bin","bytes":3,"first":"0000",)"
+     R"("expected":"01","found":"FF","differing":3,"seconds":S,"error":"\u6821\u9a8cFLASH\u5931\u8d25,)"
+     R"(\u5730\u57400000: \u5e94\u4e3a01,\u8bfb\u51faFF,\u51713\u4e2a\u5b57\u8282\u4e0d\u540c","exit":1})",
+     1, "", true},
+    {"FlashWriteOfAnEmptyFile", "flash write {dir}\\empty.bin --erase",
+     R"({"command":"flash write","chip":0,"ok":false,"file":"{dir}\\empty.bin","bytes":0,"erase":true,"seconds":S,)"
+     R"("error":"\u6587\u4ef6\u4e3a\u7a7a: {dir}\\empty.bin","exit":1})",
+     1, "", true},
+    {"EepromDumpAsData", "eeprom dump", nullptr},
+    {"Interrupt", "interrupt 2", R"({"command":"interrupt","chip":0,"ok":true,"pulses":2,"interrupts":2,"seconds":S})"},
+    {"InterruptNotWired", "interrupt 2",
+     R"({"command":"interrupt","chip":0,"ok":false,"pulses":2,"interrupts":0,"seconds":S,"error":)"
+     R"("\u8bf7\u786e\u4fddINT#\u4e0eA15\u8fde\u63a5,\u5426\u5219\u5c06\u4e0d\u4f1a\u4ea7\u751f\u4e2d\u65ad",)"
+     R"("exit":1})",
+     1, "[chip0]\nint_wired = no\n"},
+    {"Selftest", "selftest",
+     R"({"command":"selftest","chip":0,"ok":true,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true},{"name":"config","ok":true},)"
+     R"({"name":"eeprom","ok":true},{"name":"identity","ok":true},{"name":"flash","ok":true},)"
+     R"({"name":"interrupt","ok":true}],"seconds":S})",
+     0, "", true},
+    {"SelftestOfAWrongFlash", "selftest",
+     R"({"command":"selftest","chip":0,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true},{"name":"config","ok":true},)"
+     R"({"name":"eeprom","ok":true},{"name":"identity","ok":true},{"name":"flash","ok":false,"reason":)"
+     R"j("FLASH\u5df2\u7ecf\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (BF 49 BF 49)","expected":"BF 48 BF 48",)j"
+     R"("found":"BF 49 BF 49"},{"name":"interrupt","ok":true}],"seconds":S,"error":"flash: FLASH\u5df2\u7ecf)"
+     R"j(\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (BF 49 BF 49)","exit":1})j",
+     1, "[chip0]\nspi_id = bf 49\n", true},
+    {"SelftestWithoutAChip", "-d 5 selftest",
+     R"({"command":"selftest","chip":5,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":false,"reason":)"
+     R"("\u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907\u5df2\u7ecf\u63d2\u5165"},)"
+     R"({"name":"config","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"eeprom","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"identity","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"flash","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"interrupt","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"}],)"
+     R"("seconds":S,"error":"open: \u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907)"
+     R"(\u5df2\u7ecf\u63d2\u5165","exit":1})",
+     1},
+    {"NoChip", "-d 5 flash erase",
+     R"({"command":"flash erase","chip":5,"ok":false,"seconds":S,"error":)"
+     R"("\u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907\u5df2\u7ecf\u63d2\u5165","exit":1})",
+     1},
+};
+
+// A path as a JSON string's text: each backslash doubled.
+std::string JsonPath(const std::string &path)
+{
+    std::string text;
+    for (char c : path)
+        text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return text;
+}
+
+class Json : public testing::TestWithParam<JsonCase> {};
+
+TEST_P(Json, IsOneObjectOnStdout)
+{
+    const JsonCase &c = GetParam();
+    UseBoard(EepromBoard());
+    if (c.image) {
+        WriteEeprom(0, BytesFromHex(kImage) + std::string(16, '\0'));
+        WriteFileBytes(TestDir() + "\\image.bin", "\x01\x02\x03");
+        WriteFileBytes(TestDir() + "\\empty.bin", "");
+    }
+    ConsoleRun run = RunOnBoard(std::string(c.line) + " --json", c.board);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    std::string out = std::regex_replace(run.out, std::regex("\"seconds\":[0-9]+\\.[0-9][0-9]"), "\"seconds\":S");
+    if (!c.out) {  // the 256 bytes in a row of hex digits
+        EXPECT_EQ(out, R"({"command":"eeprom dump","chip":0,"ok":true,"data":")" + std::string(512, 'F') +
+                           R"(","seconds":S})" "\r\n");
+        return;
+    }
+    std::string expected = c.out;
+    for (size_t at; (at = expected.find("{dir}")) != std::string::npos;)
+        expected.replace(at, 5, JsonPath(TestDir()));
+    for (size_t at; (at = expected.find("{lib}")) != std::string::npos;)
+        expected.replace(at, 5, JsonPath(SimulatorLibrary()));
+    EXPECT_EQ(out, expected + "\r\n");
+    EXPECT_EQ(run.out.find_first_of("\x80\xff"), std::string::npos) << "ASCII only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Json, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<JsonCase> &info) { return std::string(info.param.name); });
+
+// "-" as FILE: raw bytes through standard input and output.
+TEST(StandardStreams, CarryTheImagesRaw)
+{
+    UseBoard(EepromBoard());
+    ConsoleRun written = RunConsoleWithInput(Words("flash write - --erase"), FlashPattern(700));
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_TRUE(SameBytes(ReadFlash(), FlashPattern(700) + std::string(0x10000 - 700, '\xff')));
+
+    ConsoleRun read = RunConsole(Words("flash read -"));
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_TRUE(SameBytes(read.rawOut, ReadFlash()));
+
+    ConsoleRun verified = RunConsoleWithInput(Words("flash verify -"), FlashPattern(700));
+    EXPECT_EQ(verified.exitCode, 0) << verified.err;
+
+    ConsoleRun loaded = RunConsoleWithInput(Words("eeprom load -"), FlashPattern(256));
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
+    EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256)));
+
+    ConsoleRun dumped = RunConsole(Words("eeprom dump -"));
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
+    EXPECT_EQ(HexBytes(dumped.rawOut), HexBytes(FlashPattern(256)));
+}
+
+TEST(StandardStreams, AnEmptyOrLongInputIsRefusedBeforeTheBoardIsTouched)
+{
+    UseBoard(EepromBoard());
+    ConsoleRun empty = RunConsoleWithInput(Words("flash write - --erase"), "");
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.err, u8"文件为空: -\r\n");
+    ConsoleRun tooLong = RunConsoleWithInput(Words("flash write - --erase"), std::string(0x10001, '\0'));
+    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_EQ(tooLong.err, u8"只能打开小于64K的文件: -\r\n");
+    EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased";
+}
+
+}  // namespace
