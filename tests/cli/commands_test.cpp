@@ -162,7 +162,7 @@ const CommandCase kCases[] = {
     {"OptionsBetweenTheArguments", "io -d 3 write -w 2 12 -- 0x1234", 0, "", u8"写数据成功!\n",
      [] { return Calls{"QZ573mWriteIoWord(0x3, 0xd312, 0x1234) = 0x1"}; }, [] {}, [] {}, "", 3},
     {"QuietSaysNothingButErrors", "-q eeprom write 7 5a", 0, "", "",
-     [] { return Calls{"QZ573mWriteI2C(0x0, 0x50, 0x7, 0x5a) = 0x1"}; }},
+     [] { return Calls{I2cWrite(7, 0x5a), I2cRead(7, 0x5a)}; }},
     {"QuietPrintsNoResult", "eeprom read 7 -q", 0, "", "", nullptr},
     {"EepromRead", "eeprom read 7", 0, "CC\n", "",
      [] { return Calls{"QZ573mReadI2C(0x0, 0x50, 0x7, out=0xcc) = 0x1"}; },
