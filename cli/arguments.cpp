@@ -168,8 +168,8 @@ static Words GatherWords(int argc, char **argv)
 static bool TakeOption(Request &request, const OptionForm &option, const char *value)
 {
     switch (option.bit) {
-    case OPTION_DEVICE:
-        return ParseDecimalArgument(request, value, "设备号", 0, MAX_DEVICE, &request.device);
+    case OPTION_DEVICE:  // an option that takes a value always comes with one
+        return value && ParseDecimalArgument(request, value, "设备号", 0, MAX_DEVICE, &request.device);
     case OPTION_QUIET:
         if (g_outputMode == OUTPUT_TEXT)
             g_outputMode = OUTPUT_QUIET;

@@ -47,7 +47,6 @@ static void PrintCommandLines(const CommandForm &command)
 void PrintHelpFor(const char *name, const char *action)
 {
     // The command, or every action of a command named without a known one.
-    bool shown = false;
     const CommandForm *exact = NULL;
     int named = 0;
     for (int i = 0; name && i < kCommandCount; ++i) {
@@ -63,6 +62,7 @@ void PrintHelpFor(const char *name, const char *action)
         return;
     }
     if (named > 0) {
+        bool shown = false;
         for (int i = 0; i < kCommandCount; ++i) {
             if (strcmp(kCommands[i].name, name) != 0)
                 continue;

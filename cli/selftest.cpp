@@ -25,11 +25,11 @@ struct Selftest {
 // The check's JSON object, after those before it.
 static void AddCheck(Selftest &test, const char *check, const char *result, const char *reason)
 {
-    char quoted[REASON_SIZE * 6 + 3] = "";
     size_t used = strlen(test.checks);
     int length = snprintf(test.checks + used, sizeof test.checks - used, "%s{\"name\":\"%s\",\"ok\":%s",
                           used ? "," : "", check, strcmp(result, "FAIL") == 0 ? "false" : "true");
     if (reason) {
+        char quoted[REASON_SIZE * 6 + 3] = "";
         QuoteJsonText(reason, quoted, sizeof quoted);
         length += snprintf(test.checks + used + length, sizeof test.checks - used - (size_t)length,
                            "%s,\"reason\":%s", strcmp(result, "SKIP") == 0 ? ",\"skipped\":true" : "", quoted);
@@ -163,7 +163,7 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
     return false;
 }
 
-static const char *Checks(Selftest &test)
+static const char *Checks(const Selftest &test)
 {
     static char array[CHECKS_SIZE + 3];
     snprintf(array, sizeof array, "[%s]", test.checks);
