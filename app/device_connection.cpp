@@ -129,6 +129,10 @@ void DoExit(HWND window)
     EndSecondaryDialog(g_hHelpDlg);
     EndSecondaryDialog(g_hIdentityDlg);
     EndSecondaryDialog(g_hSpiTestDlg);
-    QZ573mCloseDevice(g_deviceIndex);
+    CloseChip();  // whether or not a chip is open; the waiting commands now end
+    // A file dialog or a box of a secondary window may be up, its loop
+    // nested between this one and the main window's. Every modal loop ends
+    // on WM_QUIT and posts it again, so they all end, innermost first.
+    PostQuitMessage(EXIT_CODE_NORMAL);
     EndDialog(window, EXIT_CODE_NORMAL);
 }

@@ -1,17 +1,19 @@
 // info and interrupt: what the open found out with the configuration
 // header's ids, and the GP0 pulse counted through the interrupt routine.
 #include "cli/cli.h"
+#include "device/deadline.h"
 #include "device/device_state.h"
 #include "device/qz573dll.h"
 #include "features/interrupt/gp0_register.h"
 #include "features/interrupt/interrupt_routine.h"
 
-// How long a pulse's interrupt may take to arrive, and how long further
-// interrupts are waited for that should not come.
+// How long a pulse's interrupt may take to arrive (and its routine to
+// release GP0), and how long further interrupts are waited for that should
+// not come.
 #define INTERRUPT_WAIT_MS 1000
 #define INTERRUPT_SETTLE_MS 50
 
-// Set by the interrupt routine's notification after each count; auto-reset.
+// Set by the interrupt routine's notification after each release; auto-reset.
 static HANDLE s_countChanged;
 
 static void SignalCountChanged(void)
@@ -82,12 +84,27 @@ bool ParseInterruptCount(Request &request)
 // the read and the wait has left the event set.
 static bool WaitForCount(LONG count, DWORD ms)
 {
-    DWORD start = GetTickCount();
+    Deadline deadline = DeadlineAfter(ms);
     while (InterruptCount() < count) {
-        DWORD waited = GetTickCount() - start;
-        if (waited >= ms)
+        DWORD left = MsUntil(deadline);
+        if (left == 0)
             return false;
-        WaitForSingleObject(s_countChanged, ms - waited);
+        WaitForSingleObject(s_countChanged, left);
+    }
+    return true;
+}
+
+// The last interrupt is over: its routine has released GP0 and the
+// register reads back high. A pulse may start only then, or the routine's
+// release wipes it out.
+static bool WaitForRelease(DWORD ms)
+{
+    Deadline deadline = DeadlineAfter(ms);
+    while (InterruptInService() || !Gp0ReadsHigh()) {
+        DWORD left = MsUntil(deadline);
+        if (left == 0)
+            return false;
+        WaitForSingleObject(s_countChanged, left);
     }
     return true;
 }
@@ -96,12 +113,18 @@ bool PulseAndWait(void)
 {
     LONG before = InterruptCount();
     PulseGp0();
-    return WaitForCount(before + 1, INTERRUPT_WAIT_MS);
+    return WaitForCount(before + 1, INTERRUPT_WAIT_MS) && WaitForRelease(INTERRUPT_WAIT_MS);
+}
+
+LONG PulseBaseline(void)
+{
+    WaitForRelease(INTERRUPT_WAIT_MS);  // not met without the wire: the pulse then tells
+    return InterruptCount();
 }
 
 LONG SettledInterruptCount(void)
 {
-    Sleep(INTERRUPT_SETTLE_MS);
+    PauseFor(INTERRUPT_SETTLE_MS);
     return InterruptCount();
 }
 
@@ -114,7 +137,7 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
     // Only what the pulses bring counts, not an interrupt already pending
     // when the routine was set. A pulse that brings nothing ends the test:
     // the wiring is missing.
-    LONG before = InterruptCount();
+    LONG before = PulseBaseline();
     for (ULONG pulse = 0; pulse < request.count; ++pulse)
         if (!PulseAndWait())
             break;

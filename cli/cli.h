@@ -196,7 +196,11 @@ bool ReadHeaderIdentity(BusIdentity *identity);
 // Makes the interrupt routine tell the commands of each count (at start,
 // before the chip is opened).
 void WatchInterrupts(void);
-// Pulses GP0 and waits for the interrupt it brings; false when none came.
+// The count before the first pulse, once an interrupt pending at open has
+// been released (so that it is not taken for one a pulse brought).
+LONG PulseBaseline(void);
+// Pulses GP0 and waits for the interrupt it brings and for the routine's
+// release of GP0; false when either did not come.
 bool PulseAndWait(void);
 // Waits for further interrupts that should not come, then gives the count.
 LONG SettledInterruptCount(void);

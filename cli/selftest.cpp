@@ -150,7 +150,7 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
         snprintf(test.reason, sizeof test.reason, TEXT_NO_ROUTINE);
         return false;
     }
-    LONG before = InterruptCount();
+    LONG before = PulseBaseline();
     PulseAndWait();
     LONG arrived = SettledInterruptCount() - before;
     if (arrived == 1)

@@ -3,20 +3,12 @@
 # order, decorated name@bytes in the 32-bit one, plain in the 64-bit one.
 # Run by the rule that makes the import libraries:
 #   cmake -DLIST=<library_functions.h> -DDEF_I686=<.def> -DDEF_X86_64=<.def> -P CheckDefFiles.cmake
-file(READ ${LIST} text)
-string(REGEX MATCHALL "LIBRARY_FUNCTION\\([A-Za-z0-9_]+, *[0-9]+\\)" entries "${text}")
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryFunctions.cmake)
+probe_read_library_functions(${LIST} plain sizes)
 set(decorated "")
-set(plain "")
-foreach(entry ${entries})
-  string(REGEX REPLACE "LIBRARY_FUNCTION\\(([A-Za-z0-9_]+), *([0-9]+)\\)" "\\1;\\2" parts "${entry}")
-  list(GET parts 0 name)
-  list(GET parts 1 bytes)
-  list(APPEND decorated "${name}@${bytes}")
-  list(APPEND plain "${name}")
+foreach(name size IN ZIP_LISTS plain sizes)
+  list(APPEND decorated "${name}@${size}")
 endforeach()
-if(NOT entries)
-  message(FATAL_ERROR "${LIST}: no LIBRARY_FUNCTION entries found")
-endif()
 
 # The export lines of a .def file: every line after EXPORTS that is not a
 # comment, in order.

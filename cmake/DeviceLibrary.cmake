@@ -18,7 +18,7 @@ add_custom_command(
   COMMAND ${PROBE_DLLTOOL} -d ${PROBE_DEF} -l ${PROBE_IMPLIB} -k
   COMMAND ${PROBE_DLLTOOL} -d ${PROBE_DEF} -y ${PROBE_DELAYLIB} -k
   DEPENDS ${PROBE_DEF} ${PROBE_DEF_I686} ${PROBE_DEF_X86_64} ${PROBE_FUNCTION_LIST}
-          ${CMAKE_SOURCE_DIR}/cmake/CheckDefFiles.cmake
+          ${CMAKE_SOURCE_DIR}/cmake/CheckDefFiles.cmake ${CMAKE_SOURCE_DIR}/cmake/LibraryFunctions.cmake
   COMMENT "Import libraries for QZ573DLL.DLL")
 add_custom_target(qz573dll_implibs DEPENDS ${PROBE_IMPLIB} ${PROBE_DELAYLIB})
 

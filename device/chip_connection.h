@@ -19,4 +19,14 @@ bool OpenChip(ULONG device);
 // false when the library reports the close failed.
 bool CloseChip(void);
 
+// Every open and every close begins a new connection. A command that waits
+// in a nested message loop (a file dialog, a message box) takes the current
+// connection at its start and, after each wait, goes on only while
+// SameConnection says so: meanwhile the user may have closed its chip,
+// opened another or left the program, and the command's window is gone.
+typedef ULONG ChipConnection;
+ChipConnection CurrentConnection(void);
+// True while the connection taken is still the open one.
+bool SameConnection(ChipConnection taken);
+
 #endif

@@ -92,7 +92,10 @@ all=$(printf '%s\n' "$outcomes" | wc -l)
   echo "file; now and then a start is beside a library that lacks functions (its"
   echo "one box and the end with 129 are the action) or under a name for which"
   echo "Wine disables COMDLG32 (each file dialog then gives the flash window's"
-  echo "box); see [tests/soak](../tests/soak) for the actions. A failure prints its"
+  echo "box). Now and then Close or Exit is pressed in the main window while a"
+  echo "command of the flash or identity window waits in its file dialog or its"
+  echo "last box; the command, answered after Close, must then do nothing more."
+  echo "See [tests/soak](../tests/soak) for the actions. A failure prints its"
   echo "seed, its action number and the actions before it:"
   echo "\`soak_driver.exe FOLDER ACTIONS SEED\` replays it exactly."
   echo

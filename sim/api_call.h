@@ -22,9 +22,13 @@ public:
 
     explicit ApiCall(const char* name) : sim_(Simulator::Get()), lock_(sim_.Mutex()), name_(name) {
         sim_.WaitWhileHeld(lock_);
+        sim_.BeginCall(lock_);
         faulted_ = sim_.Board().faults.NextCallFails(name);
         start_ = end_ = Clock::now();
     }
+    ~ApiCall() { sim_.EndCall(); }  // the lock is still held here
+    ApiCall(const ApiCall&) = delete;
+    ApiCall& operator=(const ApiCall&) = delete;
 
     // A faulted call fails before it does anything.
     bool Faulted() const { return faulted_; }

@@ -45,6 +45,8 @@ struct BoardConfig {
     std::string trace;     // empty: no trace
     uint32_t eepromWriteMs = 5;
     Timing timing = Timing::Instant;
+    // Test interface: the routine is called under the lock every call takes.
+    bool routineUnderLock = false;
     std::array<ChipConfig, kMaxChips> chips;
     FaultPlan faults;
 };

@@ -193,12 +193,20 @@ void Simulator::InterruptLoop() {
         Clock::time_point next;
         Clock::time_point now = Clock::now();
         if (!Pending(now, due, next)) {
+            LetCallsBegin();
             wake_.wait(lock);
             continue;
         }
         if (due < 0) {
+            LetCallsBegin();
             wake_.wait_until(lock, next);
             continue;
+        }
+        if (board_.routineUnderLock && callsUnderWay_ > 0) {
+            // No call begins now; the routine runs once those under way end.
+            deliveryWaiting_ = true;
+            callsEnded_.wait(lock, [this] { return callsUnderWay_ == 0 || quit_; });
+            continue;  // what is due may have changed meanwhile
         }
         Chip& chip = chips_[due];
         nextPick_ = static_cast<unsigned>(due) + 1;
@@ -212,6 +220,7 @@ void Simulator::InterruptLoop() {
         lock.lock();
         delivering_ = false;
         changed_.notify_all();
+        LetCallsBegin();
     }
     loopEnded_ = true;
     changed_.notify_all();
@@ -246,6 +255,22 @@ void Simulator::StopThread() {
 
 void Simulator::WaitWhileHeld(std::unique_lock<std::mutex>& lock) {
     released_.wait(lock, [this] { return !held_; });
+}
+
+void Simulator::BeginCall(std::unique_lock<std::mutex>& lock) {
+    if (!board_.routineUnderLock || OnInterruptThread()) return;  // the routine holds the lock itself
+    callsMayBegin_.wait(lock, [this] { return !delivering_ && !deliveryWaiting_; });
+    ++callsUnderWay_;
+}
+
+void Simulator::EndCall() {
+    if (!board_.routineUnderLock || OnInterruptThread()) return;
+    if (--callsUnderWay_ == 0) callsEnded_.notify_all();
+}
+
+void Simulator::LetCallsBegin() {
+    deliveryWaiting_ = false;
+    callsMayBegin_.notify_all();
 }
 
 void Simulator::Hold(bool hold) {

@@ -45,6 +45,11 @@ public:
 
     // Every library call waits here, at its start, while a test holds the board.
     void WaitWhileHeld(std::unique_lock<std::mutex>& lock);
+    // With routine_under_lock, the library's call lock: a call from any thread
+    // but the interrupt thread begins only while no routine runs or waits to,
+    // and a routine runs only once the calls under way have ended.
+    void BeginCall(std::unique_lock<std::mutex>& lock);
+    void EndCall();
 
     // The test interface; these take the lock themselves.
     bool RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeoutMs);
@@ -64,6 +69,7 @@ private:
     // throttled one will be; false when nothing is pending at all.
     bool Pending(Clock::time_point now, int& due, Clock::time_point& next);
     void InterruptLoop();
+    void LetCallsBegin();
     void StopThreadAtExit();
     void StopThread();
 
@@ -79,6 +85,10 @@ private:
     bool quit_ = false;
     bool loopEnded_ = false;
     bool delivering_ = false;
+    bool deliveryWaiting_ = false;  // a routine due waits for the calls under way
+    unsigned callsUnderWay_ = 0;
+    std::condition_variable callsMayBegin_;
+    std::condition_variable callsEnded_;
     bool held_ = false;
     unsigned nextPick_ = 0;
 };

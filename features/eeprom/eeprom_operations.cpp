@@ -7,6 +7,7 @@
 
 #include <string.h>
 
+#include "device/deadline.h"
 #include "device/device_state.h"
 #include "device/qz573dll.h"
 
@@ -64,7 +65,7 @@ static bool WriteCellAndPause(ULONG cell, UCHAR value)
 {
     if (!QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)cell, value))
         return false;
-    Sleep(EEPROM_WRITE_DELAY_MS);
+    PauseFor(EEPROM_WRITE_DELAY_MS);
     return true;
 }
 
@@ -89,19 +90,6 @@ bool WriteEepromCells(ULONG first, const UCHAR *cells, ULONG count, ULONG *faile
     return WriteCellsWith(WriteCellAndPause, first, cells, count, failedCell, progress);
 }
 
-// A monotonic clock with the resolution of a microsecond or better: the
-// part's write cycle is a few milliseconds, far below GetTickCount's steps.
-static LONGLONG MicrosecondsNow(void)
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart / frequency.QuadPart * 1000000 +
-           now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart;
-}
-
 // Polls of a busy part are this far apart, about one addressing that is
 // not acknowledged on a 100 kHz bus: a library that refuses at once is not
 // asked thousands of times per write cycle.
@@ -111,18 +99,19 @@ bool WriteEepromCellAndWait(ULONG cell, UCHAR value)
 {
     if (!QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)cell, value))
         return false;
-    const LONGLONG limit = MicrosecondsNow() + EEPROM_WRITE_DELAY_MS * 1000LL;
+    const Deadline limit = DeadlineAfter(EEPROM_WRITE_DELAY_MS);
     for (;;) {
         // A read of the cell is refused until the write cycle is over. The
         // limit is looked at after the read, so a poll that came late (the
         // process not scheduled) still counts when the part answers.
-        LONGLONG polled = MicrosecondsNow();
+        const Deadline nextPoll = DeadlineAfterUs(EEPROM_POLL_SPACING_US);
         UCHAR readBack = 0;
         if (QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)cell, &readBack))
             return true;
-        if (MicrosecondsNow() >= limit)
+        if (DeadlinePassed(limit))
             return false;
-        while (MicrosecondsNow() - polled < EEPROM_POLL_SPACING_US)
+        // Far shorter than any sleep: the processor is only offered to others.
+        while (!DeadlinePassed(nextPoll))
             Sleep(0);
     }
 }

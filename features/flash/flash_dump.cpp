@@ -2,6 +2,7 @@
 // complete image: any failure leaves the target as it was.
 #include "features/flash/flash.h"
 
+#include "device/chip_connection.h"
 #include "features/flash/file_dialogs.h"
 #include "ui/wait_cursor.h"
 
@@ -28,11 +29,14 @@ static bool ChooseTarget(char *target, DWORD size)
 
 void FlashReadToFile(void)
 {
+    ChipConnection connection = CurrentConnection();
     // Room for more than a path holds, so that a longer choice comes back
     // whole and is refused, never cut to another file's name.
     char target[2 * MAX_PATH] = "";
     if (!ChooseTarget(target, sizeof target))
         return;
+    if (!SameConnection(connection))
+        return;  // the chip closed while the dialog was up: no dump, no box
     BeginWaitCursor();
     // A path too long also when no new file's name fits beside it.
     FlashDumpOutcome outcome = DumpFlashToFile(target, NULL);

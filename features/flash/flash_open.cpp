@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "app/window_state.h"
+#include "device/chip_connection.h"
 #include "features/flash/file_dialogs.h"
 #include "ui/resource_ids.h"
 
@@ -13,6 +14,7 @@ static const char kOpenFilter[] = "Images(*.TXT)\0*.TXT; \0All Files(*.*)\0*.*\0
 
 void FlashOpenFile(void)
 {
+    ChipConnection connection = CurrentConnection();
     char chosen[MAX_PATH] = "";
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
@@ -25,6 +27,8 @@ void FlashOpenFile(void)
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_SHOWHELP | OFN_READONLY;
     if (!RunOpenFileDialog(&dialog))
         return;  // cancelled or failed: nothing changes
+    if (!SameConnection(connection))
+        return;  // the window that asked has gone with its chip
 
     // A cut path could name another file: refuse it whole.
     if (strlen(chosen) >= sizeof g_flashFilePath) {

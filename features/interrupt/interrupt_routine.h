@@ -15,8 +15,11 @@ extern std::atomic<LONG> g_interruptCount;
 
 // The count as the front end shows it.
 LONG InterruptCount(void);
+// True while a routine has counted an interrupt and not yet released GP0:
+// a pulse then would be wiped out by the release.
+bool InterruptInService(void);
 
-// Called by the routine after each count, on the library's thread: it may
+// Called by the routine after each release, on the library's thread: it may
 // post a message or set an event, never touch a window or wait.
 typedef void (*InterruptNotification)(void);
 // Set by the front end at its start, before a chip can be opened (the main

@@ -297,7 +297,9 @@ const CommandCase kCases[] = {
          long onIrqThread = std::count_if(lines.begin(), lines.end(),
                                           [](const std::string &l) { return l.rfind("irq: ", 0) == 0; });
          EXPECT_EQ(onIrqThread, 6) << "the routine's read and write, for each interrupt";
-         EXPECT_EQ(lines.size() - (size_t)onIrqThread, 6u + 12u + 1u);
+         // The open, the pulses, GP0 read back before the first pulse and
+         // after each release, the close.
+         EXPECT_EQ(lines.size() - (size_t)onIrqThread, 6u + 12u + 4u + 1u);
      }},
     {"InterruptOnce", "interrupt", 0, "1\n", "", nullptr},
 };

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "device/library_functions.h"
 #include "program_run.h"
 #include "test_board.h"
 #include "ui/resource_ids.h"
@@ -15,16 +16,29 @@ using namespace probe_test;
 namespace {
 
 // The library cannot be had: none where the program looks, one that loads
-// but lacks the functions the program imports, or the simulator's only in
-// the current folder, which the program leaves out of its search.
-enum LibraryPlace { NO_LIBRARY, PARTIAL_BESIDE_THE_EXE, SIMULATOR_IN_THE_CURRENT_FOLDER };
-
+// but lacks functions the program imports (all but two, or just one), or
+// the simulator's only in the current folder, which the program leaves out
+// of its search.
 struct MissingLibrary {
-    const char *name;
-    LibraryPlace place;
+    std::string name;
+    std::string besideExe;         // the QZ573DLL.DLL put beside the exe; empty: none
+    bool simulatorInCurrentFolder;
 };
 
 void PrintTo(const MissingLibrary &c, std::ostream *os) { *os << c.name; }
+
+// One case for each function of the program's list: a library lacking it alone.
+std::vector<MissingLibrary> LibrariesLackingOne()
+{
+#define LIBRARY_FUNCTION(name, bytes) #name,
+    const char *const functions[] = {LIBRARY_FUNCTIONS};
+#undef LIBRARY_FUNCTION
+    std::vector<MissingLibrary> cases;
+    for (const char *function : functions)
+        cases.push_back({std::string("Lacking") + function,
+                         BinDir() + "\\..\\lacking-one\\" + function + "\\QZ573DLL.DLL", false});
+    return cases;
+}
 
 class LaunchWithoutLibrary : public testing::TestWithParam<MissingLibrary> {};
 
@@ -32,10 +46,9 @@ TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
 {
     // The exe in a folder of its own, started in the test's folder: no other
     // QZ573DLL.DLL anywhere it looks.
-    std::string exe =
-        CopyProgramApart(ShippedExe(), GetParam().place == PARTIAL_BESIDE_THE_EXE ? PartialLibrary() : "");
-    ASSERT_FALSE(exe.empty());
-    if (GetParam().place == SIMULATOR_IN_THE_CURRENT_FOLDER) {
+    std::string exe = CopyProgramApart(ShippedExe(), GetParam().besideExe);
+    ASSERT_FALSE(exe.empty()) << GetParam().besideExe;
+    if (GetParam().simulatorInCurrentFolder) {
         UseBoard();
         ASSERT_TRUE(CopyFileTo(SimulatorLibrary(), TestDir() + "\\QZ573DLL.DLL"));
     }
@@ -55,14 +68,14 @@ TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
     EXPECT_EQ(run.WaitForExit(), 129) << "one box only, then the end";
 }
 
+std::string CaseName(const testing::TestParamInfo<MissingLibrary> &info) { return info.param.name; }
+
 INSTANTIATE_TEST_SUITE_P(Libraries, LaunchWithoutLibrary,
-                         testing::Values(MissingLibrary{"NoLibrary", NO_LIBRARY},
-                                         MissingLibrary{"LibraryLackingFunctions", PARTIAL_BESIDE_THE_EXE},
-                                         MissingLibrary{"LibraryOnlyInTheCurrentFolder",
-                                                        SIMULATOR_IN_THE_CURRENT_FOLDER}),
-                         [](const testing::TestParamInfo<MissingLibrary> &info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::Values(MissingLibrary{"NoLibrary", "", false},
+                                         MissingLibrary{"LibraryLackingFunctions", PartialLibrary(), false},
+                                         MissingLibrary{"LibraryOnlyInTheCurrentFolder", "", true}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(LackingOne, LaunchWithoutLibrary, testing::ValuesIn(LibrariesLackingOne()), CaseName);
 
 TEST(Launch, FindsTheLibraryBesideItWhenStartedElsewhere)
 {

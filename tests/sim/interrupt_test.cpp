@@ -24,6 +24,8 @@ std::atomic<bool> g_onTestThread{false};
 DWORD g_testThread = 0;
 int g_releaseOnCall = 1;     // the call at which the routine releases INT#; 0: never
 bool g_releaseHigh = true;  // releasing drives GP0 high (active low) or low (active high)
+HANDLE g_entered = nullptr;  // when set: signalled as the routine begins,
+HANDLE g_letGo = nullptr;    // which then waits for this before it goes on
 
 void ReleaseGp0() {
     UCHAR v = 0;
@@ -36,6 +38,10 @@ VOID WINAPI Routine() {
     for (int most = g_mostInside; inside > most && !g_mostInside.compare_exchange_weak(most, inside);) {
     }
     if (GetCurrentThreadId() == g_testThread) g_onTestThread = true;
+    if (g_entered) {
+        SetEvent(g_entered);
+        WaitForSingleObject(g_letGo, kHangGuardMs);
+    }
     int call = ++g_calls;
     if (g_releaseOnCall != 0 && call >= g_releaseOnCall) ReleaseGp0();
     --g_inside;
@@ -179,4 +185,34 @@ TEST_F(Interrupts, TheRoutinesCallsAreTracedAsIrq) {
         "irq: QZ573mWriteIoByte(0x0, 0xd0f1, 0x80) = 0x1",
     };
     EXPECT_EQ(TraceLines(), expected);
+}
+
+// routine_under_lock: the board as a library that calls the routine under
+// the lock its calls take. Another thread's call waits for the routine,
+// whose own calls go through.
+TEST_F(Interrupts, UnderTheCallLockAnotherThreadsCallWaitsForTheRoutine) {
+    UseBoard("routine_under_lock = yes\n");
+    g_entered = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    g_letGo = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    Open(0, QZ573_INT_LEVEL, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW);
+    SetGp0(0, kGp0, false);
+    ASSERT_EQ(WaitForSingleObject(g_entered, kHangGuardMs), WAIT_OBJECT_0);
+
+    std::atomic<bool> returned{false};
+    std::thread caller([&] {
+        ULONG v;
+        QZ573mReadIoDword(0, 0xd000, &v);
+        returned = true;
+    });
+    // However long it is given, the call cannot return while the routine runs.
+    Sleep(200);
+    EXPECT_FALSE(returned) << "a call returned while the routine ran";
+    SetEvent(g_letGo);
+    caller.join();
+    WaitIdle();
+    EXPECT_EQ(g_calls, 1);
+    std::vector<std::string> lines = TraceLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "QZ573mReadIoDword(0x0, 0xd000, out=0x0) = 0x1") << "the call came after the routine's";
+    EXPECT_EQ(lines[lines.size() - 2], "irq: QZ573mWriteIoByte(0x0, 0xd0f1, 0x80) = 0x1");
 }

@@ -406,8 +406,36 @@ void Model::SetField(int id, const std::string &text, bool typed)
     program.text[id] = kept;
 }
 
+bool WaitsInFileDialog(const Action &action, bool noFileDialogs)
+{
+    return (action.kind == Action::kFlashOpen || action.kind == Action::kFlashRead) && !noFileDialogs;
+}
+
+// The command up to where it waits, then Close or Exit; the command, when
+// it goes on, finds its chip gone and does nothing more.
+Expect Model::ApplyWithMainMeanwhile(const Action &action)
+{
+    Expect expect;
+    if (!WaitsInFileDialog(action, noFileDialogs)) {
+        Action command = action;
+        command.meanwhile = Action::kNothing;
+        expect = Apply(command);  // all of it: its last box is where it waits
+    }
+    Action main(action.meanwhile == Action::kMainExit ? Action::kExit : Action::kClose);
+    main.way = action.way;
+    Expect then = Apply(main);
+    expect.calls.insert(expect.calls.end(), then.calls.begin(), then.calls.end());
+    expect.irqCalls.insert(expect.irqCalls.end(), then.irqCalls.begin(), then.irqCalls.end());
+    expect.boxes.insert(expect.boxes.end(), then.boxes.begin(), then.boxes.end());
+    expect.exits = then.exits;
+    expect.storm = expect.storm || then.storm;
+    return expect;
+}
+
 Expect Model::Apply(const Action &action)
 {
+    if (action.meanwhile != Action::kNothing)
+        return ApplyWithMainMeanwhile(action);
     Expect expect;
     expect_ = &expect;
     lib.calls = &expect.calls;
@@ -830,6 +858,8 @@ std::string Action::Describe() const
         out += " cancelled";
     if (kind == kFlashRead && !replace)
         out += " not replaced";
+    if (meanwhile != kNothing)
+        out += meanwhile == kMainClose ? ", Close meanwhile" : ", Exit meanwhile";
     return out;
 }
 

@@ -130,8 +130,14 @@ struct Action {
     std::string file;      // a file name in the soak's folder
     bool cancel = false;   // the file dialog is cancelled
     bool replace = true;   // the overwrite prompt is answered yes
+    // Close or Exit pressed in the main window while the flash or identity
+    // window's command waits: in its file dialog (打开文件, 读FLASH) or in
+    // its last box (the other commands of those windows). Exit takes `way`.
+    enum Meanwhile { kNothing, kMainClose, kMainExit } meanwhile = kNothing;
     std::string Describe() const;
 };
+// True when the action's command waits in a file dialog, not a box.
+bool WaitsInFileDialog(const Action &action, bool noFileDialogs);
 
 // The program's state as a user sees it.
 struct ProgramModel {
@@ -168,6 +174,7 @@ public:
 
 private:
     Expect *expect_ = nullptr;
+    Expect ApplyWithMainMeanwhile(const Action &action);
     void Show(const std::string &text, const std::string &caption, bool error, const std::string &owner);
     void ShowMain(const std::string &text, bool error, bool info = false);
     void ShowFlash(const std::string &text, bool error);

@@ -123,6 +123,12 @@ private:
     Action FlashPathText();
     bool Step(const Action &action);
     bool Perform(const Action &action, const Expect &expect);
+    bool PerformWithMainMeanwhile(const Action &action, const Expect &expect);
+    // Escape, the close box or the window's own exit button, as `way` says.
+    void Leave(HWND dialog, int exitButton, int way);
+    // The file dialog answered as the action says, overwrite prompt and all.
+    bool AnswerFileDialog(HWND dialog, const Action &action);
+    bool AnswerBox(const Box &want, bool exits);
     bool AnswerBoxes(const Expect &expect);
     bool Check(const Action &action, const Expect &expect, const Model &after);
     bool Fail(Failure kind, const std::string &what);
@@ -449,6 +455,13 @@ Action Runner::Draw()
     }
     default: break;
     }
+    bool waits = kind == Action::kFlashOpen || kind == Action::kFlashRead || kind == Action::kFlashWrite ||
+                 kind == Action::kFlashErase || kind == Action::kIdBurn;
+    if (waits && rng_.Percent(8)) {
+        action.meanwhile = rng_.Percent(25) ? Action::kMainExit : Action::kMainClose;
+        if (action.meanwhile == Action::kMainExit)
+            action.way = rng_.Below(3);
+    }
     return action;
 }
 
@@ -491,14 +504,7 @@ bool Runner::Perform(const Action &action, const Expect &expect)
     HWND help = model_.program.help ? program_.Window("HELP") : nullptr;
     if ((model_.program.identity && !identity) || (model_.program.flash && !flash) || (model_.program.help && !help))
         return Missing("a window the model has open is not on the screen");
-    auto close = [&](HWND dialog, int exitButton) {
-        if (action.way == 0 && exitButton)
-            Press(dialog, exitButton);
-        else if (action.way == 2)
-            PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-        else
-            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    };
+    auto close = [&](HWND dialog, int exitButton) { Leave(dialog, exitButton, action.way); };
     switch (action.kind) {
     case Action::kSelect:
         SendMessageTimeoutA(GetDlgItem(main, IDC_DEVICE_NUMBER), CB_SETCURSEL, (WPARAM)action.id, 0, SMTO_NORMAL, kWaitMs,
@@ -542,28 +548,85 @@ bool Runner::Perform(const Action &action, const Expect &expect)
         HWND dialog = WaitForFileDialog(program_.threadId, kWaitMs);
         if (!dialog)
             return Missing("no file dialog");
-        if (action.cancel) {
-            CancelFileDialog(dialog);
-        } else {
-            if (!ChooseFileName(dialog, Utf8FromGbk(model_.folder + action.file)))
-                return Missing("the file dialog did not take the name");
-            auto before = model_.files.find(action.file);
-            if (action.kind == Action::kFlashRead && before != model_.files.end() && before->second.exists) {
-                MessageBoxInfo prompt = AnswerFileDialogBox(dialog, action.replace ? IDYES : IDNO, kWaitMs);
-                if (prompt.text.empty())
-                    return Missing("no prompt before replacing " + action.file);
-                if (!action.replace) {
-                    program_.Sync();
-                    CancelFileDialog(dialog);
-                }
-            }
-        }
-        if (!WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kWaitMs))
-            return Missing("the file dialog stayed up");
-        break;
+        return AnswerFileDialog(dialog, action);
     }
     }
     return true;
+}
+
+void Runner::Leave(HWND dialog, int exitButton, int way)
+{
+    if (way == 0 && exitButton)
+        Press(dialog, exitButton);
+    else if (way == 2)
+        PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    else
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+bool Runner::AnswerFileDialog(HWND dialog, const Action &action)
+{
+    if (action.cancel) {
+        CancelFileDialog(dialog);
+    } else {
+        if (!ChooseFileName(dialog, Utf8FromGbk(model_.folder + action.file)))
+            return Missing("the file dialog did not take the name");
+        auto before = model_.files.find(action.file);
+        if (action.kind == Action::kFlashRead && before != model_.files.end() && before->second.exists) {
+            MessageBoxInfo prompt = AnswerFileDialogBox(dialog, action.replace ? IDYES : IDNO, kWaitMs);
+            if (prompt.text.empty())
+                return Missing("no prompt before replacing " + action.file);
+            if (!action.replace) {
+                program_.Sync();
+                CancelFileDialog(dialog);
+            }
+        }
+    }
+    if (!WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kWaitMs))
+        return Missing("the file dialog stayed up");
+    return true;
+}
+
+// The command is started and left waiting in its file dialog or its last
+// box; Close or Exit is pressed in the main window; after Close the wait is
+// answered as drawn, and nothing more may come of the command.
+bool Runner::PerformWithMainMeanwhile(const Action &action, const Expect &expect)
+{
+    bool inIdentity = action.kind == Action::kIdBurn;
+    HWND window = program_.Window(inIdentity ? kIdentityCaption : kFlashCaption);
+    if (!window)
+        return Missing("a window the model has open is not on the screen");
+    int button = action.kind == Action::kFlashOpen    ? IDC_FLASH_OPEN
+                 : action.kind == Action::kFlashRead  ? IDC_FLASH_READ
+                 : action.kind == Action::kFlashWrite ? IDC_FLASH_WRITE
+                 : action.kind == Action::kFlashErase ? IDC_FLASH_ERASE
+                                                      : IDC_ID_BURN;
+    Press(window, button);
+    bool inFileDialog = WaitsInFileDialog(action, model_.noFileDialogs);
+    HWND dialog = nullptr;
+    if (inFileDialog) {
+        if (!(dialog = WaitForFileDialog(program_.threadId, kWaitMs)))
+            return Missing("no file dialog");
+    } else {
+        if (expect.boxes.empty())
+            return Fail(kMismatch, "the model has the command end without a box");
+        for (size_t i = 0; i + 1 < expect.boxes.size(); ++i)
+            if (!AnswerBox(expect.boxes[i], false))
+                return false;
+        if (!WaitUntil([&] { return program_.Box() != nullptr; }, kWaitMs))
+            return Missing("no box, expected \"" + expect.boxes.back().text + "\"");
+    }
+
+    if (action.meanwhile == Action::kMainExit) {
+        Leave(program_.main, IDC_EXIT, action.way);
+        return true;  // whatever was up goes with the program
+    }
+    Press(program_.main, IDC_CLOSE_DEVICE);
+    if (!program_.Sync())
+        return Missing("after Close");
+    if (inFileDialog ? !AnswerFileDialog(dialog, action) : !AnswerBox(expect.boxes.back(), false))
+        return false;
+    return AnswerBoxes(Expect());  // and nothing more comes
 }
 
 std::string BoxText(const MessageBoxInfo &box)
@@ -581,28 +644,34 @@ HWND AnyBox(DWORD threadId)
     return nullptr;
 }
 
+bool Runner::AnswerBox(const Box &want, bool exits)
+{
+    HWND box = nullptr;
+    WaitUntil([&] { return (box = program_.Box()) != nullptr; }, kWaitMs);
+    std::string wanted = "\"" + want.text + "\" (" + want.caption + ", " + (want.error ? "error" : "plain") +
+                         ", owner \"" + want.owner + "\")";
+    if (!box)
+        return Missing("no box, expected " + wanted);
+    MessageBoxInfo seen = ReadMessageBox(box);
+    ++totals_.outcomes[seen.text];
+    // Icons are not shared between processes: any icon is the error one.
+    bool error = seen.icon != MessageBoxInfo::kNone;
+    if (seen.text != want.text || seen.caption != want.caption || error != want.error ||
+        WindowTextUtf8(seen.owner) != want.owner)
+        return Fail(kMismatch, "box " + BoxText(seen) + ", expected " + wanted);
+    PressOk(box);
+    if (!WaitUntil([&] { return !IsWindow(box); }, kWaitMs))
+        return Missing("the box did not close on OK");
+    if (!program_.Sync() && !exits)
+        return Missing("after the box");
+    return true;
+}
+
 bool Runner::AnswerBoxes(const Expect &expect)
 {
-    for (const Box &want : expect.boxes) {
-        HWND box = nullptr;
-        WaitUntil([&] { return (box = program_.Box()) != nullptr; }, kWaitMs);
-        std::string wanted = "\"" + want.text + "\" (" + want.caption + ", " + (want.error ? "error" : "plain") +
-                             ", owner \"" + want.owner + "\")";
-        if (!box)
-            return Missing("no box, expected " + wanted);
-        MessageBoxInfo seen = ReadMessageBox(box);
-        ++totals_.outcomes[seen.text];
-        // Icons are not shared between processes: any icon is the error one.
-        bool error = seen.icon != MessageBoxInfo::kNone;
-        if (seen.text != want.text || seen.caption != want.caption || error != want.error ||
-            WindowTextUtf8(seen.owner) != want.owner)
-            return Fail(kMismatch, "box " + BoxText(seen) + ", expected " + wanted);
-        PressOk(box);
-        if (!WaitUntil([&] { return !IsWindow(box); }, kWaitMs))
-            return Missing("the box did not close on OK");
-        if (!program_.Sync() && !expect.exits)
-            return Missing("after the box");
-    }
+    for (const Box &want : expect.boxes)
+        if (!AnswerBox(want, expect.exits))
+            return false;
     if (expect.exits)
         return true;
     if (!program_.Sync())
@@ -758,7 +827,9 @@ bool Runner::Step(const Action &action)
     if (expect.storm)
         return true;  // nothing safe to do: skip
     log_.push_back(std::to_string(done_ + 1) + " " + chosen.Describe());
-    if (!Perform(chosen, expect) || !AnswerBoxes(expect) || !Check(chosen, expect, after))
+    bool performed = chosen.meanwhile != Action::kNothing ? PerformWithMainMeanwhile(chosen, expect)
+                                                          : Perform(chosen, expect) && AnswerBoxes(expect);
+    if (!performed || !Check(chosen, expect, after))
         return false;
     model_ = std::move(after);
     ++totals_.actions;

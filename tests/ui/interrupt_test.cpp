@@ -315,4 +315,69 @@ INSTANTIATE_TEST_SUITE_P(
                      0, "", 0x5a}),
     [](const ::testing::TestParamInfo<RegisterCase> &info) { return std::string(info.param.name); });
 
+// Presses as fast as a user can answer the box, on every kind of board:
+// each pulse brings one interrupt.
+struct PressBoard {
+    const char *name;
+    const char *keys;  // more of [board]
+};
+
+class InterruptPressTest : public InterruptTest, public ::testing::WithParamInterface<PressBoard> {};
+
+TEST_P(InterruptPressTest, QuickPressesCountOneEach)
+{
+    const int kPresses = 20;
+    Start(std::string("[board]\n") + GetParam().keys);
+    OpenChip(0);
+    for (int press = 0; press < kPresses; ++press) {
+        ui.Click(main, IDC_INT_TEST);
+        CheckBox(ui.ExpectBox(), {kWarning, U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
+    }
+    Settle();
+    EXPECT_EQ(InterruptCount(), kPresses);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), std::to_string(kPresses));
+    EXPECT_EQ(Register(0, 0xd0f1), 0x80);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, InterruptPressTest,
+    ::testing::Values(PressBoard{"Instant", ""}, PressBoard{"Datasheet", "timing = datasheet\n"},
+                      PressBoard{"RoutineUnderTheLibrarysLock", "routine_under_lock = yes\n"}),
+    [](const ::testing::TestParamInfo<PressBoard> &info) { return std::string(info.param.name); });
+
+// True while the UI thread takes messages (within 50 ms).
+bool Answers(HWND window)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result) != 0;
+}
+
+// A library that calls the routine under the lock its own calls take, and
+// an interrupt that comes while the button's pulse is between two calls:
+// the routine must not wait for anything the button holds, or the button's
+// next call waits for the routine and neither ever ends.
+TEST_F(InterruptTest, AnInterruptInTheMiddleOfAPulseDoesNotDeadlock)
+{
+    Start("[board]\nroutine_under_lock = yes\n");
+    OpenChip(0);
+    ASSERT_TRUE(sim.holdCalls);
+    sim.holdCalls(TRUE);
+    ui.Click(main, IDC_INT_TEST);
+    std::vector<HWND> boxes;
+    ASSERT_TRUE(UiSession::WaitFor([&] { return !(boxes = ui.Boxes()).empty(); }));
+    PressOk(boxes.front());
+    // The pulse's first call now waits at the board, inside the handler.
+    EXPECT_TRUE(UiSession::WaitFor([&] { return !Answers(main); })) << "the pulse did not begin";
+
+    // The interrupt: its routine runs, under the library's lock, and its
+    // own first call waits at the board too; then both go on.
+    sim.raiseInterrupts(0, 1, 100);  // not released while the calls are held
+    EXPECT_TRUE(UiSession::WaitFor([] { return InterruptCount() == 1; })) << "the routine did not run";
+    sim.holdCalls(FALSE);
+    Settle();
+    EXPECT_EQ(InterruptCount(), 2) << "the raised interrupt and the pulse's";
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "2");
+    EXPECT_EQ(Register(0, 0xd0f1), 0x80);
+}
+
 }  // namespace

@@ -1,0 +1,21 @@
+# Reads the program's list of the device library's functions
+# (device/library_functions.h): their names, and the bytes their arguments
+# take, in the list's order. Used by the configure step and by scripts.
+function(probe_read_library_functions list names_var bytes_var)
+  file(READ ${list} text)
+  string(REGEX MATCHALL "LIBRARY_FUNCTION\\([A-Za-z0-9_]+, *[0-9]+\\)" entries "${text}")
+  if(NOT entries)
+    message(FATAL_ERROR "${list}: no LIBRARY_FUNCTION entries found")
+  endif()
+  set(names "")
+  set(bytes "")
+  foreach(entry ${entries})
+    string(REGEX REPLACE "LIBRARY_FUNCTION\\(([A-Za-z0-9_]+), *([0-9]+)\\)" "\\1;\\2" parts "${entry}")
+    list(GET parts 0 name)
+    list(GET parts 1 size)
+    list(APPEND names "${name}")
+    list(APPEND bytes "${size}")
+  endforeach()
+  set(${names_var} "${names}" PARENT_SCOPE)
+  set(${bytes_var} "${bytes}" PARENT_SCOPE)
+endfunction()

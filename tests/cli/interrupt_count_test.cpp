@@ -1,0 +1,67 @@
+// qz573 interrupt COUNT counts exactly what its pulses bring, on every kind
+// of board: each pulse starts only once the routine has released GP0 after
+// the previous one (a pulse before the release is wiped out by it), and no
+// lock of the program is held across a library call (a library that calls
+// the routine under a lock of its own would otherwise deadlock).
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+#include "test_board.h"
+
+using namespace probe_test;
+
+namespace {
+
+struct CountCase {
+    const char *name;
+    const char *board;  // more of [board]
+};
+
+void PrintTo(const CountCase &c, std::ostream *os) { *os << c.name; }
+
+const CountCase kBoards[] = {
+    {"Instant", ""},
+    {"Datasheet", "timing = datasheet\n"},
+    {"RoutineUnderTheLibrarysLock", "routine_under_lock = yes\n"},
+    {"RoutineUnderTheLibrarysLockDatasheet", "routine_under_lock = yes\ntiming = datasheet\n"},
+};
+
+class InterruptCount : public testing::TestWithParam<CountCase> {};
+
+TEST_P(InterruptCount, TenThousandPulsesBringTenThousandInterrupts)
+{
+    ConsoleRun run = RunOnBoard("interrupt 10000", GetParam().board);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(WithoutCr(run.out), "10000\n");
+    EXPECT_EQ(WithoutCr(run.err), "");
+
+    // Each pulse begins (GP0 high) only after the routine's release for the
+    // one before has returned. (Lines are in the order the calls returned:
+    // a release may return before the write low that brought it.)
+    const std::string high = "QZ573mWriteIoByte(0x0, 0xd0f1, 0x80) = 0x1";
+    const std::string low = "QZ573mWriteIoByte(0x0, 0xd0f1, 0x0) = 0x1";
+    const std::string release = "irq: " + high;
+    int pulses = 0, lows = 0, releases = 0;
+    for (const std::string &write : TraceCalls("QZ573mWriteIoByte")) {
+        if (write == high) {
+            ++pulses;
+            ASSERT_EQ(releases, pulses - 1) << "pulse " << pulses << " began before the last release";
+        } else if (write == low) {
+            ++lows;
+        } else {
+            ASSERT_EQ(write, release);
+            ++releases;
+        }
+    }
+    EXPECT_EQ(pulses, 10000);
+    EXPECT_EQ(lows, 10000);
+    EXPECT_EQ(releases, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, InterruptCount, testing::ValuesIn(kBoards),
+                         [](const testing::TestParamInfo<CountCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
