@@ -20,14 +20,17 @@ static const UCHAR kIdentityImage[32] = {0x78, 0x00, 0x00, 0x00, 0x2B, 0x1A, 0x4
 
 static ULONG g_ioBase;
 static std::atomic<long> g_interrupts{0};
+static HANDLE g_interrupted = CreateEventA(NULL, FALSE, FALSE, NULL);
 
-// What qz573's routine does: count, and GP0 high again to release INT#.
+// What qz573's routine does: count, GP0 high again to release INT#, and
+// tell the waiting thread.
 static VOID WINAPI CountingRoutine(VOID)
 {
     ++g_interrupts;
     UCHAR gp0 = 0;
     QZ573mReadIoByte(kDevice, g_ioBase + kGp0Offset, &gp0);
     QZ573mWriteIoByte(kDevice, g_ioBase + kGp0Offset, (UCHAR)(gp0 | kGp0High));
+    SetEvent(g_interrupted);
 }
 
 // qz573's open, as 打开设备 makes it, and its close.
@@ -139,19 +142,21 @@ static bool ReadConfigBytes(const UCHAR *offsets, int count)
     return true;
 }
 
-// One GP0 pulse; its interrupt waited for in steps of a millisecond (at most
-// a second), then 50 ms for any that should not come.
+// One GP0 pulse after GP0 is seen high; its interrupt waited for (at most a
+// second), then 50 ms for any that should not come.
 static bool PulseAndSettle()
 {
     ULONG port = g_ioBase + kGp0Offset;
     long before = g_interrupts;
     UCHAR gp0 = 0;
     QZ573mReadIoByte(kDevice, port, &gp0);
+    QZ573mReadIoByte(kDevice, port, &gp0);
     QZ573mWriteIoByte(kDevice, port, (UCHAR)(gp0 | kGp0High));
     QZ573mReadIoByte(kDevice, port, &gp0);
     QZ573mWriteIoByte(kDevice, port, (UCHAR)(gp0 & ~kGp0High));
-    for (int waited = 0; g_interrupts == before && waited < 1000; ++waited)
-        Sleep(1);
+    double giveUp = NowUs() + 1e6;
+    while (g_interrupts == before && NowUs() < giveUp)
+        WaitForSingleObject(g_interrupted, 1000);
     Sleep(50);
     return g_interrupts == before + 1;
 }
