@@ -219,10 +219,10 @@ then the read it answers (0.36 ms): about 5.7 ms a byte where the fixed
 pause of 20 ms made 20.3 ms. `eeprom load` takes about 1.6 s (it took
 6.15 s) and `identity write` about 0.27 s (0.88 s); PROBE573's burn keeps
 its fixed pause. What qz573 adds to the library alone is nearly all the
-start and end of its processes under Wine, about 45 to 70 ms each, as
+start and end of its processes under Wine, about 45 to 80 ms each, as
 `qz573 --version` alone shows (qz573 no longer loads USER32, which cost
 each run another 25 ms or so); what is left, "The rest", is what qz573
-itself adds to the board and its processes: some 10 to 50 ms a command,
+itself adds to the board and its processes: a few to some 50 ms a command,
 a few per cent of the board's time in the runs of 2026-12-25. So the goal
 of 1.10× holds for `eeprom load`, whose board time is 1.5 s, and not for
 the measures whose board time is short beside their processes' starts:
@@ -230,6 +230,12 @@ the measures whose board time is short beside their processes' starts:
 station's four processes add some 0.17 s to its 1.5 s. Against the same
 calls made in as many processes (the library alone and the starts
 together) each measure in those runs was within 1.04×.
+
+**The start** is what PROBE573 adds to showing its window, a few
+milliseconds in some 130 to 260: level with its baseline on a quiet
+machine (1.002× on 2026-12-22), while on a loaded one the ratio moves by
+several per cent from run to run (1.02× to 1.09× in the three runs of
+2026-12-25, at load averages of 12 to 17 on 15 cores).
 
 At start PROBE573 shows the same window as the baseline, the same status
 line's text included, and adds its `WM_INITDIALOG` set-up (the selector,
