@@ -231,11 +231,11 @@ station's four processes add some 0.17 s to its 1.5 s. Against the same
 calls made in as many processes (the library alone and the starts
 together) each measure in those runs was within 1.04×.
 
-**The start** is what PROBE573 adds to showing its window, a few
-milliseconds in some 130 to 260: level with its baseline on a quiet
-machine (1.002× on 2026-12-22), while on a loaded one the ratio moves by
-several per cent from run to run (1.02× to 1.09× in the three runs of
-2026-12-25, at load averages of 12 to 17 on 15 cores).
+**The start**, against the same window showing the same text, is level
+with its baseline on a quiet machine (1.002× on 2026-12-22); on a loaded
+one both take about twice as long and the ratio moves by several per
+cent from run to run (1.02× to 1.09× in the three runs of 2026-12-25, at
+load averages of 12 to 17 on 15 cores).
 
 At start PROBE573 shows the same window as the baseline, the same status
 line's text included, and adds its `WM_INITDIALOG` set-up (the selector,
