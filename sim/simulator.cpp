@@ -41,6 +41,7 @@ void Simulator::PowerUp(Chip& chip) {
     const ChipConfig& c = chip.config;
     chip.configSpace.PowerUp(c.headerBar0.value_or(c.ioBase | 1),  // an I/O BAR
                              c.headerIntLine.value_or(static_cast<uint8_t>(c.irq)));
+    chip.eeprom.SetWriteProtect(c.eepromWp);
     if (board_.stateDir.empty()) return;
     std::string prefix = JoinPath(board_.stateDir, "chip" + std::to_string(chip.number));
     if (chip.config.eeprom)
