@@ -11,6 +11,7 @@
 #include "ui/dialog_keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
+#include "ui/window_text.h"
 
 static const int kDeviceButtons[] = {IDC_IO_GO,    IDC_CFG_GO,  IDC_INT_TEST, IDC_I2C_GO,
                                      IDC_IDENTITY, IDC_SPI_SET, IDC_SPI_TEST, IDC_CLOSE_DEVICE};
@@ -23,7 +24,7 @@ void EnableDeviceButtons(HWND window, BOOL enable)
 
 void SetDeviceControls(HWND window, const char *text, BOOL enableFeatures, BOOL enableOpen)
 {
-    SetDlgItemTextA(window, IDC_STATUS, text);
+    SetDlgItemText936(window, IDC_STATUS, text);
     EnableDeviceButtons(window, enableFeatures);
     EnableWindow(GetDlgItem(window, IDC_OPEN_DEVICE), enableOpen);
 }
@@ -32,7 +33,7 @@ static void ShowVersion(HWND window, int fieldId, ULONG version, const char *fai
 {
     char text[16];
     snprintf(text, sizeof text, "%lx", version);
-    if (!SetDlgItemTextA(window, fieldId, text))
+    if (!SetDlgItemText936(window, fieldId, text))
         ShowErrorBox(window, failureText, CAPTION_NOTE);
 }
 
@@ -52,20 +53,20 @@ void ShowDeviceResources(HWND window)
     ULONG line = 0;
     if (QZ573mGetIntLine(g_deviceIndex, &line)) {
         snprintf(text, sizeof text, "%02lX", line);
-        SetDlgItemTextA(window, IDC_IRQ_LINE, text);
+        SetDlgItemText936(window, IDC_IRQ_LINE, text);
     } else {
         ShowErrorBox(window, TEXT_NO_INT_LINE, CAPTION_NOTE);
-        SetDlgItemTextA(window, IDC_IRQ_LINE, "");
+        SetDlgItemText936(window, IDC_IRQ_LINE, "");
     }
 
     // The library writes straight into g_ioBase; on failure it keeps
     // whatever it then holds.
     if (QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase)) {
         snprintf(text, sizeof text, "%04lX", g_ioBase);
-        SetDlgItemTextA(window, IDC_IO_BASE, text);
+        SetDlgItemText936(window, IDC_IO_BASE, text);
     } else {
         ShowErrorBox(window, TEXT_NO_IO_BASE, CAPTION_NOTE);
-        SetDlgItemTextA(window, IDC_IO_BASE, "");
+        SetDlgItemText936(window, IDC_IO_BASE, "");
     }
 }
 
@@ -76,7 +77,7 @@ void DoOpenDevice(HWND window)
         return;
     }
     // No selection answers -1, whose low 8 bits give device number 255.
-    LRESULT selection = SendDlgItemMessageA(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
+    LRESULT selection = SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
     if (!OpenChip((UCHAR)selection)) {
         snprintf(g_openText, sizeof g_openText, TEXT_OPEN_FAILED, (int)g_deviceIndex);
         ShowErrorBox(window, g_openText, CAPTION_INFO);

@@ -15,6 +15,7 @@
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
+#include "ui/window_text.h"
 
 void InitMainDialog(HWND window)
 {
@@ -27,9 +28,9 @@ void InitMainDialog(HWND window)
     for (int device = 0; device < 16; ++device) {
         char entry[8];
         snprintf(entry, sizeof entry, "%d", device);
-        SendDlgItemMessageA(window, IDC_DEVICE_NUMBER, CB_ADDSTRING, 0, (LPARAM)entry);
+        SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_ADDSTRING, 0, (LPARAM)WideFrom936(entry).c_str());
     }
-    SendDlgItemMessageA(window, IDC_DEVICE_NUMBER, CB_SETCURSEL, 0, 0);
+    SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_SETCURSEL, 0, 0);
 
     InitHexField(window, IDC_IO_ADDR, 4);
     InitHexField(window, IDC_IO_DATA, 8);
@@ -59,7 +60,7 @@ static void PostCountChanged(void)
 static void ShowInterruptCount(HWND window)
 {
     snprintf(g_countText, sizeof g_countText, "%d", (int)InterruptCount());
-    SetWindowTextA(GetDlgItem(window, IDC_INT_COUNT), g_countText);
+    SetDlgItemText936(window, IDC_INT_COUNT, g_countText);
 }
 
 // Returns FALSE for ids the main window does not handle (IDOK among them).
@@ -77,7 +78,7 @@ static BOOL OnCommand(HWND window, int id)
         DoCloseDevice(window);
         return TRUE;
     case IDC_HELP:
-        DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_HELP), NULL, HelpDlgProc, 0);
+        DialogBoxParamW(g_hInstance, MAKEINTRESOURCEW(IDD_HELP), NULL, HelpDlgProc, 0);
         return TRUE;
     case IDC_IO_GO:
         if (RequireOpenChip(window))
@@ -93,7 +94,7 @@ static BOOL OnCommand(HWND window, int id)
         return TRUE;
     case IDC_IDENTITY:
         if (RequireOpenChip(window))
-            DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_IDENTITY), NULL, IdentityDlgProc, 0);
+            DialogBoxParamW(g_hInstance, MAKEINTRESOURCEW(IDD_IDENTITY), NULL, IdentityDlgProc, 0);
         return TRUE;
     case IDC_SPI_TEST:
         if (RequireOpenChip(window))
@@ -123,7 +124,7 @@ INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             EndDialog(window, EXIT_CODE_NO_LIBRARY);
             return TRUE;
         }
-        SetDlgItemTextA(window, IDC_STATUS, "设备关闭,请先打开指定设备");
+        SetDlgItemText936(window, IDC_STATUS, "设备关闭,请先打开指定设备");
         RouteDialogKeys();
         return TRUE;  // the focus goes to the first tab stop, the selector
     case WM_COMMAND:

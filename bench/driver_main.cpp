@@ -1,10 +1,17 @@
-// bench_driver.exe WORKDIR [RUNS [start|operations]]: measures PROBE573.EXE against its
-// baselines on the simulated board and prints one line per measure:
-//   MEASURE <tab> PROBE573 <tab> BASELINE <tab> UNIT <tab> RUNS
-// with the medians of RUNS alternating runs (25 by default). The samples
-// themselves go to WORKDIR\samples.tsv. The last argument limits the run
-// to the start-up measures or to the commands. Exits non-zero when a run
-// failed.
+// bench_driver.exe WORKDIR [RUNS [start|operations|console]]: measures
+// PROBE573.EXE and qz573.exe against their baselines on the simulated board
+// and prints one line per measure:
+//   MEASURE <tab> PROGRAM <tab> BASELINE <tab> UNIT <tab> RUNS <tab> LIBRARY <tab> FLOOR
+// with the medians of RUNS alternating runs (25 by default). For the window
+// commands LIBRARY is the library alone doing the same calls and FLOOR the
+// floor program BARECMDS.EXE (0 where it lacks the command), BASELINE being
+// one of the two; for qz573's commands, whose baseline is the library
+// alone, LIBRARY is what starting and ending as many qz573 processes alone
+// takes, and FLOOR is 0. The samples themselves go to
+// WORKDIR\samples.tsv (WORKDIR\console-samples.tsv for qz573). The last
+// argument limits the run to the start-up measures, to the window commands
+// or to qz573's commands (a process of its own: the board differs); without
+// it the first two run. Exits non-zero when a run failed.
 #include <windows.h>
 
 #include <stdio.h>
@@ -13,6 +20,7 @@
 #include <string>
 
 #include "bench/clock.h"
+#include "bench/console_bench.h"
 #include "bench/operations_bench.h"
 #include "bench/start_bench.h"
 
@@ -27,21 +35,25 @@ static std::string ExeFolder()
 // The board both sides use: chip 0 with its EEPROM and flash, the board
 // shared by every process in the work folder (its locks are part of every
 // call), the real parts' timing, no trace (a trace line per call would be
-// measured too).
-static bool UseBenchBoard(const std::string &workDir)
+// measured too); or `board`.
+static bool UseBenchBoard(const std::string &workDir, std::string board = "")
 {
     std::string path = workDir + "\\board.ini";
     FILE *file = fopen(path.c_str(), "w");
     if (!file)
         return false;
-    fprintf(file, "[board]\nchips = 0\ntiming = datasheet\nstate_dir = %s\\state\n", workDir.c_str());
+    if (board.empty())
+        board = "[board]\nchips = 0\ntiming = datasheet\nstate_dir = " + workDir + "\\state\n";
+    fputs(board.c_str(), file);
     fclose(file);
     return SetEnvironmentVariableA("QZ573SIM_BOARD", path.c_str()) != FALSE;
 }
 
-static void PrintRow(const char *measure, double probe, double baseline, const char *unit, int runs)
+static void PrintRow(const char *measure, double probe, double baseline, const char *unit, int runs,
+                     double library = 0, double floor = 0)
 {
-    printf("%s\t%.3f\t%.3f\t%s\t%d\n", measure, probe, baseline, unit, runs);
+    printf("%s\t%.3f\t%.3f\t%s\t%d\t%.3f\t%.3f\n", measure, probe, baseline, unit, runs, library,
+           floor);
 }
 
 static void SaveSamples(FILE *file, const char *measure, const char *side,
@@ -60,15 +72,48 @@ static std::vector<double> Scaled(std::vector<double> values, double factor)
     return values;
 }
 
+static double MedianMs(const std::vector<double> &us)
+{
+    return us.empty() ? 0 : Median(us) * 1e-3;
+}
+
+// qz573's commands on a board of their own, which keeps its memories in
+// WORKDIR\console-board so that one command finds what the last one left.
+static int RunConsoleMeasures(const std::string &binDir, const std::string &workDir, int runs)
+{
+    std::string stateDir = workDir + "\\console-board";
+    std::string board = "[board]\nchips = 0\ntiming = datasheet\nstate_dir = " + stateDir + "\n";
+    if (!UseBenchBoard(workDir, board))
+        return 2;
+    ConsoleSamples samples[CONSOLE_COUNT];
+    if (!MeasureConsoleCommands(binDir, workDir, runs, samples))
+        return 1;
+    for (const ConsoleSamples &op : samples)
+        PrintRow(op.name, MedianMs(op.programUs), MedianMs(op.libraryUs), "ms", runs,
+                 MedianMs(op.startUs));
+    FILE *file = fopen((workDir + "\\console-samples.tsv").c_str(), "w");
+    if (file) {
+        for (const ConsoleSamples &op : samples) {
+            SaveSamples(file, op.name, "qz573", Scaled(op.programUs, 1e-3));
+            SaveSamples(file, op.name, "library", Scaled(op.libraryUs, 1e-3));
+            SaveSamples(file, op.name, "starts", Scaled(op.startUs, 1e-3));
+        }
+        fclose(file);
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: bench_driver.exe WORKDIR [RUNS [start|operations]]\n");
+        fprintf(stderr, "usage: bench_driver.exe WORKDIR [RUNS [start|operations|console]]\n");
         return 2;
     }
     std::string workDir = argv[1], binDir = ExeFolder();
     int runs = argc > 2 ? atoi(argv[2]) : 25;
     std::string only = argc > 3 ? argv[3] : "";
+    if (only == "console")
+        return runs < 1 ? 2 : RunConsoleMeasures(binDir, workDir, runs);
     bool starts = only != "operations", commands = only != "start";
     if (runs < 1 || !UseBenchBoard(workDir)) {
         fprintf(stderr, "bench: bad runs or cannot write the board file in %s\n", workDir.c_str());
@@ -89,7 +134,8 @@ int main(int argc, char **argv)
                  runs);
     for (const OperationSamples &op : operations)
         if (commands)
-            PrintRow(op.name, Median(op.uiUs) * ms, Median(op.libraryUs) * ms, "ms", runs);
+            PrintRow(op.name, MedianMs(op.uiUs), MedianMs(op.judgedByFloor ? op.bareUs : op.libraryUs),
+                     "ms", runs, MedianMs(op.libraryUs), MedianMs(op.bareUs));
     if (starts)
         PrintRow("memory", Median(probeStart.peakBytes) * mib, Median(bareStart.peakBytes) * mib,
                  "MiB", runs);
@@ -102,6 +148,8 @@ int main(int argc, char **argv)
         SaveSamples(file, "start", "BAREMAIN", Scaled(bareStart.startUs, ms));
         for (const OperationSamples &op : operations) {
             SaveSamples(file, op.name, "ui", Scaled(op.uiUs, ms));
+            if (!op.bareUs.empty())
+                SaveSamples(file, op.name, "floor", Scaled(op.bareUs, ms));
             SaveSamples(file, op.name, "library", Scaled(op.libraryUs, ms));
         }
         SaveSamples(file, "memory", "PROBE573", Scaled(probeStart.peakBytes, mib));

@@ -7,10 +7,6 @@
 
 #include "device/qz573dll.h"
 
-static const ULONG kDevice = 0;
-static const ULONG kFlashSize = 0x10000;
-static const ULONG kChunk = 256;
-static const UCHAR kEepromAddress = 0x50;
 static const UCHAR kIdentityImageSize = 32;
 static const DWORD kBurnPauseMs = 20;
 

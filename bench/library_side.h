@@ -3,7 +3,16 @@
 #ifndef PROBE573_BENCH_LIBRARY_SIDE_H
 #define PROBE573_BENCH_LIBRARY_SIDE_H
 
+#include <windows.h>
+
 #include <string>
+
+// The board as both sides use it: chip 0, its 64 KiB flash read in chunks
+// of 256 bytes as the program reads it, the EEPROM at I2C address 0x50.
+static const ULONG kDevice = 0;
+static const ULONG kFlashSize = 0x10000;
+static const ULONG kChunk = 256;
+static const UCHAR kEepromAddress = 0x50;
 
 // Opens chip 0 with the program's options.
 bool LibraryOpen();

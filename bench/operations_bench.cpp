@@ -6,33 +6,11 @@
 
 #include <functional>
 
+#include "bench/bench_files.h"
 #include "bench/clock.h"
 #include "bench/library_side.h"
 #include "bench/ui_side.h"
 
-static const size_t kFlashSize = 0x10000;
-
-// A full image in which no byte is 0xFF, so a dump of an erased or
-// unprogrammed flash cannot pass for it.
-static std::string FlashImage()
-{
-    std::string bytes(kFlashSize, '\0');
-    for (size_t i = 0; i < kFlashSize; ++i)
-        bytes[i] = (char)((i * 7 + (i >> 8)) % 0xFF);
-    return bytes;
-}
-
-static bool WriteBytes(const std::string &path, const std::string &bytes)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr) &&
-              written == bytes.size();
-    return CloseHandle(file) && ok;
-}
 
 static bool HoldsBytes(const std::string &path, const std::string &expected)
 {
@@ -55,36 +33,39 @@ static double Timed(const std::function<bool()> &work)
     return ok ? elapsed : -1;
 }
 
-enum Side { SIDE_UI, SIDE_LIBRARY, SIDE_COUNT };
-static const char *const kSideNames[SIDE_COUNT] = {"through the UI", "through the library"};
-
 typedef std::function<double()> Timing;
 
-// One round of a command on both sides, the first being `firstSide`
-// (alternating from round to round); the samples are kept when `record`.
-static bool RunRound(const Timing (&sides)[SIDE_COUNT], int firstSide, bool record,
-                     OperationSamples *samples)
+// One way of doing a command, and where its samples go.
+struct Side {
+    const char *name;
+    Timing time;
+    std::vector<double> *kept;
+};
+
+// One round of a command on each side, beginning with side `first` (which
+// moves on from round to round); the samples are kept when `record`.
+static bool RunRound(const std::vector<Side> &sides, size_t first, bool record,
+                     const char *command)
 {
-    std::vector<double> *kept[SIDE_COUNT] = {&samples->uiUs, &samples->libraryUs};
-    for (int turn = 0; turn < SIDE_COUNT; ++turn) {
-        int side = (firstSide + turn) % SIDE_COUNT;
-        double elapsed = sides[side]();
+    for (size_t turn = 0; turn < sides.size(); ++turn) {
+        const Side &side = sides[(first + turn) % sides.size()];
+        double elapsed = side.time();
         if (elapsed < 0) {
-            fprintf(stderr, "bench: %s failed %s\n", samples->name, kSideNames[side]);
+            fprintf(stderr, "bench: %s failed %s\n", command, side.name);
             return false;
         }
         if (record)
-            kept[side]->push_back(elapsed);
+            side.kept->push_back(elapsed);
     }
     return true;
 }
 
 // Rounds of one command after one that is not counted (the first of each
 // loads what it needs of Wine).
-static bool RunRounds(const Timing (&sides)[SIDE_COUNT], int runs, OperationSamples *samples)
+static bool RunRounds(const std::vector<Side> &sides, int runs, const char *command)
 {
     for (int round = 0; round <= runs; ++round)
-        if (!RunRound(sides, round % SIDE_COUNT, round > 0, samples))
+        if (!RunRound(sides, (size_t)round, round > 0, command))
             return false;
     return true;
 }
@@ -102,11 +83,14 @@ bool MeasureOperations(const std::string &binDir, const std::string &workDir, in
 {
     static const char *const kNames[OP_COUNT] = {"program", "dump", "erase",
                                                  "burn", "identity", "spi_test"};
-    for (int op = 0; op < OP_COUNT; ++op)
+    for (int op = 0; op < OP_COUNT; ++op) {
         samples[op].name = kNames[op];
+        samples[op].judgedByFloor = op != OP_PROGRAM && op != OP_BURN;
+    }
     std::string image = FlashImage();
     std::string imagePath = workDir + "\\image.bin";
-    std::string uiDump = workDir + "\\dump-ui.bin", libraryDump = workDir + "\\dump-lib.bin";
+    std::string uiDump = workDir + "\\dump-ui.bin", bareDump = workDir + "\\dump-bare.bin",
+                libraryDump = workDir + "\\dump-lib.bin";
     if (!WriteBytes(imagePath, image)) {
         fprintf(stderr, "bench: cannot write %s\n", imagePath.c_str());
         return false;
@@ -116,36 +100,57 @@ bool MeasureOperations(const std::string &binDir, const std::string &workDir, in
         return false;
     }
 
-    ProbeSession session;
-    if (!StartProbe(&session, binDir, workDir) || !OpenFlashDialog(&session))
+    ProbeSession session, bare;
+    bare.fillsFields = false;
+    if (!StartProbe(&session, binDir, workDir) || !OpenFlashDialog(&session) ||
+        !StartProbe(&bare, binDir, workDir, "BARECMDS.EXE") || !OpenFlashDialog(&bare))
         return false;
-    Timing erase[SIDE_COUNT] = {[&] { return UiErase(&session); }, [&] { return Timed(LibraryErase); }};
-    Timing program[SIDE_COUNT] = {[&] { return UiProgram(&session, imagePath); },
-                                  [&] { return Timed([&] { return LibraryProgram(imagePath); }); }};
-    Timing dump[SIDE_COUNT] = {[&] { return UiDump(&session, uiDump); },
-                               [&] { return Timed([&] { return LibraryDump(libraryDump); }); }};
-    Timing spiTest[SIDE_COUNT] = {[&] { return UiSpiTest(&session); }, [&] { return Timed(LibrarySpiTest); }};
-    Timing identity[SIDE_COUNT] = {[&] { return UiOpenIdentity(&session); },
-                                   [&] { return Timed(LibraryReadIdentity); }};
-    Timing burn[SIDE_COUNT] = {[&] { return UiBurn(&session); }, [&] { return Timed(LibraryBurn); }};
+    // The three ways of a command: PROBE573's windows, the floor's, the library alone.
+    auto sides = [&](OperationSamples &op, Timing ui, Timing floor, Timing library) {
+        std::vector<Side> all = {{"through the UI", ui, &op.uiUs}};
+        if (floor)
+            all.push_back({"through the floor program", floor, &op.bareUs});
+        all.push_back({"through the library", library, &op.libraryUs});
+        return all;
+    };
+    std::vector<Side> erase =
+        sides(samples[OP_ERASE], [&] { return UiErase(&session); }, [&] { return UiErase(&bare); },
+              [&] { return Timed(LibraryErase); });
+    std::vector<Side> program =
+        sides(samples[OP_PROGRAM], [&] { return UiProgram(&session, imagePath); },
+              [&] { return UiProgram(&bare, imagePath); },
+              [&] { return Timed([&] { return LibraryProgram(imagePath); }); });
+    std::vector<Side> dump =
+        sides(samples[OP_DUMP], [&] { return UiDump(&session, uiDump); },
+              [&] { return UiDump(&bare, bareDump); },
+              [&] { return Timed([&] { return LibraryDump(libraryDump); }); });
+    std::vector<Side> spiTest =
+        sides(samples[OP_SPI_TEST], [&] { return UiSpiTest(&session); },
+              [&] { return UiSpiTest(&bare); }, [&] { return Timed(LibrarySpiTest); });
+    std::vector<Side> identity =
+        sides(samples[OP_IDENTITY], [&] { return UiOpenIdentity(&session); },
+              [&] { return UiOpenIdentity(&bare); }, [&] { return Timed(LibraryReadIdentity); });
+    std::vector<Side> burn = sides(samples[OP_BURN], [&] { return UiBurn(&session); }, nullptr,
+                                   [&] { return Timed(LibraryBurn); });
 
     // Erase, program and dump take turns, so that each program finds the
     // flash erased and each dump the image programmed.
     for (int round = 0; round <= runs; ++round) {
-        int first = round % SIDE_COUNT;
         bool record = round > 0;
-        DeleteFileA(uiDump.c_str());
-        DeleteFileA(libraryDump.c_str());
-        if (!RunRound(erase, first, record, &samples[OP_ERASE]) ||
-            !RunRound(program, first, record, &samples[OP_PROGRAM]) ||
-            !RunRound(dump, first, record, &samples[OP_DUMP]) ||
+        for (const std::string &path : {uiDump, bareDump, libraryDump})
+            DeleteFileA(path.c_str());
+        if (!RunRound(erase, (size_t)round, record, "erase") ||
+            !RunRound(program, (size_t)round, record, "program") ||
+            !RunRound(dump, (size_t)round, record, "dump") ||
             !CheckDump(uiDump, image, "through the UI") ||
+            !CheckDump(bareDump, image, "through the floor program") ||
             !CheckDump(libraryDump, image, "through the library"))
             return false;
     }
-    if (!CloseFlashDialog(&session) || !RunRounds(spiTest, runs, &samples[OP_SPI_TEST]) ||
-        !RunRounds(identity, runs, &samples[OP_IDENTITY]) || !OpenIdentityDialog(&session) ||
-        !RunRounds(burn, runs, &samples[OP_BURN]) || !CloseIdentityDialog(&session))
+    if (!CloseFlashDialog(&session) || !CloseFlashDialog(&bare) ||
+        !RunRounds(spiTest, runs, "spi_test") || !RunRounds(identity, runs, "identity") ||
+        !OpenIdentityDialog(&session) || !RunRounds(burn, runs, "burn") ||
+        !CloseIdentityDialog(&session) || !EndProbe(&bare))
         return false;
     *peakBytes = PeakWorkingSet(session.child.info.hProcess);
     return EndProbe(&session);

@@ -10,19 +10,21 @@
 
 using probe_test::WideFromUtf8;
 
-bool StartProbe(ProbeSession *session, const std::string &binDir, const std::string &workDir)
+bool StartProbe(ProbeSession *session, const std::string &binDir, const std::string &workDir,
+                const char *exe)
 {
-    if (!StartChild(&session->child, binDir + "\\PROBE573.EXE", workDir))
-        return Fail("cannot start PROBE573.EXE");
+    session->exe = exe;
+    if (!StartChild(&session->child, binDir + "\\" + exe, workDir))
+        return Fail(("cannot start " + session->exe).c_str());
     DWORD processId = session->child.info.dwProcessId;
     if (!WaitQuietly([&] { return (session->main = VisibleDialogOf(processId)) != nullptr; }))
-        return Fail("PROBE573.EXE showed no window");
+        return Fail((session->exe + " showed no window").c_str());
     session->uiThread = GetWindowThreadProcessId(session->main, nullptr);
     ClickItem(session->main, IDC_OPEN_DEVICE);
     if (!WaitQuietly([&] {
             return probe_test::ItemTextUtf8(session->main, IDC_STATUS) == u8"设备0已经打开";
         }))
-        return Fail("chip 0 did not open");
+        return Fail(("chip 0 did not open in " + session->exe).c_str());
     return true;
 }
 
@@ -53,7 +55,7 @@ bool EndProbe(ProbeSession *session)
     PostMessageW(session->main, WM_COMMAND, IDC_EXIT, 0);
     long code = EndChild(&session->child, kWaitMs);
     if (code != 1) {
-        fprintf(stderr, "bench: PROBE573.EXE ended with %ld, not 1\n", code);
+        fprintf(stderr, "bench: %s ended with %ld, not 1\n", session->exe.c_str(), code);
         return false;
     }
     return true;
@@ -109,7 +111,7 @@ static double TimeIdentityOpening(ProbeSession *session)
     double elapsed = TimeToWindow(session, IDC_IDENTITY, L"在线烧写", &session->identity);
     if (elapsed < 0)
         return elapsed;
-    if (probe_test::ItemTextUtf8(session->identity, IDC_ID_VID) != "FFFF")
+    if (session->fillsFields && probe_test::ItemTextUtf8(session->identity, IDC_ID_VID) != "FFFF")
         return FailTime("the identity dialog did not show the EEPROM's image");
     return elapsed;
 }

@@ -1,6 +1,7 @@
-// Through the UI: PROBE573.EXE in a process of its own on the simulated
-// board, worked from outside as a user works it, each command timed from
-// the click that starts it to what the user waits for.
+// Through the UI: PROBE573.EXE (or its floor, BARECMDS.EXE) in a process
+// of its own on the simulated board, worked from outside as a user works
+// it, each command timed from the click that starts it to what the user
+// waits for.
 #ifndef PROBE573_BENCH_UI_SIDE_H
 #define PROBE573_BENCH_UI_SIDE_H
 
@@ -11,6 +12,8 @@
 #include "bench/child_process.h"
 
 struct ProbeSession {
+    std::string exe;  // "PROBE573.EXE"
+    bool fillsFields = true;  // false for the floor, whose windows stay empty
     ChildProcess child;
     DWORD uiThread = 0;
     HWND main = nullptr;
@@ -18,8 +21,9 @@ struct ProbeSession {
     HWND identity = nullptr;  // the identity dialog while it is open
 };
 
-// Starts the program, opens chip 0. False after a line on stderr.
-bool StartProbe(ProbeSession *session, const std::string &binDir, const std::string &workDir);
+// Starts the program `exe`, opens chip 0. False after a line on stderr.
+bool StartProbe(ProbeSession *session, const std::string &binDir, const std::string &workDir,
+                const char *exe = "PROBE573.EXE");
 // SPI测试: identifies the flash and opens the flash dialog; 退出 closes it.
 bool OpenFlashDialog(ProbeSession *session);
 bool CloseFlashDialog(ProbeSession *session);

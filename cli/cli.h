@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "device/access_texts.h"
 #include "features/eeprom/eeprom_operations.h"
 #include "features/flash/flash_operations.h"
@@ -60,7 +62,7 @@ struct Request {
 // The QZ573DLL.DLL loaded: where from, its file version when it has a
 // version record, and whether it is the simulated board.
 struct LibraryDescription {
-    char path[MAX_PATH];
+    char path[2 * MAX_PATH];  // code page 936, which takes up to two bytes a character
     char version[24];  // "A.B.C.D", empty without a version record
     bool simulated;
 };
@@ -118,6 +120,9 @@ bool UsageError(const Request &request, const char *format, ...);
 // one JSON object instead; with -q or --json only errors are said.
 enum OutputMode { OUTPUT_TEXT, OUTPUT_QUIET, OUTPUT_JSON };
 extern OutputMode g_outputMode;
+// From now on a redirected stdout and stderr get UTF-8, not code page 936
+// (--utf8); a console shows the texts in Chinese whatever its code page.
+void UseUtf8Output(void);
 void PrintResult(const char *format, ...);
 // A message of work done.
 void PrintNote(const char *format, ...);
@@ -221,6 +226,9 @@ bool SameOrSayDifference(const char *failedFormat, const UCHAR *expected, const 
 // its address ("10: 01 00 ..."), as the bus and I2C dump tools show them;
 // "data", their hex digits, in JSON.
 void PrintByteTable(const UCHAR *bytes, ULONG count);
+// A file argument as the command line gave it, in UTF-16, for the file
+// functions: any name works whatever the system's code page.
+std::wstring FileArgument(const char *argument);
 // "-", the standard input or output as a file of raw bytes.
 bool IsStandardStream(const char *file);
 // "TEXT: FILE: the system's reason for `error`" (no reason for NO_ERROR).

@@ -1,14 +1,17 @@
-// Writing to stdout and stderr. The texts are ANSI code page (936) bytes,
-// as the main window's are. A console gets them as UTF-16, so it shows
-// them right whatever code page it was switched to; a redirected stream
-// (a pipe, a file) gets the bytes as they are, which is what a batch file
-// on a Chinese system reads back.
+// Writing to stdout and stderr. The texts are code page 936 bytes, as the
+// main window's are. A console gets them as UTF-16, converted from code
+// page 936 itself, so it shows them right whatever code page it was
+// switched to and whatever the system's language; a redirected stream (a
+// pipe, a file) gets the same bytes on every system: code page 936 as they
+// are, which is what a batch file on a Chinese system reads back, or UTF-8
+// after --utf8.
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "cli/cli.h"
+#include "device/text_936.h"
 
 #define LINE_SIZE 1024
 #define JSON_SIZE 16384
@@ -19,6 +22,10 @@ static bool IsConsole(HANDLE stream)
     return GetConsoleMode(stream, &mode) != FALSE;
 }
 
+static bool g_utf8Output;
+
+void UseUtf8Output(void) { g_utf8Output = true; }
+
 static void WriteText(DWORD which, const char *text, int length)
 {
     HANDLE stream = GetStdHandle(which);
@@ -26,14 +33,15 @@ static void WriteText(DWORD which, const char *text, int length)
         return;
     DWORD written = 0;
     if (IsConsole(stream)) {
-        WCHAR line[LINE_SIZE];
-        WCHAR *wide = length <= LINE_SIZE ? line : (WCHAR *)malloc(sizeof(WCHAR) * (size_t)length);
-        if (!wide)
-            return;
-        int count = MultiByteToWideChar(CP_ACP, 0, text, length, wide, length <= LINE_SIZE ? LINE_SIZE : length);
-        WriteConsoleW(stream, wide, (DWORD)count, &written, NULL);
-        if (wide != line)
-            free(wide);
+        std::wstring wide = WideFrom936(text, length);
+        WriteConsoleW(stream, wide.data(), (DWORD)wide.size(), &written, NULL);
+    } else if (g_utf8Output) {
+        std::wstring wide = WideFrom936(text, length);
+        int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), NULL, 0, NULL, NULL);
+        std::string utf8(size > 0 ? size : 0, '\0');
+        if (size > 0)
+            WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &utf8[0], size, NULL, NULL);
+        WriteFile(stream, utf8.data(), (DWORD)utf8.size(), &written, NULL);
     } else {
         WriteFile(stream, text, (DWORD)length, &written, NULL);
     }

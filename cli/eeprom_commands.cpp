@@ -56,8 +56,8 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     (void)opening;
     JsonString("address", "%02lX", request.address);
     JsonString("value", "%02lX", request.value);
-    return SayWriteOutcome(
-        QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)request.address, (UCHAR)request.value));
+    // Done only once the part has finished its write cycle.
+    return SayWriteOutcome(WriteEepromCellAndWait(request.address, (UCHAR)request.value));
 }
 
 // Without FILE the cells are a table on stdout.
@@ -99,7 +99,7 @@ static void ShowBurnProgress(ULONG done, ULONG total)
 static bool BurnCells(ULONG first, const UCHAR *cells, ULONG count, ProgressRoutine progress)
 {
     ULONG failedCell = first;
-    if (count == 0 || WriteEepromCells(first, cells, count, &failedCell, progress))
+    if (count == 0 || WriteEepromCellsPolled(first, cells, count, &failedCell, progress))
         return true;
     PrintMessage("写EEPROM失败,地址%02lX,可能EEPROM损坏或没有连接", failedCell);
     return false;

@@ -60,7 +60,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
                   : !SaveImageOrSay(request.file, image, FLASH_SIZE) ? FLASH_DUMP_WRITE_FAILED
                                                                       : FLASH_DUMPED;
     } else {
-        outcome = DumpFlashToFile(request.file, ShowProgress);
+        outcome = DumpFlashToFile(FileArgument(request.file).c_str(), ShowProgress);
     }
     DWORD error = GetLastError();
     EndProgress();

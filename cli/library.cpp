@@ -7,6 +7,7 @@
 
 #include "cli/cli.h"
 #include "device/device_library.h"
+#include "device/text_936.h"
 
 // The simulated board exports its test interface besides the library's
 // functions (sim/sim_test_api.h); the maker's library has none of them.
@@ -14,17 +15,17 @@ static const char *const kSimulatorExports[] = {"QZ573SimRaiseInterrupts", "QZ57
                                                 "QZ573SimHoldCalls"};
 
 // The file version of the record's fixed part; empty without a record.
-static void ReadFileVersion(const char *path, char *version, size_t size)
+static void ReadFileVersion(const WCHAR *path, char *version, size_t size)
 {
     DWORD ignored = 0;
-    DWORD recordSize = GetFileVersionInfoSizeA(path, &ignored);
+    DWORD recordSize = GetFileVersionInfoSizeW(path, &ignored);
     if (recordSize == 0)
         return;
     void *record = malloc(recordSize);
     VS_FIXEDFILEINFO *fixed = NULL;
     UINT length = 0;
-    bool found = record && GetFileVersionInfoA(path, 0, recordSize, record) &&
-                 VerQueryValueA(record, "\\", (void **)&fixed, &length) && length >= sizeof *fixed &&
+    bool found = record && GetFileVersionInfoW(path, 0, recordSize, record) &&
+                 VerQueryValueW(record, L"\\", (void **)&fixed, &length) && length >= sizeof *fixed &&
                  fixed->dwSignature == VS_FFI_SIGNATURE;
     if (found)
         snprintf(version, size, "%u.%u.%u.%u", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
@@ -36,12 +37,16 @@ void DescribeLibrary(LibraryDescription *library)
 {
     memset(library, 0, sizeof *library);
     // Loaded by the start-up check, which keeps it.
+    // The path in UTF-16, said in code page 936 whatever the system's is.
     HMODULE module = GetModuleHandleA(DEVICE_LIBRARY_FILE);
-    DWORD length = module ? GetModuleFileNameA(module, library->path, sizeof library->path) : 0;
-    if (length == 0 || length >= sizeof library->path)
+    WCHAR path[MAX_PATH];
+    DWORD length = module ? GetModuleFileNameW(module, path, MAX_PATH) : 0;
+    if (length == 0 || length >= MAX_PATH) {
         snprintf(library->path, sizeof library->path, "%s", DEVICE_LIBRARY_FILE);
-    else  // never by the bare name, which the version functions would look for anew
-        ReadFileVersion(library->path, library->version, sizeof library->version);
+    } else {  // never by the bare name, which the version functions would look for anew
+        snprintf(library->path, sizeof library->path, "%s", Text936FromWide(path).c_str());
+        ReadFileVersion(path, library->version, sizeof library->version);
+    }
     for (const char *name : kSimulatorExports)
         if (module && GetProcAddress(module, name))
             library->simulated = true;

@@ -3,11 +3,15 @@
 // closes the chip again.
 #include <stdio.h>
 
+#include <string>
+#include <vector>
+
 #include "cli/cli.h"
 #include "device/chip_connection.h"
 #include "device/device_library.h"
 #include "device/device_state.h"
 #include "device/qz573dll.h"
+#include "device/text_936.h"
 #include "features/interrupt/interrupt_routine.h"
 
 // clang-format off
@@ -148,11 +152,51 @@ static int RunCommand(const Request &request)
     return result;
 }
 
-int main(int argc, char **argv)
+// The command line as the parser takes it, each argument in code page 936
+// (the options, numbers and words are ASCII), and the arguments as given,
+// in UTF-16, which a file name stays all the way to the file functions.
+static std::vector<std::string> g_argumentBytes;
+static std::vector<const WCHAR *> g_argumentWide;
+
+std::wstring FileArgument(const char *argument)
+{
+    for (size_t i = 0; i < g_argumentBytes.size(); ++i)
+        if (g_argumentBytes[i].c_str() == argument)
+            return g_argumentWide[i];
+    for (size_t i = 0; i < g_argumentBytes.size(); ++i)  // a copy the parser made
+        if (g_argumentBytes[i] == argument)
+            return g_argumentWide[i];
+    return WideFrom936(argument);
+}
+
+// Takes the arguments apart from --utf8, which may stand anywhere before a
+// "--" and only chooses how redirected output is written.
+static void TakeArguments(int argc, WCHAR **argv, std::vector<char *> *parsed)
+{
+    g_argumentBytes.reserve(argc);  // the parser keeps pointers into them
+    bool options = true;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && options && lstrcmpW(argv[i], L"--utf8") == 0) {
+            UseUtf8Output();
+            continue;
+        }
+        if (lstrcmpW(argv[i], L"--") == 0)
+            options = false;
+        g_argumentBytes.push_back(Text936FromWide(argv[i]));
+        g_argumentWide.push_back(argv[i]);
+    }
+    for (std::string &argument : g_argumentBytes)
+        parsed->push_back(&argument[0]);
+    parsed->push_back(NULL);
+}
+
+int wmain(int argc, WCHAR **argv)
 {
     LeaveCurrentFolderOutOfLibrarySearch();
+    std::vector<char *> arguments;
+    TakeArguments(argc, argv, &arguments);
     Request request;
-    int parsed = ParseCommandLine(argc, argv, request);
+    int parsed = ParseCommandLine((int)arguments.size() - 1, arguments.data(), request);
     if (parsed < 0)
         return EXIT_DONE;
     char name[48] = "";

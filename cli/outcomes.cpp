@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "cli/cli.h"
+#include "device/text_936.h"
 
 #define LINE_TEXT_SIZE 256
 
@@ -26,10 +27,14 @@ bool IsStandardStream(const char *file) { return strcmp(file, "-") == 0; }
 
 void SayFileFailure(const char *text, const char *file, DWORD error)
 {
-    char reason[256] = "";
+    // The system's text in UTF-16, said in the program's code page 936
+    // whatever the system's own is.
+    WCHAR wide[256] = L"";
     if (error != NO_ERROR)
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, reason,
-                       sizeof reason, NULL);
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, wide,
+                       ARRAYSIZE(wide), NULL);
+    char reason[512];
+    snprintf(reason, sizeof reason, "%s", Text936FromWide(wide).c_str());
     // The system's texts end in CR LF.
     size_t length = strlen(reason);
     while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' || reason[length - 1] == ' '))
@@ -73,11 +78,11 @@ UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWO
     UCHAR *image = NULL;
     if (IsStandardStream(file)) {
         image = ReadStandardInput(largest, tooLarge, size);
-    } else if (!PathFits(file)) {
+    } else if (!PathFits(FileArgument(file).c_str())) {
         SayFileFailure(TEXT_PATH_TOO_LONG, file, NO_ERROR);
         return NULL;
     } else {
-        ImageLoadOutcome outcome = LoadImageFile(file, largest, &image, size);
+        ImageLoadOutcome outcome = LoadImageFile(FileArgument(file).c_str(), largest, &image, size);
         if (outcome != IMAGE_LOADED)  // the system's reason, or none for the file's own
             SayFileFailure(ImageLoadText(outcome, tooLarge), file, GetLastError());
     }
@@ -93,7 +98,7 @@ UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWO
 bool SaveTargetUsableOrSay(const char *file)
 {
     ImageSaveOutcome refusal;
-    if (IsStandardStream(file) || ImageTargetUsable(file, &refusal))
+    if (IsStandardStream(file) || ImageTargetUsable(FileArgument(file).c_str(), &refusal))
         return true;
     SayFileFailure(ImageSaveText(refusal), file, refusal == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR);
     return false;
@@ -110,7 +115,7 @@ bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size)
     }
     if (!SaveTargetUsableOrSay(file))
         return false;
-    ImageSaveOutcome outcome = SaveImageFile(file, bytes, size);
+    ImageSaveOutcome outcome = SaveImageFile(FileArgument(file).c_str(), bytes, size);
     if (outcome == IMAGE_SAVED)
         return true;
     SayFileFailure(ImageSaveText(outcome), file, outcome == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR);

@@ -29,6 +29,16 @@ Deadline DeadlineAfter(DWORD ms)
     return CounterNow() + (LONGLONG)ms * CounterFrequency() / 1000;
 }
 
+Deadline DeadlineAfterUs(DWORD us)
+{
+    return CounterNow() + (LONGLONG)us * CounterFrequency() / 1000000;
+}
+
+bool DeadlinePassed(Deadline deadline)
+{
+    return CounterNow() >= deadline;
+}
+
 DWORD MsUntil(Deadline deadline)
 {
     LONGLONG left = deadline - CounterNow();

@@ -12,6 +12,10 @@ typedef LONGLONG Deadline;
 Deadline DeadlineAfter(DWORD ms);
 // Whole milliseconds left until `deadline`, rounded up; 0 once it has passed.
 DWORD MsUntil(Deadline deadline);
+// `us` microseconds ahead, for waits far shorter than a sleep, and whether
+// a deadline has passed.
+Deadline DeadlineAfterUs(DWORD us);
+bool DeadlinePassed(Deadline deadline);
 
 // Sleeps until `ms` milliseconds have passed, however long each sleep lasts.
 void PauseFor(DWORD ms);

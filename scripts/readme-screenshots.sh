@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: builds the 32-bit program, runs the picture
 # tests (tests/e2e/shot_*_test.cpp, ctest -R shot_) on a private X server in
-# a fresh desktop prefix, and copies the chosen pictures, stripped and
+# fresh desktop prefixes (the English pictures in desktop-en_US), and copies the chosen pictures, stripped and
 # recompressed, from <build>/screenshots/ into docs/images/. A picture
 # that no test took (yet) is reported and skipped; the others are copied.
 #   scripts/readme-screenshots.sh [BUILD_DIR]   (default build/i686, built
@@ -18,6 +18,8 @@ pictures=(
   "identity-dialog identity-dialog.png"
   "flash-dialog    flash-dialog.png flash*.png"
   "help-dialog     help-dialog.png"
+  "english-main-window english-main-window.png"
+  "english-box     english-box.png"
 )
 
 "$root/scripts/setup.sh"
@@ -28,25 +30,30 @@ else
 fi
 
 [ -f "$build/wine-arch" ] && export PROBE_WINEARCH=$(cat "$build/wine-arch")
-. "$root/scripts/wine-env.sh"
-prefix=$build/wine/desktop
-export WINEPREFIX=$prefix
+prefixes=("$build/wine/desktop" "$build/wine/desktop-en_US")
 
-# A fresh prefix, so the pictures show what today's prefix settings give
-# (fonts above all), not those of whenever the old one was made.
-wineserver -k >/dev/null 2>&1 || true
-rm -rf "$prefix"
-"$root/scripts/wine-prefix.sh" "$prefix" desktop
+# Fresh prefixes, so the pictures show what today's prefix settings give
+# (fonts above all), not those of whenever the old ones were made.
+for prefix in "${prefixes[@]}"; do
+  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$prefix"
+  (export WINEPREFIX=$prefix; . "$root/scripts/wine-env.sh"; "$root/scripts/wine-prefix.sh" "$prefix" desktop)
+done
 
 . "$root/scripts/xvfb.sh"
 cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
+  for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; done
   [ -z "$PROBE_XVFB_PID" ] || kill "$PROBE_XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
-# One wineserver for the run, its output away from ours (see scripts/test.sh).
-wineserver -p >/dev/null 2>&1 </dev/null
-wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+# One wineserver a prefix for the run, its output away from ours (see
+# scripts/test.sh), each in its prefix's locale.
+for prefix in "${prefixes[@]}"; do
+  (export WINEPREFIX=$prefix
+   . "$root/scripts/wine-env.sh"
+   wineserver -p >/dev/null 2>&1 </dev/null
+   wine cmd /c exit >/dev/null 2>&1 </dev/null || true)
+done
 
 rm -rf "$build/screenshots" "$build/test-work"
 status=0

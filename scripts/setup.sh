@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what PROBE573's build and tests need on Debian 12, once: the i386
 # architecture, 32- and 64-bit Wine, mingw-w64 for both, GoogleTest's source, Xvfb, a
-# generated zh_CN.UTF-8 locale (Wine's ANSI code page 936 comes from it), a
+# generated zh_CN.UTF-8 locale (Wine's ANSI code page 936 comes from it) and
+# en_US.UTF-8 and ja_JP.UTF-8 ones (code pages 1252 and 932, for the tests), a
 # font with the Chinese glyphs, Wine's own fonts (its title-bar and
 # scroll-bar symbols), xdotool for real keyboard and mouse input on the X
 # display, zip tools for the release archives, ImageMagick for the README
@@ -33,9 +34,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
-  echo "setup: generating the zh_CN.UTF-8 locale"
-  $SUDO sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+# zh_CN gives Wine's ANSI code page 936, the program's own; en_US (1252)
+# and ja_JP (932) are the systems on which the tests check that the texts
+# still read right.
+generate=()
+for name in zh_CN en_US ja_JP; do
+  if ! locale -a 2>/dev/null | grep -qix "$name.utf8"; then
+    $SUDO sed -i "s/^# *$name.UTF-8 UTF-8/$name.UTF-8 UTF-8/" /etc/locale.gen
+    grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    generate+=("$name.UTF-8")
+  fi
+done
+if [ ${#generate[@]} -gt 0 ]; then
+  echo "setup: generating the ${generate[*]} locales"
   $SUDO locale-gen >/dev/null
 fi

@@ -9,6 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 presets=${PROBE_PRESETS:-i686 x86_64}
+prefixes="null desktop scaled null-en_US null-ja_JP desktop-en_US"
 
 "$root/scripts/setup.sh"
 PROBE_XVFB_SCREEN=1920x1200x24 . "$root/scripts/xvfb.sh"
@@ -26,15 +27,18 @@ for preset in $presets; do
   echo "== $preset: build"
   "$root/scripts/build.sh" "$preset"
   export PROBE_WINEARCH=$(cat "$build/wine-arch")
-  . "$root/scripts/wine-env.sh"
   # One wineserver per prefix for the whole run, started with its output
   # away from ours (whoever reads this command's output would wait on it),
-  # and warmed up so the first test does not pay for Wine's start.
-  for kind in null desktop scaled; do
-    prefix=$build/wine/$kind
-    "$root/scripts/wine-prefix.sh" "$prefix" "$kind"
-    WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1 </dev/null
-    WINEPREFIX=$prefix wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  # and warmed up so the first test does not pay for Wine's start; each in
+  # its prefix's locale (the -en_US and -ja_JP ones run the tests that read
+  # texts on systems of code pages 1252 and 932).
+  for name in $prefixes; do
+    prefix=$build/wine/$name
+    (export WINEPREFIX=$prefix
+     . "$root/scripts/wine-env.sh"
+     "$root/scripts/wine-prefix.sh" "$prefix" "${name%%-*}"
+     wineserver -p >/dev/null 2>&1 </dev/null
+     wine cmd /c exit >/dev/null 2>&1 </dev/null || true)
     servers+=("$prefix")
   done
   if [ "$preset" = i686 ]; then
@@ -44,8 +48,8 @@ for preset in $presets; do
   rm -rf "$build/test-work" "$build/screenshots"
   echo "== $preset: tests"
   (cd "$build" && ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 "$@") || status=1
-  for prefix in "$build/wine/null" "$build/wine/desktop" "$build/wine/scaled"; do
-    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+  for name in $prefixes; do
+    WINEPREFIX=$build/wine/$name wineserver -k >/dev/null 2>&1 || true
   done
 done
 exit $status

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Makes a Wine prefix for PROBE573, once: scripts/wine-prefix.sh DIR null|desktop|scaled
+# (a DIR named <anything>-en_US or -ja_JP runs in that locale: wine-env.sh)
 #   null    - no display: Wine's null graphics driver; dialogs and message
 #             boxes work headless (the test prefix)
 #   desktop - an X display with a 1024x768 virtual desktop (screenshots, run)
@@ -8,8 +9,8 @@
 set -euo pipefail
 dir=$1 kind=$2
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/wine-env.sh"
 export WINEPREFIX=$dir
+. "$here/wine-env.sh"
 marker=$dir/.probe573-$kind
 # Wine draws the symbols of title bars, scroll bars and check boxes with its
 # own font Marlett (Debian's fonts-wine), but Debian's Wine 8 never finds the

@@ -94,6 +94,7 @@ bool ApplyChipKey(ChipConfig& chip, const IniEntry& e) {
     if (key == "io_base") return ParseNumber(e.value, chip.ioBase);
     if (key == "irq") return ParseNumber(e.value, chip.irq);
     if (key == "eeprom") return ParseYesNo(e.value, chip.eeprom);
+    if (key == "eeprom_wp") return ParseYesNo(e.value, chip.eepromWp);
     if (key == "flash") return ParseYesNo(e.value, chip.flash);
     if (key == "int_wired") return ParseYesNo(e.value, chip.intWired);
     if (key == "loads_identity") return ParseYesNo(e.value, chip.loadsIdentity);

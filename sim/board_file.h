@@ -27,6 +27,7 @@ struct ChipConfig {
     uint32_t ioBase = 0;
     uint32_t irq = 0;
     bool eeprom = true;
+    bool eepromWp = false;  // the 24C02's WP pin high: writes acknowledged, cells kept
     bool flash = true;
     bool intWired = true;
     bool loadsIdentity = true;  // false: the chip keeps its default identity whatever the EEPROM holds

@@ -45,6 +45,7 @@ struct Chip {
         ChipState& state = storage.State();
         configSpace.Bind(state.config);
         eeprom.Bind(storage.Eeprom(), &state.eepromBusyUntil);
+        eeprom.SetWriteProtect(config.eepromWp);
         flash.Bind(storage.Flash(), &state.flashProtected);
     }
     ChipState& State() { return storage.State(); }

@@ -20,6 +20,7 @@ bool Eeprom24C02::Read(uint8_t cell, uint8_t& value) const {
 
 bool Eeprom24C02::Write(uint8_t cell, uint8_t value, Clock::time_point cycleEnd) {
     if (Busy()) return false;
+    if (writeProtect_) return true;
     cells_[cell] = value;
     *busyUntil_ = Nanoseconds(cycleEnd);
     return true;

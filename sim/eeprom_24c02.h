@@ -1,6 +1,8 @@
 // The board's 24C02 I2C EEPROM: 256 cells, 0xFF as shipped. After each
 // write the part is busy for its write cycle and acknowledges nothing.
 // The cells and the cycle's end are the board's (ChipStorage), seen here.
+// With its WP pin tied high the part acknowledges writes as ever but
+// leaves its cells as they are (and starts no write cycle).
 #ifndef QZ573SIM_EEPROM_24C02_H
 #define QZ573SIM_EEPROM_24C02_H
 
@@ -23,6 +25,7 @@ public:
     bool Read(uint8_t cell, uint8_t& value) const;
     // The part is busy from the write until `cycleEnd`.
     bool Write(uint8_t cell, uint8_t value, Clock::time_point cycleEnd);
+    void SetWriteProtect(bool high) { writeProtect_ = high; }
     bool Busy() const;
     void Idle() { *busyUntil_ = 0; }
 
@@ -31,6 +34,7 @@ public:
 private:
     uint8_t* cells_ = nullptr;
     int64_t* busyUntil_ = nullptr;  // steady clock in ns: the same clock in every process
+    bool writeProtect_ = false;  // the WP pin, as the board ties it
 };
 
 }  // namespace qz573sim

@@ -3,7 +3,7 @@
 void HandFocusOn(HWND dialog, int leavingId, int nextId)
 {
     if (GetFocus() == GetDlgItem(dialog, leavingId))
-        SendMessageA(dialog, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(dialog, nextId), TRUE);
+        SendMessageW(dialog, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(dialog, nextId), TRUE);
 }
 
 static HHOOK g_keyRouter;
@@ -38,7 +38,7 @@ static LRESULT CALLBACK FilterDialogMessage(int code, WPARAM wParam, LPARAM lPar
             MSG outer = g_routedKey;
             g_routingKey = true;
             g_routedKey = *msg;
-            BOOL handled = IsDialogMessageA(dialog, msg);
+            BOOL handled = IsDialogMessageW(dialog, msg);
             g_routingKey = wasRouting;
             g_routedKey = outer;
             if (handled)
@@ -51,7 +51,7 @@ static LRESULT CALLBACK FilterDialogMessage(int code, WPARAM wParam, LPARAM lPar
 void RouteDialogKeys(void)
 {
     if (!g_keyRouter)
-        g_keyRouter = SetWindowsHookExA(WH_MSGFILTER, FilterDialogMessage, NULL, GetCurrentThreadId());
+        g_keyRouter = SetWindowsHookExW(WH_MSGFILTER, FilterDialogMessage, NULL, GetCurrentThreadId());
 }
 
 void StopRoutingDialogKeys(void)

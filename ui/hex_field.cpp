@@ -1,13 +1,15 @@
 #include "ui/hex_field.h"
 
+#include "ui/window_text.h"
+
 void InitHexField(HWND dialog, int fieldId, int maxLength)
 {
     HWND field = GetDlgItem(dialog, fieldId);
-    SendMessageA(field, EM_LIMITTEXT, (WPARAM)maxLength, 0);
+    SendMessageW(field, EM_LIMITTEXT, (WPARAM)maxLength, 0);
     // Each field keeps its own previous procedure in its user-data slot, so
     // any number of fields in any number of dialogs share the one filter.
-    LONG_PTR previous = SetWindowLongPtrA(field, GWLP_WNDPROC, (LONG_PTR)HexEditProc);
-    SetWindowLongPtrA(field, GWLP_USERDATA, previous);
+    LONG_PTR previous = SetWindowLongPtrW(field, GWLP_WNDPROC, (LONG_PTR)HexEditProc);
+    SetWindowLongPtrW(field, GWLP_USERDATA, previous);
 }
 
 static bool IsHexKey(WPARAM character)
@@ -18,12 +20,13 @@ static bool IsHexKey(WPARAM character)
 
 LRESULT CALLBACK HexEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WNDPROC previous = (WNDPROC)GetWindowLongPtrA(window, GWLP_USERDATA);
-    // Only typed characters are filtered; the context menu's Paste is not,
-    // so a field can still come to hold other text (the conversion copes).
+    WNDPROC previous = (WNDPROC)GetWindowLongPtrW(window, GWLP_USERDATA);
+    // Only typed characters are filtered (as UTF-16 units: the field is a
+    // Unicode window); the context menu's Paste is not, so a field can
+    // still come to hold other text (the conversion copes).
     if (message == WM_CHAR && !IsHexKey(wParam))
         return 0;
-    return CallWindowProcA(previous, window, message, wParam, lParam);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 UCHAR HexDigitValue(UCHAR character)
@@ -58,6 +61,6 @@ ULONG HexTextToValue(const char *text, int length, HexMode mode)
 HexFieldText ReadHexField(HWND dialog, int fieldId, int size)
 {
     HexFieldText field = {};
-    field.length = (int)GetDlgItemTextA(dialog, fieldId, field.text, size);
+    field.length = GetDlgItemText936(dialog, fieldId, field.text, size);
     return field;
 }

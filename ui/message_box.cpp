@@ -1,15 +1,20 @@
 #include "ui/message_box.h"
 
+#include "device/text_936.h"
 #include "ui/wait_cursor.h"
+
+static void ShowBox(HWND owner, const char *text, const char *caption, UINT icon)
+{
+    EndWaitCursor();
+    MessageBoxW(owner, WideFrom936(text).c_str(), WideFrom936(caption).c_str(), MB_OK | icon);
+}
 
 void ShowPlainBox(HWND owner, const char *text, const char *caption)
 {
-    EndWaitCursor();
-    MessageBoxA(owner, text, caption, MB_OK);
+    ShowBox(owner, text, caption, 0);
 }
 
 void ShowErrorBox(HWND owner, const char *text, const char *caption)
 {
-    EndWaitCursor();
-    MessageBoxA(owner, text, caption, MB_OK | MB_ICONERROR);
+    ShowBox(owner, text, caption, MB_ICONERROR);
 }

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "ui/message_box.h"
+#include "ui/window_text.h"
 
 void ShowWriteOutcome(HWND dialog, BOOL written)
 {
@@ -20,5 +21,5 @@ void ShowReadOutcome(HWND dialog, BOOL read, int fieldId, UCHAR value)
     }
     char shown[3];
     snprintf(shown, sizeof shown, "%02X", value);
-    SetDlgItemTextA(dialog, fieldId, shown);
+    SetDlgItemText936(dialog, fieldId, shown);
 }

@@ -59,18 +59,65 @@ bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count)
     return true;
 }
 
-bool WriteEepromCells(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
-                      ProgressRoutine progress)
+// The identity window's burn: a fixed pause after each byte, long enough
+// for any 24C02's write cycle.
+static bool WriteCellAndPause(ULONG cell, UCHAR value)
+{
+    if (!QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)cell, value))
+        return false;
+    PauseFor(EEPROM_WRITE_DELAY_MS);
+    return true;
+}
+
+static bool WriteCellsWith(bool (*writeCell)(ULONG cell, UCHAR value), ULONG first,
+                           const UCHAR *cells, ULONG count, ULONG *failedCell,
+                           ProgressRoutine progress)
 {
     for (ULONG i = 0; i < count; ++i) {
-        if (!QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)(first + i), cells[i])) {
+        if (!writeCell(first + i, cells[i])) {
             *failedCell = first + i;
             return false;
         }
-        // The part acknowledges nothing during its write cycle.
-        PauseFor(EEPROM_WRITE_DELAY_MS);
         if (progress)
             progress(i + 1, count);
     }
     return true;
+}
+
+bool WriteEepromCells(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
+                      ProgressRoutine progress)
+{
+    return WriteCellsWith(WriteCellAndPause, first, cells, count, failedCell, progress);
+}
+
+// Polls of a busy part are this far apart, about one addressing that is
+// not acknowledged on a 100 kHz bus: a library that refuses at once is not
+// asked thousands of times per write cycle.
+#define EEPROM_POLL_SPACING_US 100
+
+bool WriteEepromCellAndWait(ULONG cell, UCHAR value)
+{
+    if (!QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)cell, value))
+        return false;
+    const Deadline limit = DeadlineAfter(EEPROM_WRITE_DELAY_MS);
+    for (;;) {
+        // A read of the cell is refused until the write cycle is over. The
+        // limit is looked at after the read, so a poll that came late (the
+        // process not scheduled) still counts when the part answers.
+        const Deadline nextPoll = DeadlineAfterUs(EEPROM_POLL_SPACING_US);
+        UCHAR readBack = 0;
+        if (QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)cell, &readBack))
+            return true;
+        if (DeadlinePassed(limit))
+            return false;
+        // Far shorter than any sleep: the processor is only offered to others.
+        while (!DeadlinePassed(nextPoll))
+            Sleep(0);
+    }
+}
+
+bool WriteEepromCellsPolled(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
+                            ProgressRoutine progress)
+{
+    return WriteCellsWith(WriteEepromCellAndWait, first, cells, count, failedCell, progress);
 }

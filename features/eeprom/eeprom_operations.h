@@ -20,7 +20,8 @@
 typedef UCHAR IdentityImage[IDENTITY_IMAGE_SIZE];
 
 // After each byte written the part is busy with its write cycle and
-// acknowledges nothing; a writer waits this long per byte.
+// acknowledges nothing. The identity window's burn pauses this long per
+// byte; a write that polls the part takes this as its limit.
 #define EEPROM_WRITE_DELAY_MS 20
 
 // The five identifiers of the chip's bus identity.
@@ -44,6 +45,17 @@ bool ReadEepromCells(ULONG first, UCHAR *cells, ULONG count);
 // bytes, nothing is undone, no pause follows); `*failedCell` names it.
 bool WriteEepromCells(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
                       ProgressRoutine progress);
+
+// One cell written, then its write cycle waited for by polling the part (a
+// read of the cell, refused until the cycle is over) rather than by a fixed
+// pause: it returns as soon as the part answers again. False when the write
+// is refused or the part has not answered within EEPROM_WRITE_DELAY_MS.
+bool WriteEepromCellAndWait(ULONG cell, UCHAR value);
+// `count` cells written one by one through WriteEepromCellAndWait. False at
+// the first that fails (the cells before it hold the new bytes, nothing is
+// undone); `*failedCell` names it.
+bool WriteEepromCellsPolled(ULONG first, const UCHAR *cells, ULONG count, ULONG *failedCell,
+                            ProgressRoutine progress);
 
 // What both programs say of the identity image and the cells written.
 #define TEXT_EEPROM_READ_FAILED "读EEPROM失败,可能EEPROM损坏或没有连接"

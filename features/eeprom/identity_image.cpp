@@ -9,6 +9,7 @@
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
 #include "ui/wait_cursor.h"
+#include "ui/window_text.h"
 
 // Four characters and the terminating zero; two for RID.
 #define ID_WORD_BUFFER 5
@@ -18,7 +19,7 @@ static void ShowIdentityField(int fieldId, const char *format, unsigned value)
 {
     char text[8];
     snprintf(text, sizeof text, format, value);
-    SetDlgItemTextA(g_hIdentityDlg, fieldId, text);
+    SetDlgItemText936(g_hIdentityDlg, fieldId, text);
 }
 
 void ReadIdentityImage(void)

@@ -2,7 +2,7 @@
 
 #include "features/flash/flash.h"
 
-typedef BOOL(WINAPI *FileDialogFunction)(LPOPENFILENAMEA);
+typedef BOOL(WINAPI *FileDialogFunction)(LPOPENFILENAMEW);
 
 // The library stays loaded for the rest of the process once it is.
 static HMODULE s_commonDialogs;
@@ -11,7 +11,7 @@ static HMODULE s_commonDialogs;
 static FileDialogFunction FileDialogNamed(const char *name)
 {
     if (!s_commonDialogs)
-        s_commonDialogs = LoadLibraryA("COMDLG32.DLL");
+        s_commonDialogs = LoadLibraryW(L"COMDLG32.DLL");
     FARPROC function = s_commonDialogs ? GetProcAddress(s_commonDialogs, name) : NULL;
     if (!function) {
         ShowFlashError("无法加载COMDLG32.DLL");
@@ -20,14 +20,14 @@ static FileDialogFunction FileDialogNamed(const char *name)
     return reinterpret_cast<FileDialogFunction>(reinterpret_cast<void *>(function));
 }
 
-bool RunOpenFileDialog(OPENFILENAMEA *dialog)
+bool RunOpenFileDialog(OPENFILENAMEW *dialog)
 {
-    FileDialogFunction open = FileDialogNamed("GetOpenFileNameA");
+    FileDialogFunction open = FileDialogNamed("GetOpenFileNameW");
     return open && open(dialog);
 }
 
-bool RunSaveFileDialog(OPENFILENAMEA *dialog)
+bool RunSaveFileDialog(OPENFILENAMEW *dialog)
 {
-    FileDialogFunction save = FileDialogNamed("GetSaveFileNameA");
+    FileDialogFunction save = FileDialogNamed("GetSaveFileNameW");
     return save && save(dialog);
 }

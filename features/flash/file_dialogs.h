@@ -8,9 +8,9 @@
 
 #include <commdlg.h>
 
-// GetOpenFileNameA and GetSaveFileNameA: false when the dialog is cancelled
+// GetOpenFileNameW and GetSaveFileNameW: false when the dialog is cancelled
 // or fails, and (after the flash window's box) when COMDLG32 cannot be loaded.
-bool RunOpenFileDialog(OPENFILENAMEA *dialog);
-bool RunSaveFileDialog(OPENFILENAMEA *dialog);
+bool RunOpenFileDialog(OPENFILENAMEW *dialog);
+bool RunSaveFileDialog(OPENFILENAMEW *dialog);
 
 #endif

@@ -7,9 +7,10 @@
 #include "features/flash/flash_operations.h"
 #include "features/flash/image_file.h"
 
-// The path last chosen with "打开文件", kept for the life of the process.
+// The path last chosen with "打开文件", kept for the life of the process:
+// at most 255 in code page 936 bytes, counted as Length936 counts.
 #define FLASH_PATH_SIZE 256
-extern char g_flashFilePath[FLASH_PATH_SIZE];
+extern WCHAR g_flashFilePath[FLASH_PATH_SIZE];
 
 // IDC_SPI_SET: reads the radio buttons, then passes the open-chip guard itself.
 void DoSpiSet(HWND dialog);

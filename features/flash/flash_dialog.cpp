@@ -7,7 +7,7 @@
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
 
-char g_flashFilePath[FLASH_PATH_SIZE];
+WCHAR g_flashFilePath[FLASH_PATH_SIZE];
 
 void ShowFlashBox(const char *text) { ShowPlainBox(g_hSpiTestDlg, text, CAPTION_INFO); }
 

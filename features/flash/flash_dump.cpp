@@ -3,25 +3,27 @@
 #include "features/flash/flash.h"
 
 #include "device/chip_connection.h"
+#include "device/text_936.h"
 #include "features/flash/file_dialogs.h"
 #include "ui/wait_cursor.h"
 
-static const char kSaveFilter[] = "Images(*.TXT)\0*.TXT; *.DIB\0All Files(*.*)\0*.*\0";
+static const WCHAR kSaveFilter[] = L"Images(*.TXT)\0*.TXT; *.DIB\0All Files(*.*)\0*.*\0";
 
 // The save dialog; false when cancelled or failed.
-static bool ChooseTarget(char *target, DWORD size)
+static bool ChooseTarget(WCHAR *target, DWORD size)
 {
-    char directory[256];
-    DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
+    WCHAR directory[256];
+    DWORD length = GetCurrentDirectoryW(ARRAYSIZE(directory), directory);
+    std::wstring title = WideFrom936("保存文件");
 
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
     dialog.lpstrFilter = kSaveFilter;
     dialog.lpstrFile = target;
     dialog.nMaxFile = size;
     // A folder too long for the buffer: the dialog starts where it likes.
-    dialog.lpstrInitialDir = length > 0 && length < sizeof directory ? directory : NULL;
-    dialog.lpstrTitle = "保存文件";
+    dialog.lpstrInitialDir = length > 0 && length < ARRAYSIZE(directory) ? directory : NULL;
+    dialog.lpstrTitle = title.c_str();
     // A dump usually names a new file; replacing one is asked first.
     dialog.Flags = OFN_EXPLORER | OFN_SHOWHELP | OFN_READONLY | OFN_OVERWRITEPROMPT;
     return RunSaveFileDialog(&dialog);
@@ -32,8 +34,8 @@ void FlashReadToFile(void)
     ChipConnection connection = CurrentConnection();
     // Room for more than a path holds, so that a longer choice comes back
     // whole and is refused, never cut to another file's name.
-    char target[2 * MAX_PATH] = "";
-    if (!ChooseTarget(target, sizeof target))
+    WCHAR target[2 * MAX_PATH] = L"";
+    if (!ChooseTarget(target, ARRAYSIZE(target)))
         return;
     if (!SameConnection(connection))
         return;  // the chip closed while the dialog was up: no dump, no box

@@ -81,7 +81,7 @@ FlashProgramOutcome ProgramFlash(const UCHAR *image, DWORD size, DWORD *differen
     return FLASH_PROGRAMMED;
 }
 
-FlashDumpOutcome DumpFlashToFile(const char *target, ProgressRoutine progress)
+FlashDumpOutcome DumpFlashToFile(const WCHAR *target, ProgressRoutine progress)
 {
     ImageSaveOutcome refusal;
     if (!ImageTargetUsable(target, &refusal))

@@ -61,7 +61,7 @@ enum FlashDumpOutcome { FLASH_DUMPED, FLASH_DUMP_PATH_TOO_LONG, FLASH_DUMP_READ_
 // The whole flash into `target`, replaced only by a complete image: a path
 // too long or one naming a folder is refused before anything is read, and
 // any failure leaves the target as it was.
-FlashDumpOutcome DumpFlashToFile(const char *target, ProgressRoutine progress);
+FlashDumpOutcome DumpFlashToFile(const WCHAR *target, ProgressRoutine progress);
 
 // What both programs say of each outcome, the first one's being done. The
 // texts are formats: FLASH_DIFFERENT's and FLASH_VERIFY_FAILED's take the

@@ -4,28 +4,28 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include "app/window_state.h"
+#include "device/text_936.h"
 #include "ui/resource_ids.h"
 #include "ui/wait_cursor.h"
 
-// Room for a path of MAX_PATH - 1 bytes, and for enough more of a longer
-// text that no cut between the two bytes of a character can hide it.
-#define PATH_FIELD_SIZE (MAX_PATH + 2)
-
-// The path field's text, or the chosen path when the field is empty.
-// False (after its box) when there is nothing usable.
-static bool TakePath(char *path)
+// The path field's text, or the chosen path when the field is empty. The
+// text is read whole and a path of MAX_PATH or more (counted as Length936
+// counts) refused, never cut. False (after its box) when there is nothing
+// usable.
+static bool TakePath(std::wstring *path)
 {
-    int length = GetDlgItemTextA(g_hSpiTestDlg, IDC_FLASH_PATH, path, PATH_FIELD_SIZE);
-    if (length >= MAX_PATH) {
+    HWND field = GetDlgItem(g_hSpiTestDlg, IDC_FLASH_PATH);
+    path->assign(GetWindowTextLengthW(field) + 1, L'\0');
+    path->resize(GetWindowTextW(field, &(*path)[0], (int)path->size()));
+    if (Length936(path->c_str()) >= MAX_PATH) {
         ShowFlashError(TEXT_PATH_TOO_LONG);
         return false;
     }
-    if (length == 0)  // the stored path always fits: it is shorter than the field's buffer
-        memcpy(path, g_flashFilePath, sizeof g_flashFilePath);
-    if (path[0] == '\0') {
+    if (path->empty())  // the stored path always fits: it is shorter than MAX_PATH
+        *path = g_flashFilePath;
+    if (path->empty()) {
         ShowFlashError("请打开文件");
         return false;
     }
@@ -33,7 +33,7 @@ static bool TakePath(char *path)
 }
 
 // The file's bytes in a buffer of its own size (0 allowed); null after a box.
-static UCHAR *LoadFlashImage(const char *path, DWORD *size)
+static UCHAR *LoadFlashImage(const WCHAR *path, DWORD *size)
 {
     UCHAR *image = NULL;
     ImageLoadOutcome outcome = LoadImageFile(path, FLASH_SIZE, &image, size);
@@ -46,11 +46,11 @@ static UCHAR *LoadFlashImage(const char *path, DWORD *size)
 void FlashWriteFromFile(void)
 {
     BeginWaitCursor();
-    char path[PATH_FIELD_SIZE] = "";
-    if (!TakePath(path))
+    std::wstring path;
+    if (!TakePath(&path))
         return;
     DWORD size = 0;
-    UCHAR *image = LoadFlashImage(path, &size);
+    UCHAR *image = LoadFlashImage(path.c_str(), &size);
     if (!image)
         return;
 

@@ -1,5 +1,6 @@
 // Image files of raw bytes: loaded whole under the size rules, and saved so
-// that a file is replaced only by a complete image.
+// that a file is replaced only by a complete image. Paths are UTF-16, so
+// that any name works whatever the system's code page.
 #ifndef PROBE573_FEATURES_FLASH_IMAGE_FILE_H
 #define PROBE573_FEATURES_FLASH_IMAGE_FILE_H
 
@@ -18,7 +19,7 @@ enum ImageLoadOutcome {
 // most `largest` bytes. The caller frees `*image` (set only when loaded).
 // After a failure GetLastError() gives the system's reason, or 0 when the
 // file itself is the reason (too large, shorter than its size).
-ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, DWORD *size);
+ImageLoadOutcome LoadImageFile(const WCHAR *path, DWORD largest, UCHAR **image, DWORD *size);
 
 enum ImageSaveOutcome {
     IMAGE_SAVED,
@@ -36,19 +37,20 @@ const char *ImageSaveText(ImageSaveOutcome outcome);
 #define TEXT_PATH_TOO_LONG "文件路径太长"
 #define TEXT_FILE_WRITE_FAILED "写文件失败"
 
-// True for a path the file functions take whole (shorter than MAX_PATH).
-bool PathFits(const char *path);
+// True for a path the file functions take whole: shorter than MAX_PATH,
+// counted as Length936 counts.
+bool PathFits(const WCHAR *path);
 // Whether SaveImageFile can take `target`, asked before the image is made;
 // else `*refusal` says why: IMAGE_PATH_TOO_LONG for a path that does not
 // fit, IMAGE_SAVE_FAILED for one that names a folder (nothing can be
 // written there; qz573 takes a path as typed, the save dialog never gives
 // one that ends in a separator).
-bool ImageTargetUsable(const char *target, ImageSaveOutcome *refusal);
+bool ImageTargetUsable(const WCHAR *target, ImageSaveOutcome *refusal);
 // Writes `size` bytes to a new file beside `target`, under a name no
 // longer than the target's own, and moves it over the target. Any failure
 // leaves the target as it was and removes the new file; a read-only target
 // is kept. `target` has passed ImageTargetUsable. After a failure (and
 // after ImageTargetUsable's refusal) GetLastError() gives the system's reason.
-ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD size);
+ImageSaveOutcome SaveImageFile(const WCHAR *target, const UCHAR *bytes, DWORD size);
 
 #endif

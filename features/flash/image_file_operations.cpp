@@ -3,9 +3,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-ImageLoadOutcome LoadImageFile(const char *path, DWORD largest, UCHAR **image, DWORD *size)
+#include "device/text_936.h"
+
+ImageLoadOutcome LoadImageFile(const WCHAR *path, DWORD largest, UCHAR **image, DWORD *size)
 {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return IMAGE_OPEN_FAILED;
@@ -63,30 +65,28 @@ const char *ImageSaveText(ImageSaveOutcome outcome)
     return kTexts[outcome];
 }
 
-bool PathFits(const char *path)
+bool PathFits(const WCHAR *path)
 {
-    return strlen(path) < MAX_PATH;
+    return Length936(path) < MAX_PATH;
 }
 
-// The length of the path's folder, its last separator included; a
-// separator's byte may also be the second byte of a double-byte character,
-// so the path is walked character by character.
-static DWORD FolderLength(const char *path)
+// The length of the path's folder, its last separator included.
+static DWORD FolderLength(const WCHAR *path)
 {
     DWORD length = 0;
-    for (const char *at = path; *at; at = CharNextA(at))
+    for (const WCHAR *at = path; *at; ++at)
         if (*at == '\\' || *at == '/' || *at == ':')
             length = (DWORD)(at - path) + 1;
     return length;
 }
 
-bool ImageTargetUsable(const char *target, ImageSaveOutcome *refusal)
+bool ImageTargetUsable(const WCHAR *target, ImageSaveOutcome *refusal)
 {
     if (!PathFits(target)) {
         *refusal = IMAGE_PATH_TOO_LONG;
         return false;
     }
-    if (target[FolderLength(target)] == '\0') {
+    if (target[FolderLength(target)] == L'\0') {
         *refusal = IMAGE_SAVE_FAILED;  // the target names a folder
         SetLastError(ERROR_DIRECTORY);
         return false;
@@ -98,16 +98,17 @@ enum NewFileOutcome { NEW_FILE_MADE, NEW_FILE_NO_NAME, NEW_FILE_FAILED };
 
 // Creates a new, empty file in the target's folder under a name no longer
 // than the target's own ("~" and base-36 digits, or one digit for a
-// one-byte name), so it fits wherever the target fits (ImageTargetUsable
-// has made sure that it fits and names a file). NEW_FILE_NO_NAME
-// when every such name is taken.
-static NewFileOutcome CreateFileBeside(const char *target, char *created, HANDLE *file)
+// one-character name), so it fits wherever the target fits, counted in
+// characters or in code page 936 bytes (ImageTargetUsable has made sure
+// that the target fits and names a file). NEW_FILE_NO_NAME when every
+// such name is taken.
+static NewFileOutcome CreateFileBeside(const WCHAR *target, WCHAR *created, HANDLE *file)
 {
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    const DWORD base = sizeof kDigits - 1;
+    static const WCHAR kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
+    const DWORD base = ARRAYSIZE(kDigits) - 1;
     DWORD folderLength = FolderLength(target);
-    const char *name = target + folderLength;
-    DWORD length = (DWORD)strlen(name);
+    const WCHAR *name = target + folderLength;
+    DWORD length = (DWORD)lstrlenW(name);
     if (length > 8)
         length = 8;
     DWORD digits = length > 1 ? length - 1 : 1;
@@ -115,22 +116,22 @@ static NewFileOutcome CreateFileBeside(const char *target, char *created, HANDLE
     for (DWORD i = 0; i < digits && names < base * base * base; ++i)
         names *= base;
 
-    memcpy(created, target, folderLength);
-    char *candidate = created + folderLength;
+    memcpy(created, target, folderLength * sizeof *target);
+    WCHAR *candidate = created + folderLength;
     for (DWORD number = 0; number < names; ++number) {
-        char *digit = candidate;
+        WCHAR *digit = candidate;
         if (length > 1)
-            *digit++ = '~';
+            *digit++ = L'~';
         for (DWORD i = digits, rest = number; i-- > 0; rest /= base)
             digit[i] = kDigits[rest % base];
-        digit[digits] = '\0';
-        if (lstrcmpiA(candidate, name) == 0)
+        digit[digits] = L'\0';
+        if (lstrcmpiW(candidate, name) == 0)
             continue;
-        *file = CreateFileA(created, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        *file = CreateFileW(created, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
         if (*file != INVALID_HANDLE_VALUE)
             return NEW_FILE_MADE;
         DWORD error = GetLastError();
-        DWORD taken = GetFileAttributesA(created);  // a folder of that name refuses with access denied
+        DWORD taken = GetFileAttributesW(created);  // a folder of that name refuses with access denied
         bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
                       (taken != INVALID_FILE_ATTRIBUTES && (taken & FILE_ATTRIBUTE_DIRECTORY));
         if (!exists)
@@ -149,15 +150,15 @@ static bool WriteAndClose(HANDLE file, const UCHAR *bytes, DWORD size)
     return ok != FALSE;
 }
 
-ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD size)
+ImageSaveOutcome SaveImageFile(const WCHAR *target, const UCHAR *bytes, DWORD size)
 {
     // A read-only target stays as it is: not every platform's move refuses it.
-    DWORD attributes = GetFileAttributesA(target);
+    DWORD attributes = GetFileAttributesW(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return IMAGE_SAVE_FAILED;
     }
-    char created[MAX_PATH];
+    WCHAR created[MAX_PATH];
     HANDLE file = INVALID_HANDLE_VALUE;
     switch (CreateFileBeside(target, created, &file)) {
     case NEW_FILE_NO_NAME:
@@ -168,10 +169,10 @@ ImageSaveOutcome SaveImageFile(const char *target, const UCHAR *bytes, DWORD siz
         break;
     }
     if (WriteAndClose(file, bytes, size) &&
-        MoveFileExA(created, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        MoveFileExW(created, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return IMAGE_SAVED;
     DWORD error = GetLastError();
-    DeleteFileA(created);
+    DeleteFileW(created);
     SetLastError(error);
     return IMAGE_SAVE_FAILED;
 }

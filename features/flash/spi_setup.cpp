@@ -44,5 +44,5 @@ void DoSpiTest(HWND dialog)
     }
     EndWaitCursor();
     // No owner: the main window stays usable while the flash dialog is up.
-    DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_SPI_TEST), NULL, SpiTestDlgProc, 0);
+    DialogBoxParamW(g_hInstance, MAKEINTRESOURCEW(IDD_SPI_TEST), NULL, SpiTestDlgProc, 0);
 }

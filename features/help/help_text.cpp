@@ -4,6 +4,7 @@
 #include "app/window_state.h"
 #include "features/help/help.h"
 #include "ui/resource_ids.h"
+#include "ui/window_text.h"
 
 static const char HELP_TEXT[] =
     "1-支持多个设备 \r\n"
@@ -32,5 +33,5 @@ static const char HELP_TEXT[] =
 
 void ShowHelpText(void)
 {
-    SetDlgItemTextA(g_hHelpDlg, IDC_HELP_TEXT, HELP_TEXT);
+    SetDlgItemText936(g_hHelpDlg, IDC_HELP_TEXT, HELP_TEXT);
 }

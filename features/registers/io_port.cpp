@@ -10,6 +10,7 @@
 #include "ui/message_box.h"
 #include "ui/panel_messages.h"
 #include "ui/resource_ids.h"
+#include "ui/window_text.h"
 
 enum IoWidth { IO_NO_WIDTH, IO_BYTE, IO_WORD, IO_DWORD };
 enum IoDirection { IO_NO_DIRECTION, IO_READ, IO_WRITE };
@@ -142,7 +143,7 @@ static void ReadPort(HWND dialog, IoWidth width, IoAddressing addressing, ULONG 
         ShowErrorBox(dialog, failure, CAPTION_NOTE);
         return;
     }
-    SetDlgItemTextA(dialog, IDC_IO_DATA, shown);
+    SetDlgItemText936(dialog, IDC_IO_DATA, shown);
 }
 
 static void WritePort(HWND dialog, IoWidth width, ULONG port, ULONG data)

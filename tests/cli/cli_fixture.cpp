@@ -15,7 +15,7 @@ ConsoleRun RunOnBoard(const std::string &line, const std::string &more)
     std::string expanded = line;
     for (size_t at; (at = expanded.find("{dir}")) != std::string::npos;)
         expanded.replace(at, 5, TestDir());
-    return RunConsole(Words(AnsiFromUtf8(expanded)));
+    return RunConsole(Words(expanded));
 }
 
 std::vector<std::string> CommandCalls(int chip)

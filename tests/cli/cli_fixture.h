@@ -15,7 +15,7 @@ namespace probe_test {
 
 // The board file (chips 0 and 3, state_dir the test's folder, `more` after
 // [board]'s keys), then the command line `line` ("{dir}" stands for the
-// test's folder; UTF-8, passed in code page 936).
+// test's folder; UTF-8).
 ConsoleRun RunOnBoard(const std::string &line, const std::string &more = "");
 
 // The calls the command made past the open sequence and before the close;

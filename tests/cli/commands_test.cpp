@@ -38,20 +38,62 @@ std::string Hex(unsigned long value)
     return text;
 }
 
+std::string I2cWrite(size_t cell, unsigned char value)
+{
+    return "QZ573mWriteI2C(0x0, 0x50, " + Hex(cell) + ", " + Hex(value) + ") = 0x1";
+}
+
+std::string I2cRead(size_t cell, unsigned char value)
+{
+    return "QZ573mReadI2C(0x0, 0x50, " + Hex(cell) + ", out=" + Hex(value) + ") = 0x1";
+}
+
+// A cell written and its write cycle waited for until a read of the cell
+// is answered.
+void WrittenAndWaitedFor(Calls &calls, size_t cell, unsigned char value)
+{
+    calls.push_back(I2cWrite(cell, value));
+    calls.push_back(I2cRead(cell, value));
+}
+
 // The EEPROM cells from 0 on burned: cell 0 loses the image's mark first
 // and gets its own byte last; then all are read back.
 Calls WrittenAndReadBack(const std::string &cells)
 {
-    auto write = [](size_t cell, unsigned char value) {
-        return "QZ573mWriteI2C(0x0, 0x50, " + Hex(cell) + ", " + Hex(value) + ") = 0x1";
-    };
-    Calls calls = {write(0, 0xff)};
+    Calls calls;
+    WrittenAndWaitedFor(calls, 0, 0xff);
     for (size_t i = 1; i < cells.size(); ++i)
-        calls.push_back(write(i, (unsigned char)cells[i]));
-    calls.push_back(write(0, (unsigned char)cells[0]));
+        WrittenAndWaitedFor(calls, i, (unsigned char)cells[i]);
+    WrittenAndWaitedFor(calls, 0, (unsigned char)cells[0]);
     for (size_t i = 0; i < cells.size(); ++i)
-        calls.push_back("QZ573mReadI2C(0x0, 0x50, " + Hex(i) + ", out=" + Hex((unsigned char)cells[i]) + ") = 0x1");
+        calls.push_back(I2cRead(i, (unsigned char)cells[i]));
     return calls;
+}
+
+bool IsRefusedRead(const std::string &call, const std::string &cellCall)
+{
+    return call.rfind(cellCall, 0) == 0 && call.find(", out=-) = 0x0") != std::string::npos;
+}
+
+// The calls without the reads the part refused during a write cycle: those
+// of the cell last written, until one is answered. How many there are is
+// the board's time.
+Calls WithoutRefusedPolls(const Calls &calls, size_t *refused = nullptr)
+{
+    Calls kept;
+    std::string polled;  // "QZ573mReadI2C(0x0, 0x50, CELL," after a write of CELL
+    for (const std::string &call : calls) {
+        if (!polled.empty() && IsRefusedRead(call, polled)) {
+            if (refused)
+                ++*refused;
+            continue;
+        }
+        polled.clear();
+        if (call.rfind("QZ573mWriteI2C(", 0) == 0)
+            polled = "QZ573mReadI2C(" + call.substr(15, call.rfind(", ", call.find(')')) - 15) + ",";
+        kept.push_back(call);
+    }
+    return kept;
 }
 
 // The identity image of 1A2B 3C4D 05 6E7F 9A8B.
@@ -120,13 +162,13 @@ const CommandCase kCases[] = {
     {"OptionsBetweenTheArguments", "io -d 3 write -w 2 12 -- 0x1234", 0, "", u8"写数据成功!\n",
      [] { return Calls{"QZ573mWriteIoWord(0x3, 0xd312, 0x1234) = 0x1"}; }, [] {}, [] {}, "", 3},
     {"QuietSaysNothingButErrors", "-q eeprom write 7 5a", 0, "", "",
-     [] { return Calls{"QZ573mWriteI2C(0x0, 0x50, 0x7, 0x5a) = 0x1"}; }},
+     [] { return Calls{I2cWrite(7, 0x5a), I2cRead(7, 0x5a)}; }},
     {"QuietPrintsNoResult", "eeprom read 7 -q", 0, "", "", nullptr},
     {"EepromRead", "eeprom read 7", 0, "CC\n", "",
      [] { return Calls{"QZ573mReadI2C(0x0, 0x50, 0x7, out=0xcc) = 0x1"}; },
      [] { WriteEeprom(0, "\xCC", 7); }},
     {"EepromWrite", "eeprom write 07 5a", 0, "", u8"写数据成功!\n",
-     [] { return Calls{"QZ573mWriteI2C(0x0, 0x50, 0x7, 0x5a) = 0x1"}; }, [] {},
+     [] { return Calls{I2cWrite(7, 0x5a), I2cRead(7, 0x5a)}; }, [] {},
      [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(6, 3)), "ff 5a ff"); }},
     {"EepromDumpAsATable", "eeprom dump", 0,
      "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F\n"
@@ -157,7 +199,12 @@ const CommandCase kCases[] = {
     {"EepromLoadWritesAllCellsAndVerifies", "eeprom load {dir}\\cells.bin", 0, "", u8"写EEPROM完成\n",
      [] { return WrittenAndReadBack(FlashPattern(256)); },
      [] { WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256)); },
-     [] { EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256))); }},
+     [] {
+         EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256)));
+         size_t refused = 0;
+         WithoutRefusedPolls(CommandCalls(), &refused);
+         EXPECT_GT(refused, 0u) << "the write cycles are waited for by asking the part, not by a pause";
+     }},
     {"IdentityWriteBurnsTheImageAndVerifies", "identity write 1a2b 3C4D 5 0x6e7f 9a8b", 0, "",
      u8"写EEPROM完成\n", [] { return WrittenAndReadBack(BytesFromHex(kImage)); },
      [] { WriteEeprom(0, std::string(256, '\xCC')); },
@@ -196,12 +243,12 @@ const CommandCase kCases[] = {
     {"FlashReadToAChineseName", u8"flash read {dir}\\镜像文件夹\\读出的淺映像.bin", 0, "", u8"读FLASH成功\n", nullptr,
      [] {
          WriteFlash(FlashPattern());
-         CreateDirectoryA(AnsiFromUtf8(TestDir() + u8"\\镜像文件夹").c_str(), nullptr);
+         MakeDirs(TestDir() + u8"\\镜像文件夹");
      },
      [] {
-         std::string folder = AnsiFromUtf8(TestDir() + u8"\\镜像文件夹");
-         EXPECT_TRUE(SameBytes(ReadFileBytes(folder + AnsiFromUtf8(u8"\\读出的淺映像.bin")), FlashPattern()));
-         EXPECT_EQ(NamesIn(folder), std::vector<std::string>{AnsiFromUtf8(u8"读出的淺映像.bin")});
+         std::string folder = TestDir() + u8"\\镜像文件夹";
+         EXPECT_TRUE(SameBytes(ReadFileBytes(folder + u8"\\读出的淺映像.bin"), FlashPattern()));
+         EXPECT_EQ(NamesIn(folder), std::vector<std::string>{u8"读出的淺映像.bin"});
      }},
     {"FlashWriteEraseFirstThenProgramsAndVerifies", "flash write {dir}\\image.bin --erase", 0, "",
      u8"擦除FLASH成功\n写FLASH完成\n",
@@ -270,7 +317,7 @@ TEST_P(Command, Works)
         EXPECT_EQ(WithoutCr(run.out), ExpectedOut(c.out));
     }
     EXPECT_EQ(WithoutCr(run.err), c.err);
-    Calls calls = CommandCalls(c.chip);
+    Calls calls = WithoutRefusedPolls(CommandCalls(c.chip));
     if (c.calls) {
         EXPECT_EQ(calls, c.calls());
     }
@@ -281,5 +328,26 @@ INSTANTIATE_TEST_SUITE_P(Lines, Command, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CommandCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// A file named in Korean, which code page 936 cannot write, is dumped and
+// verified under its own name; the messages reach the pipe in code page 936,
+// or in UTF-8 after --utf8 (which may stand after the command's words), the
+// same bytes on every system.
+TEST(CommandOutput, AKoreanFileNameWorksAndTheMessagesAreCodePage936OrUtf8)
+{
+    UseBoard(EepromBoard());
+    WriteFlash(FlashPattern());
+    const std::string file = u8"{dir}\\읽은덤프.bin";
+    ConsoleRun run = RunOnBoard(u8"--utf8 flash read " + file);
+    EXPECT_EQ(run.exitCode, 0) << run.rawErr;
+    EXPECT_EQ(run.rawErr, u8"读FLASH成功\r\n");
+    EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + u8"\\읽은덤프.bin"), FlashPattern()));
+
+    run = RunOnBoard(u8"flash verify " + file);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.rawErr, GbkFromUtf8(u8"校验FLASH成功\r\n"));
+    run = RunOnBoard(u8"flash verify " + file + " --utf8");
+    EXPECT_EQ(run.rawErr, u8"校验FLASH成功\r\n");
+}
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 struct ArgumentCase {
     const char *name;
-    const char *argument;  // UTF-8, passed in the ANSI code page
+    const char *argument;  // UTF-8, passed as UTF-16
 };
 
 void PrintTo(const ArgumentCase &c, std::ostream *os) { *os << c.name; }
@@ -29,6 +29,7 @@ const ArgumentCase kArguments[] = {
     // 圽's second byte in code page 936 is 0x5C, a backslash's.
     {"ChineseWithTrailByte5CAtTheEnd", u8"目录圽"},
     {"ChineseFolder", u8"C:\\映像\\"},
+    {"Korean", u8"덤프 이미지.bin"},
 };
 
 class ConsoleArgument : public testing::TestWithParam<ArgumentCase> {};
@@ -37,9 +38,9 @@ TEST_P(ConsoleArgument, ReachesTheProgramUnchanged)
 {
     const std::string argument = GetParam().argument;
     // Between two others, so that a quote that runs on shows as well.
-    ConsoleRun run = RunConsole({"before", AnsiFromUtf8(argument), "after"}, BinDir() + "\\print_argv.exe");
-    EXPECT_EQ(run.exitCode, 3) << run.out;
-    EXPECT_EQ(WithoutCr(run.out), "[before]\n[" + argument + "]\n[after]\n");
+    ConsoleRun run = RunConsole({"before", argument, "after"}, BinDir() + "\\print_argv.exe");
+    EXPECT_EQ(run.exitCode, 3) << run.rawErr;
+    EXPECT_EQ(WithoutCr(run.rawErr), "[before]\n[" + argument + "]\n[after]\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ConsoleArgument, testing::ValuesIn(kArguments),

@@ -27,6 +27,7 @@ struct FaultCase {
     std::function<void()> after = [] {};
     const char *chip0 = "";          // lines of chip 0's section of the board file
     const char *held = nullptr;      // a file another program holds open, unshared
+    const char *boardKeys = "";      // more keys of [board]
 };
 
 void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
@@ -113,10 +114,14 @@ const FaultCase kCases[] = {
      [] {
          EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 7)), "ff 00 00 00 2b cc cc");
          EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 6u);
-         EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty());
+         EXPECT_TRUE(TraceCalls("QZ573mReadI2C(0x0, 0x50, 0x5,").empty())
+             << "the failed write is not waited for, and nothing is read back";
      }},
-    {"IdentityWriteReadBack", "QZ573mReadI2C = 3", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
-     u8"读EEPROM失败,地址02,可能EEPROM损坏或没有连接\n"},
+    // Without a write cycle each cell's wait is one answered read: the
+    // burn's 33 writes make 33, and the 36th is the read-back of cell 2.
+    {"IdentityWriteReadBack", "QZ573mReadI2C = 36", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
+     u8"读EEPROM失败,地址02,可能EEPROM损坏或没有连接\n", 1, [] {},
+     [] { EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 36u); }, "", nullptr, "eeprom_write_ms = 0\n"},
     {"EepromDumpLeavesNoFile", "QZ573mReadI2C = 256", "eeprom dump {dir}\\eeprom.bin", "", kEepromReadFailed, 1,
      [] {}, [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({})); }},
     {"EepromLoadWrite", "QZ573mWriteI2C = 100", "eeprom load {dir}\\image.bin", "",
@@ -199,7 +204,7 @@ TEST_P(Fault, IsSaidWithTheMainWindowsTextAndExitCode1)
     const FaultCase &c = GetParam();
     UseBoard(EepromBoard());
     c.before();
-    std::string more = std::string("[faults]\n") + c.faults + "\n[chip0]\n" + c.chip0;
+    std::string more = std::string(c.boardKeys) + "[faults]\n" + c.faults + "\n[chip0]\n" + c.chip0;
     HANDLE held = INVALID_HANDLE_VALUE;
     if (c.held)
         held = CreateFileA((TestDir() + "\\" + c.held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,

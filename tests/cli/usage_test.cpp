@@ -263,6 +263,17 @@ TEST(UsageText, ReachesAPipeInCodePage936)
     EXPECT_EQ(run.rawErr.substr(0, 10), "\xCE\xB4\xD6\xAA\xB5\xC4\xC3\xFC\xC1\xEE") << "未知的命令 in GBK";
 }
 
+// After --utf8 it reaches it in UTF-8, as the help does.
+TEST(UsageText, ReachesAPipeInUtf8AfterUtf8)
+{
+    ConsoleRun run = RunConsole({"--utf8", "frobnicate"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.rawErr.rfind(u8"未知的命令: frobnicate。", 0), 0u) << run.rawErr;
+    run = RunConsole({"--help", "--utf8"});
+    EXPECT_NE(run.out.find("--utf8"), std::string::npos);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
 TEST(HelpList, IsChineseOnStdoutAndNamesEveryCommand)
 {
     ConsoleRun run = RunConsole({"--help"});

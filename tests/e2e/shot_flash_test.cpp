@@ -29,7 +29,7 @@ protected:
         CreateDirectoryW(WideFromUtf8(kFolder).c_str(), nullptr);
         for (const char *name : {"image.bin", "dump.bin"})
             DeleteFileW(WideFromUtf8(Path(name)).c_str());
-        main = run.StartShipped("[board]\nstate_dir = " + state + "\n", true, AnsiFromUtf8(kFolder));
+        main = run.StartShipped("[board]\nstate_dir = " + state + "\n", true, kFolder);
         ASSERT_TRUE(main) << "the program did not come up with chip 0 open";
         ProgramRun::Click(main, IDC_SPI_TEST);
         flash = run.WaitForWindow(u8"SPI测试");
@@ -63,7 +63,7 @@ protected:
         EXPECT_EQ(box.owner, flash);
     }
 
-    // A file of the folder, UTF-8; the ANSI functions take AnsiFromUtf8 of it.
+    // A file of the folder, UTF-8.
     static std::string Path(const char *name) { return std::string(kFolder) + "\\" + name; }
 
     ProgramRun run;
@@ -74,7 +74,7 @@ protected:
 TEST_F(FlashRun, PicturesOfTheFlashDialogAndOfTheOpenDialogOverIt)
 {
     std::string image = Path("image.bin");
-    WriteFileBytes(AnsiFromUtf8(image), FlashPattern(1000));
+    WriteFileBytes(image, FlashPattern(1000));
 
     ProgramRun::Click(flash, IDC_FLASH_OPEN);
     HWND open = run.WaitForWindow(u8"选择将下载的目标文件");
@@ -90,7 +90,7 @@ TEST_F(FlashRun, EraseProgramAndDumpRoundTrip)
 {
     std::string image = Path("image.bin"), dump = Path("dump.bin");
     std::string bytes = FlashPattern(1000);
-    WriteFileBytes(AnsiFromUtf8(image), bytes);
+    WriteFileBytes(image, bytes);
 
     ProgramRun::Click(flash, IDC_FLASH_ERASE);
     ExpectBox(u8"擦除FLASH成功");
@@ -102,7 +102,7 @@ TEST_F(FlashRun, EraseProgramAndDumpRoundTrip)
     ExpectBox(u8"读FLASH成功");
 
     std::string expected = bytes + ErasedFlash().substr(bytes.size());
-    EXPECT_TRUE(SameBytes(ReadFileBytes(AnsiFromUtf8(dump)), expected));
+    EXPECT_TRUE(SameBytes(ReadFileBytes(dump), expected));
     EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + "\\state\\chip0-flash.bin"), expected));
 }
 

@@ -72,9 +72,9 @@ static ConsoleRun Run(const std::vector<std::string> &arguments, const std::stri
         SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
     }
 
-    std::wstring commandLine = QuotedArgument(WideFromAnsi(exe));
+    std::wstring commandLine = QuotedArgument(WideFromUtf8(exe));
     for (const std::string &argument : arguments)
-        commandLine += L" " + QuotedArgument(WideFromAnsi(argument));
+        commandLine += L" " + QuotedArgument(WideFromUtf8(argument));
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -82,7 +82,7 @@ static ConsoleRun Run(const std::vector<std::string> &arguments, const std::stri
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION info = {};
-    std::wstring wideExe = WideFromAnsi(exe), wideFolder = WideFromAnsi(folder);
+    std::wstring wideExe = WideFromUtf8(exe), wideFolder = WideFromUtf8(folder);
     BOOL started = CreateProcessW(wideExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                                   nullptr, folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info);
     CloseHandle(outWrite);

@@ -20,9 +20,9 @@ struct ConsoleRun {
 // <build>/bin/qz573.exe, beside the simulator's QZ573DLL.DLL.
 std::string ConsoleExe();
 
-// Runs `exe` with `arguments` (in the ANSI code page, each quoted so that
-// the program's argv holds it unchanged) in `folder`, with this process's
-// environment (QZ573SIM_BOARD among it).
+// Runs `exe` with `arguments` (UTF-8, passed as UTF-16, each quoted so
+// that the program's arguments hold it unchanged) in `folder`, with this
+// process's environment (QZ573SIM_BOARD among it).
 ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::string &exe = ConsoleExe(),
                       const std::string &folder = "", unsigned long ms = 60000);
 

@@ -8,7 +8,7 @@
 
 namespace probe_test {
 
-// The names in `folder` (ANSI), sorted.
+// The names in `folder`, sorted (UTF-8).
 std::vector<std::string> NamesIn(const std::string &folder);
 // What TestDir() holds on a board with a state folder: board.ini, state,
 // trace.txt, and `more`; sorted.

@@ -17,16 +17,6 @@ std::string FlashPattern(size_t size)
     return bytes;
 }
 
-std::string AnsiFromUtf8(const std::string &utf8)
-{
-    std::wstring wide = WideFromUtf8(utf8);
-    int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr,
-                                   nullptr);
-    std::string ansi(size, '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), &ansi[0], size, nullptr, nullptr);
-    return ansi;
-}
-
 testing::AssertionResult SameBytes(const std::string &actual, const std::string &expected)
 {
     size_t common = actual.size() < expected.size() ? actual.size() : expected.size();

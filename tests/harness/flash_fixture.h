@@ -17,9 +17,6 @@ std::string ErasedFlash();
 // 65,536 bytes (or `size`) that differ from address to address.
 std::string FlashPattern(size_t size = kFlashBytes);
 
-// A UTF-8 path as the ANSI functions take it (code page 936).
-std::string AnsiFromUtf8(const std::string &utf8);
-
 // Byte-for-byte equality of two images; on failure it tells the sizes and
 // the first differing address instead of printing 64 KiB.
 testing::AssertionResult SameBytes(const std::string &actual, const std::string &expected);

@@ -1,5 +1,6 @@
 // Files and folders: made, read, emptied and listed; free of GoogleTest, so
-// that the soak driver shares them with the tests.
+// that the soak driver shares them with the tests. Paths are UTF-8, reached
+// through the wide functions, so any name works whatever the code page.
 #ifndef PROBE573_TESTS_FOLDER_TREE_H
 #define PROBE573_TESTS_FOLDER_TREE_H
 

@@ -10,11 +10,11 @@ ProgramRun::~ProgramRun() { Kill(); }
 
 bool ProgramRun::Start(const std::string &exe, const std::string &folder)
 {
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    std::string commandLine = "\"" + exe + "\"";
-    return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                          folder.c_str(), &startup, &info_) != FALSE;
+    std::wstring commandLine = L"\"" + WideFromUtf8(exe) + L"\"";
+    return CreateProcessW(WideFromUtf8(exe).c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                          WideFromUtf8(folder).c_str(), &startup, &info_) != FALSE;
 }
 
 std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }

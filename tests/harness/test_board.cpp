@@ -28,6 +28,9 @@ std::string TestDir()
     std::string program = ModulePath();
     program = program.substr(program.find_last_of("\\/") + 1);
     program = program.substr(0, program.find_last_of('.'));
+    // The same program runs at once in prefixes of other code pages.
+    if (GetACP() != 936)
+        program += "-cp" + std::to_string(GetACP());
     std::string test = "no-test";
     if (const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info())
         test = std::string(info->test_suite_name()) + "." + info->name();

@@ -39,7 +39,7 @@ static DWORD WINAPI UiThread(LPVOID)
     g_hook = SetWindowsHookExA(WH_GETMESSAGE, SyncHook, nullptr, GetCurrentThreadId());
     SetEvent(g_syncEvent);
     INT_PTR result =
-        DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDlgProc, 0);
+        DialogBoxParamW(g_hInstance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, MainDlgProc, 0);
     g_dialogResult = result;
     InterlockedExchange(&g_dialogEnded, 1);
     return 0;

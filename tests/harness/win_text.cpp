@@ -4,17 +4,17 @@
 
 namespace probe_test {
 
-std::string Utf8FromWide(const std::wstring &wide)
+static std::string BytesFrom(UINT codePage, const std::wstring &wide)
 {
     if (wide.empty())
         return {};
-    int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0,
-                                   nullptr, nullptr);
-    std::string out(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &out[0], size, nullptr,
-                        nullptr);
-    return out;
+    int size = WideCharToMultiByte(codePage, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), (int)wide.size(), &bytes[0], size, nullptr, nullptr);
+    return bytes;
 }
+
+std::string Utf8FromWide(const std::wstring &wide) { return BytesFrom(CP_UTF8, wide); }
 
 static std::wstring WideFrom(UINT codePage, const std::string &bytes)
 {
@@ -30,9 +30,9 @@ std::wstring WideFromUtf8(const std::string &utf8) { return WideFrom(CP_UTF8, ut
 
 std::wstring WideFromGbk(const std::string &gbk) { return WideFrom(936, gbk); }
 
-std::wstring WideFromAnsi(const std::string &ansi) { return WideFrom(CP_ACP, ansi); }
-
 std::string Utf8FromGbk(const std::string &gbk) { return Utf8FromWide(WideFromGbk(gbk)); }
+
+std::string GbkFromUtf8(const std::string &utf8) { return BytesFrom(936, WideFromUtf8(utf8)); }
 
 // WM_GETTEXT itself, not GetWindowText: for a window of another process
 // GetWindowText returns the caption the system keeps, which an edit

@@ -16,8 +16,9 @@ std::wstring WideFromUtf8(const std::string &utf8);
 // Code page 936 bytes as the program holds them, shown as UTF-8.
 std::string Utf8FromGbk(const std::string &gbk);
 std::wstring WideFromGbk(const std::string &gbk);
-// Bytes in this process's ANSI code page.
-std::wstring WideFromAnsi(const std::string &ansi);
+// UTF-8 as the code page 936 bytes the program holds ('?' for a character
+// code page 936 lacks).
+std::string GbkFromUtf8(const std::string &utf8);
 
 std::string WindowTextUtf8(HWND window);
 std::string ItemTextUtf8(HWND dialog, int id);

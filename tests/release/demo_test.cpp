@@ -23,10 +23,12 @@ namespace {
 const UCHAR kCell = 0x3C;
 const UCHAR kValue = 0xC3;  // neither erased 0xFF nor 0x00
 
+// The run on a system of another code page has an unpacked archive of its own.
 std::string DemoDir()
 {
     std::string build = BinDir().substr(0, BinDir().find_last_of('\\'));
-    return build + "\\release\\unpacked\\demo";
+    std::string copy = GetACP() == 936 ? "" : "-cp" + std::to_string(GetACP());
+    return build + "\\release\\unpacked" + copy + "\\demo";
 }
 
 // Starts the demo's exe with `folder` as its working folder, opens chip 0

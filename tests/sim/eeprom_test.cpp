@@ -69,3 +69,14 @@ TEST(Eeprom, NoneFittedNothingAnswers) {
     EXPECT_FALSE(QZ573mReadI2C(0, 0x50, 0, &v));
     EXPECT_FALSE(QZ573mWriteI2C(0, 0x50, 0, 1));
 }
+
+TEST(Eeprom, WriteProtectedPartAcknowledgesWritesAndKeepsItsCells) {
+    // A long cycle: were the write to start one, the read right after it would fail.
+    OpenWith("eeprom_write_ms = 1000\n[chip0]\neeprom_wp = yes\n");
+    for (UCHAR cell : {0x00, 0x07, 0xFF}) {
+        EXPECT_TRUE(QZ573mWriteI2C(0, 0x50, cell, 0x5A)) << "cell " << int(cell);
+        UCHAR v = 0x11;
+        EXPECT_TRUE(QZ573mReadI2C(0, 0x50, cell, &v)) << "no write cycle follows";
+        EXPECT_EQ(v, 0xFF) << "cell " << int(cell) << " keeps what it held";
+    }
+}

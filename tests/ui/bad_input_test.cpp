@@ -64,6 +64,13 @@ const PastedCase kPasted[] = {
      "QZ573mWriteIoDword(0x3, 0xd320, 0x23) = 0x1", kWritten, nullptr},
     {"dword Chinese", IDC_IO_GO, {IDC_IO_DWORD, IDC_IO_WRITE, IDC_IO_OFFSET}, "20", u8"中文",
      "QZ573mWriteIoDword(0x3, 0xd320, 0xfffff) = 0x1", kWritten, nullptr},
+    // The field is read as code page 936 bytes on every system: a word takes
+    // its first four bytes, which end inside 中 (D6 D0); 한, which code page
+    // 936 lacks, reads as '?'.
+    {"word cut inside a character", IDC_IO_GO, {IDC_IO_WORD, IDC_IO_WRITE, IDC_IO_OFFSET}, "20",
+     u8"1中23", "QZ573mWriteIoWord(0x3, 0xd320, 0xfff2) = 0x1", kWritten, nullptr},
+    {"dword Korean", IDC_IO_GO, {IDC_IO_DWORD, IDC_IO_WRITE, IDC_IO_OFFSET}, "20", u8"한1",
+     "QZ573mWriteIoDword(0x3, 0xd320, 0xff1) = 0x1", kWritten, nullptr},
     // IDC_CFG_ADDR (HEX_WORD), IDC_CFG_DATA (HEX_BYTE)
     {"config 1-", IDC_CFG_GO, {IDC_CFG_READ}, "1-", "",
      "QZ573mReadConfig(0x3, 0xff, out=0x0) = 0x1", kNoBox, "00"},
@@ -300,7 +307,7 @@ std::string LongerThanAPath()
     CreateDirectoryW(WideFromUtf8(outer).c_str(), nullptr);
     CreateDirectoryW(WideFromUtf8(inner).c_str(), nullptr);
     std::string path = inner + "\\" + name + ".bin";
-    EXPECT_GT(AnsiFromUtf8(path).size(), 259u);
+    EXPECT_GT(GbkFromUtf8(path).size(), 259u);
     EXPECT_LT(WideFromUtf8(path).size(), 260u);
     return path;
 }
@@ -360,7 +367,7 @@ TEST_F(BadPath, AnImageLongerThanAPathIsRefusedNotCut)
     ui.ExpectNoBox();
     ChooseToOpen(image);
     ExpectFlashBox(u8"文件路径太长", MessageBoxInfo::kError);
-    EXPECT_EQ(std::string(g_flashFilePath), Path("chosen.bin"));
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), Path("chosen.bin"));
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), Path("chosen.bin"));
 }
 

@@ -5,8 +5,10 @@
 
 #include "device/device_state.h"
 #include "dialog_template.h"
+#include "fault_files.h"
 #include "features/flash/flash.h"
 #include "flash_fixture.h"
+#include "folder_tree.h"
 #include "ui/resource_ids.h"
 
 using namespace probe_test;
@@ -140,20 +142,20 @@ TEST_F(FlashDialog, TheOpenDialogIsOwnedAndTheSaveDialogIsNot)
 
     ui.ExpectNoBox();
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), "");
-    EXPECT_STREQ(g_flashFilePath, "");
+    EXPECT_STREQ(g_flashFilePath, L"");
     EXPECT_TRUE(TraceCalls("QZ571m").empty());
 }
 
 TEST_F(FlashDialog, TheChosenFileIsShownAndKept)
 {
     const std::string chosen = Path(u8"镜像文件.bin");
-    WriteFileBytes(AnsiFromUtf8(chosen), "image");
+    WriteFileBytes(chosen, "image");
     StartOpen();
     ASSERT_TRUE(OpenFlashDialog());
     ChooseToOpen(chosen);
     ui.ExpectNoBox();
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), chosen);
-    EXPECT_EQ(Utf8FromGbk(g_flashFilePath), chosen);
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), chosen);
 
     // Cancelling a later choice keeps it.
     HWND open = PressForFileDialog(IDC_FLASH_OPEN);
@@ -161,7 +163,7 @@ TEST_F(FlashDialog, TheChosenFileIsShownAndKept)
     CancelFileDialog(open);
     ui.Sync();
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), chosen);
-    EXPECT_EQ(Utf8FromGbk(g_flashFilePath), chosen);
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), chosen);
     EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "choosing opens nothing on the board";
 }
 
@@ -181,11 +183,11 @@ TEST_F(FlashDialog, AChosenPathLongerThan255BytesIsRefused)
 
     ChooseToOpen(fits);
     ui.ExpectNoBox();
-    EXPECT_EQ(std::string(g_flashFilePath), fits);
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), fits);
 
     ChooseToOpen(tooLong);
     ExpectFlashBox(u8"文件路径太长", MessageBoxInfo::kError);
-    EXPECT_EQ(std::string(g_flashFilePath), fits);
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), fits);
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), fits);
 }
 
@@ -234,3 +236,32 @@ TEST_F(FlashDialog, WithChip3OpenEveryFlashCallNamesDevice3)
 }
 
 }  // namespace
+
+// A file named in Korean (no code page 936 character) in a folder named in
+// Chinese: chosen, shown, programmed, and a dump written beside it under
+// another Korean name, whatever the system's code page.
+TEST_F(FlashDialog, AKoreanFileNameInAChineseFolderIsChosenProgrammedAndDumpedTo)
+{
+    const std::string folder = Path(u8"镜像文件夹");
+    const std::string image = folder + u8"\\한국어 이미지.bin", dump = folder + u8"\\읽은 덤프.bin";
+    MakeDirs(folder);
+    const std::string bytes = FlashPattern(1000);
+    WriteFileBytes(image, bytes);
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    ui.Click(flash, IDC_FLASH_ERASE);
+    ExpectFlashBox(u8"擦除FLASH成功", MessageBoxInfo::kNone);
+
+    ChooseToOpen(image);
+    ui.ExpectNoBox();
+    EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), image);
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), image);
+    ui.Click(flash, IDC_FLASH_WRITE);
+    ExpectFlashBox(u8"写FLASH完成", MessageBoxInfo::kNone);
+    EXPECT_TRUE(SameBytes(FlashState(), bytes + ErasedFlash().substr(bytes.size())));
+
+    ChooseToSave(dump);
+    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(dump), FlashState()));
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{u8"읽은 덤프.bin", u8"한국어 이미지.bin"}));
+}

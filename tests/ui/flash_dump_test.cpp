@@ -53,7 +53,7 @@ TEST_F(FlashDump, WritesTheWholeFlashToANewFile)
     }
     // The dump names no file for programming.
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), "");
-    EXPECT_STREQ(g_flashFilePath, "");
+    EXPECT_STREQ(g_flashFilePath, L"");
 }
 
 // Folder and file names in Chinese: the new file goes beside the target,
@@ -61,13 +61,13 @@ TEST_F(FlashDump, WritesTheWholeFlashToANewFile)
 TEST_F(FlashDump, WritesIntoAFolderWithAChineseName)
 {
     const std::string folder = Path(u8"镜像文件夹"), target = folder + u8"\\读出的映像.bin";
-    ASSERT_TRUE(CreateDirectoryA(AnsiFromUtf8(folder).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
     StartOpen();
     ASSERT_TRUE(OpenFlashDialog());
     ChooseToSave(target);
     ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
-    EXPECT_TRUE(SameBytes(ReadFileBytes(AnsiFromUtf8(target)), FlashState()));
-    EXPECT_EQ(NamesIn(AnsiFromUtf8(folder)), std::vector<std::string>{AnsiFromUtf8(u8"读出的映像.bin")});
+    EXPECT_TRUE(SameBytes(ReadFileBytes(target), FlashState()));
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{u8"读出的映像.bin"});
 }
 
 TEST_F(FlashDump, ReplacesAnExistingFileOnlyAfterTheUserAgrees)
@@ -82,7 +82,10 @@ TEST_F(FlashDump, ReplacesAnExistingFileOnlyAfterTheUserAgrees)
     ui.Sync();
     // "No" keeps the dialog up and the file as it is.
     MessageBoxInfo prompt = AnswerFileDialogBox(dialog, IDNO);
-    EXPECT_NE(prompt.text.find(u8"替换"), std::string::npos) << prompt.text;
+    EXPECT_NE(prompt.text, "") << "no replace prompt";
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE) {  // the system's own words
+        EXPECT_NE(prompt.text.find(u8"替换"), std::string::npos) << prompt.text;
+    }
     EXPECT_EQ(prompt.owner, dialog);
     ui.Sync();
     ui.ExpectNoBox();

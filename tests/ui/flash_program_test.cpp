@@ -109,7 +109,7 @@ TEST_F(FlashProgram, TheFieldsTextComesBeforeTheChosenFile)
     Erase();
     ProgramDone();
     EXPECT_TRUE(SameBytes(FlashState(), ErasedWith("typed")));
-    EXPECT_EQ(std::string(g_flashFilePath), Path("chosen.bin")) << "the chosen path stays";
+    EXPECT_EQ(Utf8FromWide(g_flashFilePath), Path("chosen.bin")) << "the chosen path stays";
 }
 
 TEST_F(FlashProgram, AfterReopeningTheFileChosenBeforeIsProgrammed)
@@ -228,6 +228,29 @@ TEST_F(FlashProgram, APathLongerThanMaxPathIsRefusedNotCut)
     ui.Paste(flash, IDC_FLASH_PATH, longest);
     ProgramDone();
     EXPECT_TRUE(SameBytes(FlashState(), ErasedWith("longest")));
+}
+
+// A path that code page 936 cannot write counts by its UTF-16 length in the
+// same limit: 259 characters with a Korean one are used, 260 refused whole.
+TEST_F(FlashProgram, APathCodePage936CannotWriteCountsItsCharacters)
+{
+    std::string folder = TestDir() + "\\";
+    std::string name = std::string(259 - folder.size() - 5, 'k') + u8"한.bin";
+    std::string longest = folder + name;
+    ASSERT_EQ(WideFromUtf8(longest).size(), 259u);
+    WriteFileBytes(longest, "korean");
+    ASSERT_EQ(ReadFileBytes(longest), "korean");
+    StartOpen();
+    ASSERT_TRUE(OpenFlashDialog());
+    Erase();
+
+    ui.Paste(flash, IDC_FLASH_PATH, folder + "k" + name);
+    Program(u8"文件路径太长", MessageBoxInfo::kError);
+    EXPECT_TRUE(TraceCalls("QZ571mWriteFlash").empty());
+
+    ui.Paste(flash, IDC_FLASH_PATH, longest);
+    ProgramDone();
+    EXPECT_TRUE(SameBytes(FlashState(), ErasedWith("korean")));
 }
 
 }  // namespace

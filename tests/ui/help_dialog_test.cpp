@@ -61,15 +61,6 @@ std::string ExpectedText()
     return text;
 }
 
-std::string GbkFromUtf8(const std::string &utf8)
-{
-    std::wstring wide = WideFromUtf8(utf8);
-    int size = WideCharToMultiByte(936, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
-    std::string out(size, '\0');
-    WideCharToMultiByte(936, 0, wide.data(), (int)wide.size(), &out[0], size, nullptr, nullptr);
-    return out;
-}
-
 // Line `line` of a multi-line edit, read through the W function, as UTF-8.
 std::string EditLine(HWND edit, int line)
 {
@@ -154,11 +145,14 @@ TEST_F(HelpDialogTest, ShowsTheTwentyThreeLinesToTheByte)
     ASSERT_TRUE(help);
     HWND edit = GetDlgItem(help, IDC_HELP_TEXT);
 
-    // The program holds code page 936 bytes; the edit must give back exactly
-    // those through the A function and the same text through the W function.
+    // The program holds code page 936 bytes; the edit must give back the
+    // text through the W function on every system, and exactly those bytes
+    // through the A function on a system of code page 936.
     const std::string expected = ExpectedText();
-    EXPECT_EQ(WindowTextAnsi(edit), GbkFromUtf8(expected)) << "as code page 936 bytes";
     EXPECT_EQ(WindowTextUtf8(edit), expected) << "as UTF-16";
+    if (GetACP() == 936) {
+        EXPECT_EQ(WindowTextAnsi(edit), GbkFromUtf8(expected)) << "as code page 936 bytes";
+    }
 
     ASSERT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), kLineCount);
     for (int i = 0; i < kLineCount; ++i)

@@ -131,10 +131,19 @@ struct ResourceFailureCase {
 class ResourceFailureTest : public MainWindowTest,
                             public testing::WithParamInterface<ResourceFailureCase> {};
 
-TEST_P(ResourceFailureTest, IsReportedOnceAndTheOpenCompletes)
+// Chip 0 first, with every call answered; then chip 3, where the call
+// fails: its field must not keep chip 0's value.
+TEST_P(ResourceFailureTest, IsReportedOnceTheFieldEmptiedAndTheOpenCompletes)
 {
     const ResourceFailureCase &c = GetParam();
-    Start(std::string(kBoard) + "[faults]\n" + c.fault + " = 1\n");
+    Start(std::string("[board]\nchips = 0, 3\n[chip3]\nio_base = 0x300\nirq = 9\n[faults]\n") +
+          c.fault + " = 2\n");
+    Open(0);
+    EXPECT_EQ(ui.Text(main, IDC_IRQ_LINE), "05");
+    EXPECT_EQ(ui.Text(main, IDC_IO_BASE), "D000");
+    ui.Click(main, IDC_CLOSE_DEVICE);
+    ui.ExpectNoBox();
+
     ui.SelectDevice(3);
     ui.Click(main, IDC_OPEN_DEVICE);
     CheckBox(ui.ExpectBox(), {c.text, U8_CAPTION_NOTE, MessageBoxInfo::kError}, main);
@@ -143,14 +152,15 @@ TEST_P(ResourceFailureTest, IsReportedOnceAndTheOpenCompletes)
     EXPECT_EQ(ui.Text(main, c.shownField), c.shownText);
     EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备3已经打开");
     EXPECT_TRUE(ui.Enabled(main, IDC_CLOSE_DEVICE));
-    EXPECT_EQ(TraceCalls("QZ573mSetIntRoutine").size(), 1u);
+    EXPECT_EQ(TraceCalls("QZ573mSetIntRoutine").size(), 2u);
+    EXPECT_EQ(TraceCalls(c.fault).back(), std::string(c.fault) + "(0x3, out=-) = 0x0");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, ResourceFailureTest,
     testing::Values(
         ResourceFailureCase{"QZ573mGetIntLine", u8"获得中断号失败!", IDC_IRQ_LINE, IDC_IO_BASE, "0300"},
-        ResourceFailureCase{"QZ573mGetIoBaseAddr", u8"获得I/O基址失败!", IDC_IO_BASE, IDC_IRQ_LINE, "05"}),
+        ResourceFailureCase{"QZ573mGetIoBaseAddr", u8"获得I/O基址失败!", IDC_IO_BASE, IDC_IRQ_LINE, "09"}),
     [](const testing::TestParamInfo<ResourceFailureCase> &info) { return std::string(info.param.fault); });
 
 TEST_F(MainWindowBehaviour, CloseKeepsTheInformationAndOffersOpenAgain)

@@ -166,7 +166,7 @@ TEST_P(WaitingCommand, DoesNothingOnceItsChipHasGone)
         EXPECT_TRUE(UiSession::WaitFor([&] { return !IsWindow(window); }))
             << "the command's window is still there";
         EXPECT_FALSE(ui.Ended()) << "the main window stays";
-        EXPECT_STREQ(g_flashFilePath, "") << "the choice of a gone window was kept";
+        EXPECT_STREQ(g_flashFilePath, L"") << "the choice of a gone window was kept";
     }
     EXPECT_FALSE(FileExists(Path("dump.bin"))) << "a dump from a chip no longer open";
     EXPECT_EQ(ReadFileBytes(Path("old.bin")), dumpBefore);

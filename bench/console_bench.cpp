@@ -1,0 +1,143 @@
+#include "bench/console_bench.h"
+
+#include <windows.h>
+
+#include <stdio.h>
+
+#include <functional>
+
+#include "bench/bench_files.h"
+#include "bench/clock.h"
+#include "bench/console_library_side.h"
+
+// A command takes a tenth of a second and more: a look at the process every
+// 200 us times it closely enough, and the driver does not idle meanwhile.
+static const double kProcessPollUs = 200;
+static const DWORD kProcessWaitMs = 60000;
+
+// Runs `qz573.exe ARGUMENTS` in `workDir` with its output in a file there;
+// the time from its start to its end, or -1 (after a line on stderr) when it
+// could not start, took too long or did not exit with 0.
+static double TimeConsoleRun(const std::string &exe, const std::string &workDir,
+                             const std::string &arguments)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    std::string outPath = workDir + "\\console-output.txt";
+    HANDLE output = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    std::string commandLine = "\"" + exe + "\" " + arguments;
+    PROCESS_INFORMATION process = {};
+    double start = NowUs();
+    bool started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                  workDir.c_str(), &startup, &process) != FALSE;
+    bool ended = started && PollUntil(
+                                [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; },
+                                kProcessPollUs, kProcessWaitMs);
+    double elapsed = NowUs() - start;
+    CloseHandle(output);
+    CloseHandle(input);
+    DWORD code = 1;
+    if (started) {
+        if (!ended)
+            TerminateProcess(process.hProcess, 255);
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    if (ended && code == 0)
+        return elapsed;
+    fprintf(stderr, "bench: qz573 %s %s (exit code %lu; its output in %s)\n", arguments.c_str(),
+            started ? (ended ? "failed" : "did not end") : "did not start", code, outPath.c_str());
+    return -1;
+}
+
+static double Timed(const std::function<bool()> &work)
+{
+    double start = NowUs();
+    bool ok = work();
+    double elapsed = NowUs() - start;
+    if (!ok)
+        fprintf(stderr, "bench: the library alone failed\n");
+    return ok ? elapsed : -1;
+}
+
+// A pattern of 256 bytes whose first is not the identity image's mark.
+static std::string EepromImage()
+{
+    std::string cells(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        cells[i] = (char)(i * 13 + 1);
+    return cells;
+}
+
+bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDir, int runs,
+                            ConsoleSamples samples[CONSOLE_COUNT])
+{
+    std::string exe = binDir + "\\qz573.exe";
+    std::string eepromPath = workDir + "\\eeprom.bin", flashPath = workDir + "\\image.bin";
+    if (!WriteBytes(flashPath, FlashImage()) || !WriteBytes(eepromPath, EepromImage())) {
+        fprintf(stderr, "bench: cannot write the images in %s\n", workDir.c_str());
+        return false;
+    }
+    const std::string identity = std::string("identity write ") + kConsoleIdentityIds;
+    const std::string flashWrite = "flash write \"" + flashPath + "\" --erase";
+    const std::string flashVerify = "flash verify \"" + flashPath + "\"";
+
+    struct Measure {
+        const char *name;
+        std::vector<std::string> commands;
+        std::function<bool()> library;
+    };
+    const Measure measures[CONSOLE_COUNT] = {
+        {"eeprom_load", {"eeprom load \"" + eepromPath + "\""},
+         [&] { return ConsoleLibraryEepromLoad(eepromPath); }},
+        {"identity_write", {identity}, ConsoleLibraryIdentityWrite},
+        {"flash_write_verify", {flashWrite, flashVerify},
+         [&] { return ConsoleLibraryFlashWrite(flashPath) && ConsoleLibraryFlashVerify(flashPath); }},
+        {"station", {"selftest", identity, flashWrite, flashVerify},
+         [&] {
+             return ConsoleLibrarySelftest() && ConsoleLibraryIdentityWrite() &&
+                    ConsoleLibraryFlashWrite(flashPath) && ConsoleLibraryFlashVerify(flashPath);
+         }},
+    };
+    for (int m = 0; m < CONSOLE_COUNT; ++m) {
+        const Measure &measure = measures[m];
+        ConsoleSamples &kept = samples[m];
+        kept.name = measure.name;
+        // One round that is not counted; the sides take turns at going first.
+        for (int round = 0; round <= runs; ++round) {
+            double program = 0, library = 0, starts = 0;
+            for (int turn = 0; turn < 2; ++turn) {
+                if ((turn == 0) == (round % 2 == 0)) {
+                    double first = NowUs();
+                    for (const std::string &command : measure.commands)
+                        if (TimeConsoleRun(exe, workDir, command) < 0)
+                            return false;
+                    program = NowUs() - first;
+                } else if ((library = Timed(measure.library)) < 0) {
+                    return false;
+                }
+            }
+            for (size_t i = 0; i < measure.commands.size(); ++i) {
+                double elapsed = TimeConsoleRun(exe, workDir, "--version");
+                if (elapsed < 0)
+                    return false;
+                starts += elapsed;
+            }
+            if (round > 0) {
+                kept.programUs.push_back(program);
+                kept.libraryUs.push_back(library);
+                kept.startUs.push_back(starts);
+            }
+        }
+    }
+    return true;
+}

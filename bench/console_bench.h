@@ -1,0 +1,25 @@
+// qz573.exe's long commands and a production station's sequence, each as
+// qz573 processes and as the library alone doing the same calls on the
+// same board, the two sides taking turns in one run.
+#ifndef PROBE573_BENCH_CONSOLE_BENCH_H
+#define PROBE573_BENCH_CONSOLE_BENCH_H
+
+#include <string>
+#include <vector>
+
+struct ConsoleSamples {
+    const char *name;
+    std::vector<double> programUs;  // from the first process's start to the last one's end
+    std::vector<double> libraryUs;
+    std::vector<double> startUs;    // as many `qz573 --version`: starting and ending the processes alone
+};
+
+enum { CONSOLE_EEPROM_LOAD, CONSOLE_IDENTITY_WRITE, CONSOLE_FLASH_WRITE_VERIFY, CONSOLE_STATION,
+       CONSOLE_COUNT };
+
+// `runs` timed rounds after one that is not counted. False, after a line on
+// stderr, when a command failed.
+bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDir, int runs,
+                            ConsoleSamples samples[CONSOLE_COUNT]);
+
+#endif
