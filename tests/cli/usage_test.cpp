@@ -5,6 +5,7 @@
 
 #include "cli_fixture.h"
 #include "eeprom_state.h"
+#include "probe573_version.h"
 #include "test_board.h"
 
 using namespace probe_test;
@@ -293,7 +294,7 @@ TEST(Version, IsOneLine)
 {
     ConsoleRun run = RunConsole({"--version"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "qz573 1.0.0.1\r\n");
+    EXPECT_EQ(run.out, "qz573 " PROBE_VERSION_TEXT "\r\n");
     EXPECT_EQ(run.err, "");
 }
 
