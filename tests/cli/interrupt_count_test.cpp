@@ -3,6 +3,7 @@
 // the previous one (a pulse before the release is wiped out by it), and no
 // lock of the program is held across a library call (a library that calls
 // the routine under a lock of its own would otherwise deadlock).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,5 +64,30 @@ INSTANTIATE_TEST_SUITE_P(Boards, InterruptCount, testing::ValuesIn(kBoards),
                          [](const testing::TestParamInfo<CountCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// A program that ended without a routine left GP0 low: INT# is asserted
+// when the next one registers its routine, which is called for it at once.
+// That interrupt is no pulse's: the count starts once the routine has
+// released the line, and the first pulse only then.
+TEST(InterruptCountAfterAPendingLevel, CountsOnlyWhatThePulsesBring)
+{
+    ConsoleRun left = RunOnBoard("io write f1 00", "[faults]\nQZ573mSetIntRoutine = 1\n");
+    ASSERT_EQ(WithoutCr(left.err), u8"设置中断服务程序失败\n写数据成功!\n");
+    const size_t earlier = TraceCalls("QZ573mWriteIoByte").size();
+
+    ConsoleRun run = RunOnBoard("interrupt 3");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(WithoutCr(run.out), "3\n");
+    EXPECT_EQ(WithoutCr(run.err), "");
+
+    const std::string release = "irq: QZ573mWriteIoByte(0x0, 0xd0f1, 0x80) = 0x1";
+    const std::string high = "QZ573mWriteIoByte(0x0, 0xd0f1, 0x80) = 0x1";
+    std::vector<std::string> writes = TraceCalls("QZ573mWriteIoByte");
+    writes.erase(writes.begin(), writes.begin() + (long)earlier);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.front(), release) << "a pulse began before the pending interrupt was served";
+    EXPECT_EQ(std::count(writes.begin(), writes.end(), high), 3);
+    EXPECT_EQ(std::count(writes.begin(), writes.end(), release), 4);
+}
 
 }  // namespace
