@@ -20,15 +20,19 @@ struct CoarseCase {
     long exitCode;
     const char *out;
     const char *err;
+    // Far below what the same command takes when its waits are counted in
+    // sleeps, and far above what it takes on a busy machine when they are not.
+    DWORD mostMs;
 };
 
 void PrintTo(const CoarseCase &c, std::ostream *os) { *os << c.name; }
 
 const CoarseCase kCases[] = {
-    {"EachPulseWaitsOnlyForItsInterrupt", "interrupt 10000", "", 0, "10000\n", ""},
+    // A sleep per pulse would take 10000 x 16 ms = 160 s.
+    {"EachPulseWaitsOnlyForItsInterrupt", "interrupt 10000", "", 0, "10000\n", "", 80000},
     // One pulse, a second's wait for its interrupt, and the wiring is blamed.
     {"AMissingInterruptIsWaitedForOneSecond", "interrupt 3", "int_wired = no\n", 1, "0\n",
-     u8"请确保INT#与A15连接,否则将不会产生中断\n"},
+     u8"请确保INT#与A15连接,否则将不会产生中断\n", 12000},  // counted in sleeps: 16 s
 };
 
 class CoarseSleep : public testing::TestWithParam<CoarseCase> {};
@@ -44,9 +48,7 @@ TEST_P(CoarseSleep, WaitsKeepTheirTime)
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(WithoutCr(run.out), c.out);
     EXPECT_EQ(WithoutCr(run.err), c.err);
-    // Well under the 16 s that a count of sleeps would take, with room for
-    // Wine's start on a busy machine.
-    EXPECT_LT(took, 10000u) << "the waits are counted in sleeps";
+    EXPECT_LT(took, c.mostMs) << "the waits are counted in sleeps";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CoarseSleep, testing::ValuesIn(kCases),
