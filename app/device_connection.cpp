@@ -3,14 +3,14 @@
 #include <stdio.h>
 
 #include "app/main_dialog.h"
-#include "app/window_state.h"
-#include "device/chip_connection.h"
-#include "device/device_state.h"
+#include "core/interrupt.h"
+#include "core/texts.h"
 #include "device/qz573dll.h"
-#include "features/interrupt/interrupt_routine.h"
+#include "ui/device_state.h"
 #include "ui/dialog_keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
+#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 static const int kDeviceButtons[] = {IDC_IO_GO,    IDC_CFG_GO,  IDC_INT_TEST, IDC_I2C_GO,
@@ -39,12 +39,12 @@ static void ShowVersion(HWND window, int fieldId, ULONG version, const char *fai
 
 void ShowDllVersion(HWND window)
 {
-    ShowVersion(window, IDC_DLL_VERSION, QZ573GetVersion(), "未能成功获得DLL版本号!");
+    ShowVersion(window, IDC_DLL_VERSION, QZ573GetVersion(), TEXT_NO_DLL_VERSION);
 }
 
 void ShowDriverVersion(HWND window)
 {
-    ShowVersion(window, IDC_DRIVER_VERSION, QZ573GetDrvVersion(), "未能成功获得驱动版本号!");
+    ShowVersion(window, IDC_DRIVER_VERSION, QZ573GetDrvVersion(), TEXT_NO_DRIVER_VERSION);
 }
 
 void ShowDeviceResources(HWND window)
@@ -60,8 +60,9 @@ void ShowDeviceResources(HWND window)
     }
 
     // The library writes straight into g_ioBase; on failure it keeps
-    // whatever it then holds.
-    if (QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase)) {
+    // whatever it then holds, and g_ioBaseKnown says it means nothing.
+    g_ioBaseKnown = QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase) != FALSE;
+    if (g_ioBaseKnown) {
         snprintf(text, sizeof text, "%04lX", g_ioBase);
         SetDlgItemText936(window, IDC_IO_BASE, text);
     } else {
@@ -78,7 +79,7 @@ void DoOpenDevice(HWND window)
     }
     // No selection answers -1, whose low 8 bits give device number 255.
     LRESULT selection = SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
-    if (!OpenChip((UCHAR)selection)) {
+    if (!OpenDeviceChip((UCHAR)selection)) {
         snprintf(g_openText, sizeof g_openText, TEXT_OPEN_FAILED, (int)g_deviceIndex);
         ShowErrorBox(window, g_openText, CAPTION_INFO);
         return;
@@ -88,7 +89,9 @@ void DoOpenDevice(HWND window)
     ShowDriverVersion(window);
     ShowDeviceResources(window);
     // Only now: the routine works on g_ioBase, which the line above fetched.
-    QZ573mSetIntRoutine(g_deviceIndex, InterruptRoutine);
+    // Without it no routine is registered: its release of the interrupt
+    // would write a port that is not the chip's.
+    ArmInterrupts(CurrentChip());
 
     snprintf(g_openText, sizeof g_openText, "设备%d已经打开", (int)g_deviceIndex);
     // Open disables itself: the keyboard goes on to the next step, the I/O address.
@@ -110,7 +113,7 @@ void DoCloseDevice(HWND window)
         ShowPlainBox(window, g_statusText, CAPTION_INFO);
         return;
     }
-    CloseChip();
+    CloseDeviceChip();
 
     snprintf(g_statusText, sizeof g_statusText, "设备%d已经关闭", (int)g_deviceIndex);
     // Close disables itself: Open, enabled first, takes the keyboard.
@@ -130,7 +133,7 @@ void DoExit(HWND window)
     EndSecondaryDialog(g_hHelpDlg);
     EndSecondaryDialog(g_hIdentityDlg);
     EndSecondaryDialog(g_hSpiTestDlg);
-    CloseChip();  // whether or not a chip is open; the waiting commands now end
+    CloseDeviceChip();  // whether or not a chip is open; the waiting commands now end
     // A file dialog or a box of a secondary window may be up, its loop
     // nested between this one and the main window's. Every modal loop ends
     // on WM_QUIT and posts it again, so they all end, innermost first.

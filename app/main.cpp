@@ -2,9 +2,9 @@
 #include <windows.h>
 
 #include "app/main_dialog.h"
-#include "app/window_state.h"
 #include "device/device_library.h"
 #include "ui/resource_ids.h"
+#include "ui/window_state.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {

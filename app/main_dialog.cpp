@@ -3,18 +3,20 @@
 
 #include <stdio.h>
 
-#include "app/window_state.h"
+#include "core/interrupt.h"
+#include "core/texts.h"
 #include "device/device_library.h"
-#include "device/device_state.h"
 #include "features/eeprom/eeprom.h"
 #include "features/flash/flash.h"
 #include "features/help/help.h"
 #include "features/interrupt/interrupt.h"
 #include "features/registers/registers.h"
+#include "ui/device_state.h"
 #include "ui/dialog_keyboard.h"
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
+#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 void InitMainDialog(HWND window)
@@ -40,14 +42,6 @@ void InitMainDialog(HWND window)
     InitHexField(window, IDC_CFG_DATA, 2);
 
     EnableDeviceButtons(g_hMainDlg, FALSE);
-}
-
-bool RequireOpenChip(HWND window)
-{
-    if (g_deviceOpen)
-        return true;
-    ShowPlainBox(window, g_statusText, CAPTION_INFO);
-    return false;
 }
 
 // The interrupt routine's notification, on the library's thread: the main

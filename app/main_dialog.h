@@ -11,9 +11,6 @@
 INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void InitMainDialog(HWND window);
 
-// False, after the not-open box, when no chip is open.
-bool RequireOpenChip(HWND window);
-
 // The eight buttons that need an open chip.
 void EnableDeviceButtons(HWND window, BOOL enable);
 void SetDeviceControls(HWND window, const char *text, BOOL enableFeatures, BOOL enableOpen);

@@ -8,10 +8,13 @@
 
 #include <string>
 
-#include "device/access_texts.h"
-#include "features/eeprom/eeprom_operations.h"
-#include "features/flash/flash_operations.h"
-#include "features/flash/image_file.h"
+#include "core/chip.h"
+#include "core/compare.h"
+#include "core/eeprom.h"
+#include "core/flash.h"
+#include "core/image_file.h"
+#include "core/registers.h"
+#include "core/texts.h"
 
 // The exit codes.
 #define EXIT_DONE 0        // the command did its work
@@ -75,11 +78,11 @@ void PrintLibraryLine(const LibraryDescription &library);
 // What opening the chip as 打开设备 does found out.
 struct ChipOpening {
     bool opened;
+    Chip chip;  // the chip the command works on, its I/O base when known
     ULONG dllVersion;
     ULONG driverVersion;
     bool lineKnown;
     ULONG line;
-    bool baseKnown;  // g_ioBase holds the I/O base
     bool routineSet;  // the interrupt routine is registered
 };
 
@@ -189,39 +192,22 @@ int RunSelftest(const Request &request, const ChipOpening &opening);
 // Shared by the commands.
 // What only the companion says.
 #define TEXT_NO_ROUTINE "设置中断服务程序失败"
-#define TEXT_NO_IDENTITY_IMAGE "EEPROM中没有标识映像"
 // TEXT_WRITE_DONE or TEXT_WRITE_FAILED, and the exit code.
-int SayWriteOutcome(BOOL written);
+int SayWriteOutcome(bool written);
 // Says `doneText` or `failedText` as `done` is; the exit code.
-int SayOutcome(BOOL done, const char *doneText, const char *failedText);
+int SayOutcome(bool done, const char *doneText, const char *failedText);
 // Fails the command (after the message) when the open found no I/O base.
 bool RequireIoBase(const ChipOpening &opening);
 // The configuration header's five ids; false when a read failed.
-bool ReadHeaderIdentity(BusIdentity *identity);
-// Makes the interrupt routine tell the commands of each count (at start,
-// before the chip is opened).
-void WatchInterrupts(void);
-// The count before the first pulse, once an interrupt pending at open has
-// been released (so that it is not taken for one a pulse brought).
-LONG PulseBaseline(void);
-// Pulses GP0 and waits for the interrupt it brings and for the routine's
-// release of GP0; false when either did not come.
-bool PulseAndWait(void);
-// Waits for further interrupts that should not come, then gives the count.
-LONG SettledInterruptCount(void);
+bool ReadHeaderIdentity(const Chip &chip, BusIdentity *identity);
 // "LABEL VALUE" on stdout, "label":"VALUE" in JSON.
 void ShowNamed(const char *label, const char *format, ...);
 // The five ids, a line each ("VID 1A2B"); in JSON only for `ShowIdentityInJson`.
 void ShowIdentity(const BusIdentity &identity);
 void ShowIdentityInJson(const BusIdentity &identity);
-// True when the `count` bytes found are those expected; else says
-// `failedFormat` with the first differing address (a DWORD), then the byte
-// expected, the byte found and how many bytes differ; in JSON too, the
-// address of `digits` digits.
-bool SameOrSayDifference(const char *failedFormat, const UCHAR *expected, const UCHAR *found, DWORD count,
-                         int digits);
-// The configuration space's bytes.
-#define CONFIG_SPACE_SIZE 256
+// A read-back's difference in JSON: the first differing address of
+// `digits` digits, the bytes expected and found, how many differ.
+void JsonDifference(const ByteDifference &difference, int digits);
 // 256 bytes as rows of 16 under a header of the columns, each row after
 // its address ("10: 01 00 ..."), as the bus and I2C dump tools show them;
 // "data", their hex digits, in JSON.

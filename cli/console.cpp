@@ -11,7 +11,7 @@
 #include <string.h>
 
 #include "cli/cli.h"
-#include "device/text_936.h"
+#include "core/text_936.h"
 
 #define LINE_SIZE 1024
 #define JSON_SIZE 16384

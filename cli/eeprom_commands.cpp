@@ -3,8 +3,6 @@
 #include <stdlib.h>
 
 #include "cli/cli.h"
-#include "device/device_state.h"
-#include "device/qz573dll.h"
 
 bool ParseEepromAccess(Request &request)
 {
@@ -39,9 +37,8 @@ bool ParseOptionalFile(Request &request)
 
 int RunEepromRead(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     UCHAR value = 0;
-    if (!QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, (UCHAR)request.address, &value)) {
+    if (!ReadEepromCells(opening.chip, request.address, &value, 1, NULL)) {
         PrintMessage(TEXT_READ_FAILED);
         return EXIT_FAILED;
     }
@@ -53,23 +50,22 @@ int RunEepromRead(const Request &request, const ChipOpening &opening)
 
 int RunEepromWrite(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     JsonString("address", "%02lX", request.address);
     JsonString("value", "%02lX", request.value);
     // Done only once the part has finished its write cycle.
-    return SayWriteOutcome(WriteEepromCellAndWait(request.address, (UCHAR)request.value));
+    return SayWriteOutcome(
+        WriteEepromCell(opening.chip, request.address, (UCHAR)request.value, EEPROM_POLL_AFTER_WRITE));
 }
 
 // Without FILE the cells are a table on stdout.
 int RunEepromDump(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     // A file that cannot be had is refused before the cells are read.
     if (request.file && !SaveTargetUsableOrSay(request.file)) {
         return EXIT_FAILED;
     }
     UCHAR cells[EEPROM_SIZE];
-    if (!ReadEepromCells(0, cells, EEPROM_SIZE)) {
+    if (!ReadEepromCells(opening.chip, 0, cells, EEPROM_SIZE, NULL)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
@@ -85,59 +81,26 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
     return EXIT_DONE;
 }
 
-// The cells of a burn past the first, and their progress as one run.
-static ULONG g_burnTotal;
-
-static void ShowBurnProgress(ULONG done, ULONG total)
+// The burn both programs make (the mark last, then a read-back), polling
+// the part after each write; the exit code after the outcome was said.
+static int BurnAndSay(const Chip &chip, const UCHAR *cells, ULONG count)
 {
-    (void)total;
-    ShowProgress(done + 1, g_burnTotal);  // cell 0's invalidation came first
-}
-
-// Writes one run of cells through the per-byte write and its write cycle;
-// false after the failure, naming the cell, was said.
-static bool BurnCells(ULONG first, const UCHAR *cells, ULONG count, ProgressRoutine progress)
-{
-    ULONG failedCell = first;
-    if (count == 0 || WriteEepromCellsPolled(first, cells, count, &failedCell, progress))
-        return true;
-    PrintMessage("写EEPROM失败,地址%02lX,可能EEPROM损坏或没有连接", failedCell);
-    return false;
-}
-
-// Writes `count` cells from cell 0 so that the chip never finds an image
-// half old, half new: cell 0 loses the mark first, cells 1 on follow, and
-// cell 0 gets its own byte last. A burn that stops leaves no image the
-// chip would load. Then all cells are read back; the exit code after the
-// outcome was said.
-static int WriteAndVerifyCells(const UCHAR *cells, ULONG count)
-{
-    static const UCHAR kNoMark = 0xFF;  // an erased cell
-    g_burnTotal = count + 1;
     StartProgress("写EEPROM");
-    bool written = BurnCells(0, &kNoMark, 1, NULL) && BurnCells(1, cells + 1, count - 1, ShowBurnProgress) &&
-                   BurnCells(0, cells, 1, NULL);
-    if (written)
-        ShowProgress(g_burnTotal, g_burnTotal);
+    EepromBurn burn = BurnEeprom(chip, cells, count, EEPROM_POLL_AFTER_WRITE, ShowProgress);
     EndProgress();
-    if (!written)
-        return EXIT_FAILED;
-    UCHAR readBack[EEPROM_SIZE];
-    for (ULONG cell = 0; cell < count; ++cell) {
-        if (!ReadEepromCells(cell, &readBack[cell], 1)) {
-            PrintMessage("读EEPROM失败,地址%02lX,可能EEPROM损坏或没有连接", cell);
-            return EXIT_FAILED;
-        }
+    std::string text = EepromBurnText(burn);
+    if (burn.outcome == EEPROM_BURNED) {
+        PrintNote("%s", text.c_str());
+        return EXIT_DONE;
     }
-    if (!SameOrSayDifference("校验EEPROM失败,地址%02lX", cells, readBack, count, 2))
-        return EXIT_FAILED;
-    PrintNote(TEXT_EEPROM_WRITTEN);
-    return EXIT_DONE;
+    if (burn.outcome == EEPROM_BURN_DIFFERENT)
+        JsonDifference(burn.difference, 2);
+    PrintMessage("%s", text.c_str());
+    return EXIT_FAILED;
 }
 
 int RunEepromLoad(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     static const char kWrongSize[] = "EEPROM映像文件必须是256字节";
     DWORD size = 0;
     UCHAR *cells = LoadImageOrSay(request.file, EEPROM_SIZE, kWrongSize, &size);
@@ -149,7 +112,7 @@ int RunEepromLoad(const Request &request, const ChipOpening &opening)
     if (size != EEPROM_SIZE)
         SayFileFailure(kWrongSize, request.file, NO_ERROR);
     else
-        result = WriteAndVerifyCells(cells, EEPROM_SIZE);
+        result = BurnAndSay(opening.chip, cells, EEPROM_SIZE);
     free(cells);
     return result;
 }
@@ -157,9 +120,8 @@ int RunEepromLoad(const Request &request, const ChipOpening &opening)
 int RunIdentityShow(const Request &request, const ChipOpening &opening)
 {
     (void)request;
-    (void)opening;
     IdentityImage image;
-    if (!ReadEepromCells(0, image, IDENTITY_IMAGE_SIZE)) {
+    if (!ReadEepromCells(opening.chip, 0, image, IDENTITY_IMAGE_SIZE, NULL)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
@@ -191,9 +153,8 @@ bool ParseIdentity(Request &request)
 
 int RunIdentityWrite(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     IdentityImage image;
     BuildIdentityImage(request.identity, image);
     ShowIdentityInJson(request.identity);
-    return WriteAndVerifyCells(image, IDENTITY_IMAGE_SIZE);
+    return BurnAndSay(opening.chip, image, IDENTITY_IMAGE_SIZE);
 }

@@ -4,8 +4,6 @@
 #include <string.h>
 
 #include "cli/cli.h"
-#include "device/device_state.h"
-#include "device/qz573dll.h"
 
 bool ParseSpiSet(Request &request)
 {
@@ -24,19 +22,17 @@ bool ParseSpiSet(Request &request)
 
 int RunSpiSet(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     JsonNumber("lines", request.mode & SPI_MODE_FOUR_LINES ? 4 : 3);
     JsonString("clock", request.mode & SPI_MODE_CLOCK_15M6 ? "15.6" : "31.3");
-    return SayOutcome(QZ573SetStream(g_deviceIndex, request.mode), TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
+    return SayOutcome(SetSpiMode(opening.chip, request.mode), TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
 }
 
 int RunFlashId(const Request &request, const ChipOpening &opening)
 {
     (void)request;
-    (void)opening;
     // Zeros, never the expected answer: an exchange that writes nothing fails.
     UCHAR answer[4] = {0, 0, 0, 0};
-    if (ReadSpiFlashId(answer)) {
+    if (ReadSpiFlashId(opening.chip, answer)) {
         PrintResult("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
         JsonString("id", "%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
     }
@@ -49,18 +45,17 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
 
 int RunFlashRead(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     JsonString("file", "%s", request.file);
     JsonNumber("bytes", FLASH_SIZE);
     StartProgress("读FLASH");
     FlashDumpOutcome outcome;
     if (IsStandardStream(request.file)) {
         static UCHAR image[FLASH_SIZE];
-        outcome = !ReadWholeFlash(image, ShowProgress)                ? FLASH_DUMP_READ_FAILED
-                  : !SaveImageOrSay(request.file, image, FLASH_SIZE) ? FLASH_DUMP_WRITE_FAILED
-                                                                      : FLASH_DUMPED;
+        outcome = !ReadFlashFromStart(opening.chip, image, FLASH_SIZE, ShowProgress) ? FLASH_DUMP_READ_FAILED
+                  : !SaveImageOrSay(request.file, image, FLASH_SIZE)                ? FLASH_DUMP_WRITE_FAILED
+                                                                                     : FLASH_DUMPED;
     } else {
-        outcome = DumpFlashToFile(FileArgument(request.file).c_str(), ShowProgress);
+        outcome = DumpFlashToFile(opening.chip, FileArgument(request.file).c_str(), ShowProgress);
     }
     DWORD error = GetLastError();
     EndProgress();
@@ -76,50 +71,42 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
     return EXIT_FAILED;
 }
 
-static bool EraseAndSay(void)
+static bool EraseAndSay(const Chip &chip)
 {
-    return SayOutcome(EraseWholeFlash(), TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) == EXIT_DONE;
+    return SayOutcome(EraseWholeFlash(chip), TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)
 {
     (void)request;
-    (void)opening;
-    return EraseAndSay() ? EXIT_DONE : EXIT_FAILED;
+    return EraseAndSay(opening.chip) ? EXIT_DONE : EXIT_FAILED;
 }
 
-// Reads back the chunks that hold the image and says where and how much
-// they differ from it; false then, or when the read failed.
-static bool CompareAndSay(const UCHAR *image, DWORD size, ProgressRoutine progress)
+// A read-back's difference in JSON too.
+static void SayFailure(const std::string &text, bool different, const ByteDifference &difference)
 {
-    static UCHAR found[FLASH_SIZE];
-    if (!ReadFlashFromStart(found, size, progress)) {
-        PrintMessage("%s", FlashVerifyText(FLASH_READ_FAILED));
-        return false;
+    if (different)
+        JsonDifference(difference, 4);
+    PrintMessage("%s", text.c_str());
+}
+
+static int ProgramAndSay(const Chip &chip, const UCHAR *image, DWORD size)
+{
+    ByteDifference difference = {};
+    FlashProgramOutcome outcome = ProgramFlash(chip, image, size, &difference);
+    std::string text = FlashProgramText(outcome, difference);
+    if (outcome == FLASH_PROGRAMMED) {
+        PrintNote("%s", text.c_str());
+        return EXIT_DONE;
     }
-    return SameOrSayDifference(FlashVerifyText(FLASH_DIFFERENT), image, found, size, 4);
-}
-
-static int ProgramAndSay(const UCHAR *image, DWORD size)
-{
-    DWORD difference = 0;
-    FlashProgramOutcome outcome = ProgramFlash(image, size, &difference);
-    // The read-back stopped at the first difference; a second counts them
-    // all (and should it find none, the first is said as it was).
-    if (outcome == FLASH_VERIFY_FAILED && !CompareAndSay(image, size, NULL))
-        return EXIT_FAILED;
-    if (outcome == FLASH_PROGRAMMED)
-        PrintNote("%s", FlashProgramText(outcome));
-    else
-        PrintMessage(FlashProgramText(outcome), difference);
-    return outcome == FLASH_PROGRAMMED ? EXIT_DONE : EXIT_FAILED;
+    SayFailure(text, outcome == FLASH_VERIFY_FAILED, difference);
+    return EXIT_FAILED;
 }
 
 // The image file's checks all come before the board is touched: a bad
 // file with --erase erases nothing.
 int RunFlashWrite(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     DWORD size = 0;
     UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
     JsonString("file", "%s", request.file);
@@ -128,14 +115,14 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
     if (!image)
         return EXIT_FAILED;
     // --erase as 擦除FLASH does (protection cleared), else programming only, as 写FLASH.
-    int result = request.erase && !EraseAndSay() ? EXIT_FAILED : ProgramAndSay(image, size);
+    int result =
+        request.erase && !EraseAndSay(opening.chip) ? EXIT_FAILED : ProgramAndSay(opening.chip, image, size);
     free(image);
     return result;
 }
 
 int RunFlashVerify(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     DWORD size = 0;
     UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
     JsonString("file", "%s", request.file);
@@ -143,11 +130,15 @@ int RunFlashVerify(const Request &request, const ChipOpening &opening)
     if (!image)
         return EXIT_FAILED;
     StartProgress("校验FLASH");
-    bool same = CompareAndSay(image, size, ShowProgress);
+    ByteDifference difference = {};
+    FlashVerifyOutcome outcome = VerifyFlash(opening.chip, image, size, &difference, ShowProgress);
     EndProgress();
     free(image);
-    if (!same)
-        return EXIT_FAILED;
-    PrintNote("%s", FlashVerifyText(FLASH_SAME));
-    return EXIT_DONE;
+    std::string text = FlashVerifyText(outcome, difference);
+    if (outcome == FLASH_SAME) {
+        PrintNote("%s", text.c_str());
+        return EXIT_DONE;
+    }
+    SayFailure(text, outcome == FLASH_DIFFERENT, difference);
+    return EXIT_FAILED;
 }

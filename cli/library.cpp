@@ -7,7 +7,7 @@
 
 #include "cli/cli.h"
 #include "device/device_library.h"
-#include "device/text_936.h"
+#include "core/text_936.h"
 
 // The simulated board exports its test interface besides the library's
 // functions (sim/sim_test_api.h); the maker's library has none of them.

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "device/chip_connection.h"
+#include "core/interrupt.h"
+#include "core/text_936.h"
 #include "device/device_library.h"
-#include "device/device_state.h"
 #include "device/qz573dll.h"
-#include "device/text_936.h"
-#include "features/interrupt/interrupt_routine.h"
 
 // clang-format off
 const CommandForm kCommands[] = {
@@ -73,28 +71,33 @@ bool ParseNothing(Request &request)
 }
 
 // 打开设备's sequence: the open, both versions, the interrupt line, the I/O
-// base, and the interrupt routine once the base is known. Each failure is
-// said and fails the command in the end; none undoes the open.
+// base, and the interrupt routine once the base is known (without it no
+// routine is registered: its release would write a port that is not the
+// chip's). Each failure is said and fails the command in the end; none
+// undoes the open.
 static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
 {
     ChipOpening opening = {};
+    opening.chip.device = device;
     if (!OpenChip(device))
         return opening;
     opening.opened = true;
     // A version of 0 is the library's failure.
     opening.dllVersion = QZ573GetVersion();
     if (opening.dllVersion == 0)
-        PrintMessage("获得DLL版本号失败");
+        PrintMessage(TEXT_NO_DLL_VERSION);
     opening.driverVersion = QZ573GetDrvVersion();
     if (opening.driverVersion == 0)
-        PrintMessage("获得驱动程序版本号失败");
-    opening.lineKnown = QZ573mGetIntLine(g_deviceIndex, &opening.line) != FALSE;
+        PrintMessage(TEXT_NO_DRIVER_VERSION);
+    opening.lineKnown = QZ573mGetIntLine(device, &opening.line) != FALSE;
     if (!opening.lineKnown)
         PrintMessage(TEXT_NO_INT_LINE);
-    opening.baseKnown = QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase) != FALSE;
-    if (!opening.baseKnown)
+    opening.chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening.chip.ioBase) != FALSE;
+    if (!opening.chip.ioBaseKnown) {
         PrintMessage(TEXT_NO_IO_BASE);
-    opening.routineSet = QZ573mSetIntRoutine(g_deviceIndex, InterruptRoutine) != FALSE;
+        return opening;
+    }
+    opening.routineSet = ArmInterrupts(opening.chip);
     if (!opening.routineSet)
         PrintMessage(TEXT_NO_ROUTINE);
     return opening;
@@ -103,14 +106,14 @@ static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
 // True when every call of the open succeeded.
 static bool OpenedWhole(const ChipOpening &opening)
 {
-    return opening.dllVersion != 0 && opening.driverVersion != 0 && opening.lineKnown && opening.baseKnown &&
-           opening.routineSet;
+    return opening.dllVersion != 0 && opening.driverVersion != 0 && opening.lineKnown &&
+           opening.chip.ioBaseKnown && opening.routineSet;
 }
 
 bool RequireIoBase(const ChipOpening &opening)
 {
     // Its failure was said at the open.
-    return opening.baseKnown;
+    return opening.chip.ioBaseKnown;
 }
 
 // The command's name as its JSON object gives it: "flash write".
@@ -123,7 +126,6 @@ static void CommandName(const CommandForm *command, char *name, size_t size)
 // Opens the chip, runs the command and closes the chip; the exit code.
 static int RunCommand(const Request &request)
 {
-    WatchInterrupts();
     if (!DeviceLibraryUsable()) {
         PrintMessage(TEXT_NO_LIBRARY);
         return EXIT_NO_LIBRARY;
@@ -145,7 +147,7 @@ static int RunCommand(const Request &request)
     // The command did what it could; a call of the open that failed still fails it.
     if (opening.opened && !OpenedWhole(opening))
         result = EXIT_FAILED;
-    if (opening.opened && !CloseChip()) {
+    if (opening.opened && !CloseChip(request.device)) {
         PrintMessage("关闭设备失败");
         result = EXIT_FAILED;
     }

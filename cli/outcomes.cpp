@@ -8,11 +8,11 @@
 #include <string.h>
 
 #include "cli/cli.h"
-#include "device/text_936.h"
+#include "core/text_936.h"
 
 #define LINE_TEXT_SIZE 256
 
-int SayOutcome(BOOL done, const char *doneText, const char *failedText)
+int SayOutcome(bool done, const char *doneText, const char *failedText)
 {
     if (done)
         PrintNote("%s", doneText);
@@ -21,7 +21,7 @@ int SayOutcome(BOOL done, const char *doneText, const char *failedText)
     return done ? EXIT_DONE : EXIT_FAILED;
 }
 
-int SayWriteOutcome(BOOL written) { return SayOutcome(written, TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
+int SayWriteOutcome(bool written) { return SayOutcome(written, TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
 
 bool IsStandardStream(const char *file) { return strcmp(file, "-") == 0; }
 
@@ -172,21 +172,10 @@ void ShowIdentityInJson(const BusIdentity &identity)
     JsonString("sid", "%04X", identity.subsystem);
 }
 
-bool SameOrSayDifference(const char *failedFormat, const UCHAR *expected, const UCHAR *found, DWORD count,
-                         int digits)
+void JsonDifference(const ByteDifference &difference, int digits)
 {
-    DWORD first = 0, differing = 0;
-    for (DWORD i = 0; i < count; ++i)
-        if (expected[i] != found[i] && differing++ == 0)
-            first = i;
-    if (differing == 0)
-        return true;
-    JsonString("first", "%0*lX", digits, first);
-    JsonString("expected", "%02X", expected[first]);
-    JsonString("found", "%02X", found[first]);
-    JsonNumber("differing", differing);
-    char failed[LINE_TEXT_SIZE];
-    snprintf(failed, sizeof failed, failedFormat, first);
-    PrintMessage("%s: 应为%02X,读出%02X,共%lu个字节不同", failed, expected[first], found[first], differing);
-    return false;
+    JsonString("first", "%0*lX", digits, difference.first);
+    JsonString("expected", "%02X", difference.expected);
+    JsonString("found", "%02X", difference.found);
+    JsonNumber("differing", difference.differing);
 }

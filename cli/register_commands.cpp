@@ -3,11 +3,6 @@
 #include <string.h>
 
 #include "cli/cli.h"
-#include "device/device_state.h"
-#include "device/qz573dll.h"
-
-// The chip decodes 256 ports from its I/O base.
-#define IO_WINDOW_SIZE 0x100
 
 // -w 1|2|4 into request.bytes, default 1; false after the usage error.
 static bool ParseWidth(Request &request)
@@ -61,7 +56,7 @@ static bool PortOf(const Request &request, const ChipOpening &opening, ULONG *po
     }
     if (!RequireIoBase(opening))
         return false;
-    *port = g_ioBase + request.address;
+    *port = opening.chip.ioBase + request.address;
     return true;
 }
 
@@ -70,21 +65,9 @@ int RunIoRead(const Request &request, const ChipOpening &opening)
     ULONG port = 0;
     if (!PortOf(request, opening, &port))
         return EXIT_FAILED;
-    BOOL ok;
     ULONG value = 0;
-    if (request.bytes == 1) {
-        UCHAR byte = 0;
-        ok = QZ573mReadIoByte(g_deviceIndex, port, &byte);
-        value = byte;
-    } else if (request.bytes == 2) {
-        USHORT word = 0;
-        ok = QZ573mReadIoWord(g_deviceIndex, port, &word);
-        value = word;
-    } else {
-        ok = QZ573mReadIoDword(g_deviceIndex, port, &value);
-    }
-    if (!ok) {
-        PrintMessage(TEXT_READ_FAILED);
+    if (!ReadIoPort(opening.chip, port, request.bytes, &value)) {
+        PrintMessage("%s", IoReadFailedText(request.bytes, request.direct));
         return EXIT_FAILED;
     }
     PrintResult("%0*lX", (int)request.bytes * 2, value);
@@ -99,17 +82,11 @@ int RunIoWrite(const Request &request, const ChipOpening &opening)
     ULONG port = 0;
     if (!PortOf(request, opening, &port))
         return EXIT_FAILED;
-    BOOL ok;
-    if (request.bytes == 1)
-        ok = QZ573mWriteIoByte(g_deviceIndex, port, (UCHAR)request.value);
-    else if (request.bytes == 2)
-        ok = QZ573mWriteIoWord(g_deviceIndex, port, (USHORT)request.value);
-    else
-        ok = QZ573mWriteIoDword(g_deviceIndex, port, request.value);
+    bool written = WriteIoPort(opening.chip, port, request.bytes, request.value);
     JsonString("port", "%04lX", port);
     JsonNumber("width", request.bytes);
     JsonString("value", "%0*lX", (int)request.bytes * 2, request.value);
-    return SayWriteOutcome(ok);
+    return SayWriteOutcome(written);
 }
 
 bool ParseConfigAccess(Request &request)
@@ -123,15 +100,10 @@ bool ParseConfigAccess(Request &request)
 // address least significant, each a call of its own.
 int RunConfigRead(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     ULONG value = 0;
-    for (ULONG i = 0; i < request.bytes; ++i) {
-        UCHAR byte = 0;
-        if (!QZ573mReadConfig(g_deviceIndex, request.address + i, &byte)) {
-            PrintMessage(TEXT_READ_FAILED);
-            return EXIT_FAILED;
-        }
-        value |= (ULONG)byte << (8 * i);
+    if (!ReadConfigBytes(opening.chip, request.address, request.bytes, &value)) {
+        PrintMessage(TEXT_READ_FAILED);
+        return EXIT_FAILED;
     }
     PrintResult("%0*lX", (int)request.bytes * 2, value);
     JsonString("address", "%02lX", request.address);
@@ -142,26 +114,23 @@ int RunConfigRead(const Request &request, const ChipOpening &opening)
 
 int RunConfigWrite(const Request &request, const ChipOpening &opening)
 {
-    (void)opening;
     JsonString("address", "%02lX", request.address);
     JsonNumber("width", request.bytes);
     JsonString("value", "%0*lX", (int)request.bytes * 2, request.value);
-    BOOL written = TRUE;
-    for (ULONG i = 0; written && i < request.bytes; ++i)
-        written = QZ573mWriteConfig(g_deviceIndex, request.address + i, (UCHAR)(request.value >> (8 * i)));
-    return SayWriteOutcome(written);
+    return SayWriteOutcome(WriteConfigBytes(opening.chip, request.address, request.bytes, request.value));
 }
 
 int RunConfigDump(const Request &request, const ChipOpening &opening)
 {
     (void)request;
-    (void)opening;
     UCHAR bytes[CONFIG_SPACE_SIZE];
     for (ULONG address = 0; address < CONFIG_SPACE_SIZE; ++address) {
-        if (!QZ573mReadConfig(g_deviceIndex, address, &bytes[address])) {
+        ULONG value = 0;
+        if (!ReadConfigBytes(opening.chip, address, 1, &value)) {
             PrintMessage(TEXT_READ_FAILED);
             return EXIT_FAILED;
         }
+        bytes[address] = (UCHAR)value;
     }
     PrintByteTable(bytes, CONFIG_SPACE_SIZE);
     return EXIT_DONE;

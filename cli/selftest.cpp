@@ -5,11 +5,7 @@
 #include <string.h>
 
 #include "cli/cli.h"
-#include "device/chip_connection.h"
-#include "device/device_state.h"
-#include "device/qz573dll.h"
-#include "features/interrupt/gp0_register.h"
-#include "features/interrupt/interrupt_routine.h"
+#include "core/interrupt.h"
 
 #define REASON_SIZE 160
 #define CHECKS_SIZE 4096
@@ -72,23 +68,22 @@ static void Compared(Selftest &test, const char *expectedFormat, unsigned expect
 // BAR, and the interrupt line the library reports.
 static bool CheckConfig(Selftest &test, const ChipOpening &opening, BusIdentity *header)
 {
-    UCHAR bar[4] = {}, line = 0;
-    bool read = ReadHeaderIdentity(header) && QZ573mReadConfig(g_deviceIndex, 0x3C, &line);
-    for (UCHAR i = 0; read && i < 4; ++i)
-        read = QZ573mReadConfig(g_deviceIndex, 0x10 + i, &bar[i]) != FALSE;
-    ULONG bar0 = (ULONG)bar[0] | (ULONG)bar[1] << 8 | (ULONG)bar[2] << 16 | (ULONG)bar[3] << 24;
+    const Chip &chip = opening.chip;
+    ULONG bar0 = 0, line = 0;
+    bool read = ReadHeaderIdentity(chip, header) && ReadConfigBytes(chip, 0x3C, 1, &line) &&
+                ReadConfigBytes(chip, 0x10, 4, &bar0);
     if (!read)
         snprintf(test.reason, sizeof test.reason, TEXT_READ_FAILED);
     else if (header->vendor == 0xFFFF)
         snprintf(test.reason, sizeof test.reason, "厂商标识为FFFF");
-    else if (!opening.baseKnown)
+    else if (!chip.ioBaseKnown)
         snprintf(test.reason, sizeof test.reason, TEXT_NO_IO_BASE);
-    else if (bar0 != (g_ioBase | 1))
-        snprintf(test.reason, sizeof test.reason, "BAR0为%08lX,I/O基址为%04lX", bar0, g_ioBase);
+    else if (bar0 != (chip.ioBase | 1))
+        snprintf(test.reason, sizeof test.reason, "BAR0为%08lX,I/O基址为%04lX", bar0, chip.ioBase);
     else if (!opening.lineKnown)
         snprintf(test.reason, sizeof test.reason, TEXT_NO_INT_LINE);
     else if (line != opening.line)
-        snprintf(test.reason, sizeof test.reason, "中断线为%02X,库报告%02lX", line, opening.line);
+        snprintf(test.reason, sizeof test.reason, "中断线为%02lX,库报告%02lX", line, opening.line);
     else
         return true;
     return false;
@@ -123,10 +118,10 @@ static void CheckIdentity(Selftest &test, const UCHAR *cells, const BusIdentity 
                SameIds(test, "SID", image.subsystem, header.subsystem, 4));
 }
 
-static bool CheckFlash(Selftest &test)
+static bool CheckFlash(Selftest &test, const Chip &chip)
 {
     UCHAR answer[4] = {0, 0, 0, 0};
-    bool exchanged = ReadSpiFlashId(answer);
+    bool exchanged = ReadSpiFlashId(chip, answer);
     if (exchanged && IsFlashIdAnswer(answer))
         return true;
     if (exchanged) {
@@ -142,7 +137,7 @@ static bool CheckFlash(Selftest &test)
 
 static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
 {
-    if (!opening.baseKnown) {
+    if (!opening.chip.ioBaseKnown) {
         snprintf(test.reason, sizeof test.reason, TEXT_NO_IO_BASE);
         return false;
     }
@@ -150,9 +145,7 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
         snprintf(test.reason, sizeof test.reason, TEXT_NO_ROUTINE);
         return false;
     }
-    LONG before = PulseBaseline();
-    PulseAndWait();
-    LONG arrived = SettledInterruptCount() - before;
+    LONG arrived = CountPulseInterrupts(opening.chip, 1);
     if (arrived == 1)
         return true;
     Compared(test, "%u", 1, "%u", (unsigned)arrived);
@@ -192,7 +185,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     Report(test, "config", headerRead);
 
     UCHAR cells[EEPROM_SIZE];
-    bool eepromRead = ReadEepromCells(0, cells, EEPROM_SIZE);
+    bool eepromRead = ReadEepromCells(opening.chip, 0, cells, EEPROM_SIZE, NULL);
     if (!eepromRead)
         snprintf(test.reason, sizeof test.reason, TEXT_EEPROM_READ_FAILED);
     Report(test, "eeprom", eepromRead);
@@ -203,7 +196,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     else
         CheckIdentity(test, cells, header);
 
-    Report(test, "flash", CheckFlash(test));
+    Report(test, "flash", CheckFlash(test, opening.chip));
     Report(test, "interrupt", CheckInterrupt(test, opening));
     JsonRaw("checks", Checks(test));
     return test.failed ? EXIT_FAILED : EXIT_DONE;

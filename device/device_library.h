@@ -4,8 +4,6 @@
 #define PROBE573_DEVICE_DEVICE_LIBRARY_H
 
 #define DEVICE_LIBRARY_FILE "QZ573DLL.DLL"
-// What both programs say when it cannot be had.
-#define TEXT_NO_LIBRARY "无法加载QZ573的DLL"
 
 // The imports bind on first use; a library that loads but lacks one of
 // them would end the program at that first call, so both are checked at

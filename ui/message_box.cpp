@@ -1,6 +1,6 @@
 #include "ui/message_box.h"
 
-#include "device/text_936.h"
+#include "core/text_936.h"
 #include "ui/wait_cursor.h"
 
 static void ShowBox(HWND owner, const char *text, const char *caption, UINT icon)

@@ -5,7 +5,7 @@
 #include "ui/message_box.h"
 #include "ui/window_text.h"
 
-void ShowWriteOutcome(HWND dialog, BOOL written)
+void ShowWriteOutcome(HWND dialog, bool written)
 {
     if (written)
         ShowPlainBox(dialog, TEXT_WRITE_DONE, CAPTION_NOTE);
@@ -13,7 +13,7 @@ void ShowWriteOutcome(HWND dialog, BOOL written)
         ShowErrorBox(dialog, TEXT_WRITE_FAILED, CAPTION_NOTE);
 }
 
-void ShowReadOutcome(HWND dialog, BOOL read, int fieldId, UCHAR value)
+void ShowReadOutcome(HWND dialog, bool read, int fieldId, UCHAR value)
 {
     if (!read) {
         ShowErrorBox(dialog, TEXT_READ_FAILED, CAPTION_NOTE);

@@ -6,15 +6,15 @@
 
 #include <windows.h>
 
-#include "device/access_texts.h"
+#include "core/texts.h"
 
 #define TEXT_ENTER_ADDRESS "请输入地址!"
 #define TEXT_ENTER_ADDRESS_AND_DATA "请输入地址和数据!"
 
 // TEXT_WRITE_DONE in a plain box, or TEXT_WRITE_FAILED in an error box.
-void ShowWriteOutcome(HWND dialog, BOOL written);
+void ShowWriteOutcome(HWND dialog, bool written);
 // A byte read shown as two upper-case digits in the panel's data field, or
 // TEXT_READ_FAILED in an error box (the field keeps its text).
-void ShowReadOutcome(HWND dialog, BOOL read, int fieldId, UCHAR value);
+void ShowReadOutcome(HWND dialog, bool read, int fieldId, UCHAR value);
 
 #endif

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "device/text_936.h"
+#include "core/text_936.h"
 
 BOOL SetDlgItemText936(HWND dialog, int id, const char *text);
 // The item's text as code page 936 bytes, cut to at most size - 1 of them

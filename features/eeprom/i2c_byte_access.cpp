@@ -1,7 +1,7 @@
 // IDC_I2C_GO: read or write one EEPROM cell from the main window.
-#include "device/device_state.h"
-#include "device/qz573dll.h"
+#include "core/eeprom.h"
 #include "features/eeprom/eeprom.h"
+#include "ui/device_state.h"
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
 #include "ui/panel_messages.h"
@@ -17,7 +17,7 @@ static void ReadCell(HWND dialog, const HexFieldText &address, UCHAR cell)
         return;
     }
     UCHAR value = 0;
-    BOOL read = QZ573mReadI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, cell, &value);
+    bool read = ReadEepromCells(CurrentChip(), cell, &value, 1, NULL);
     ShowReadOutcome(dialog, read, IDC_I2C_DATA, value);
 }
 
@@ -30,7 +30,7 @@ static void WriteCell(HWND dialog, const HexFieldText &address, UCHAR cell)
         return;
     }
     // The data field keeps the typed text either way.
-    ShowWriteOutcome(dialog, QZ573mWriteI2C(g_deviceIndex, EEPROM_I2C_ADDRESS, cell, value));
+    ShowWriteOutcome(dialog, WriteEepromCell(CurrentChip(), cell, value, EEPROM_NO_WAIT));
 }
 
 void DoI2cByteAccess(HWND dialog)

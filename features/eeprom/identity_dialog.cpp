@@ -1,11 +1,84 @@
 // IDD_IDENTITY: the bus identity held in the EEPROM, shown at opening and
 // burned on IDC_ID_BURN. It has no owner, so the main window stays usable;
 // IDC_IDENTITY stays disabled meanwhile so that only one can be open.
-#include "app/window_state.h"
+// Two-byte identifiers are shown high byte first.
+#include <stdio.h>
+
+#include "core/eeprom.h"
+#include "core/texts.h"
 #include "features/eeprom/eeprom.h"
+#include "ui/device_state.h"
 #include "ui/dialog_keyboard.h"
 #include "ui/hex_field.h"
+#include "ui/message_box.h"
 #include "ui/resource_ids.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_state.h"
+#include "ui/window_text.h"
+
+// Four characters and the terminating zero; two for RID.
+#define ID_WORD_BUFFER 5
+#define ID_BYTE_BUFFER 3
+
+static void ShowIdentityField(int fieldId, const char *format, unsigned value)
+{
+    char text[8];
+    snprintf(text, sizeof text, format, value);
+    SetDlgItemText936(g_hIdentityDlg, fieldId, text);
+}
+
+// The image read at opening into the five fields.
+static void ReadIdentityImage(void)
+{
+    IdentityImage image;
+    BeginWaitCursor();
+    if (!ReadEepromCells(CurrentChip(), 0, image, IDENTITY_IMAGE_SIZE, NULL)) {
+        // Nothing was written: say it was the read that failed.
+        ShowPlainBox(g_hIdentityDlg, TEXT_EEPROM_READ_FAILED, CAPTION_INFO);
+        return;
+    }
+    // The constant bytes are not checked: any image is shown as it stands.
+    BusIdentity identity = IdentityFromImage(image);
+    ShowIdentityField(IDC_ID_VID, "%04X", identity.vendor);
+    ShowIdentityField(IDC_ID_DID, "%04X", identity.device);
+    ShowIdentityField(IDC_ID_RID, "%02X", identity.revision);
+    ShowIdentityField(IDC_ID_SVID, "%04X", identity.subsystemVendor);
+    ShowIdentityField(IDC_ID_SID, "%04X", identity.subsystem);
+    EndWaitCursor();
+}
+
+// Fields are not validated: an empty one gives 0, a short one a smaller number.
+static ULONG TakeIdentityField(int fieldId, int size, HexMode mode)
+{
+    HexFieldText field = ReadHexField(g_hIdentityDlg, fieldId, size);
+    return HexTextToValue(field.text, field.length, mode);
+}
+
+// IDC_ID_BURN: a fresh image from the fields, burned as qz573 burns one
+// (the mark last, so a burn that stops leaves no image the chip would
+// load), the fixed pause after each byte, then read back and compared.
+static void WriteIdentityImage(void)
+{
+    BusIdentity identity;
+    identity.vendor = (USHORT)TakeIdentityField(IDC_ID_VID, ID_WORD_BUFFER, HEX_WORD);
+    identity.device = (USHORT)TakeIdentityField(IDC_ID_DID, ID_WORD_BUFFER, HEX_WORD);
+    identity.revision = (UCHAR)TakeIdentityField(IDC_ID_RID, ID_BYTE_BUFFER, HEX_BYTE);
+    identity.subsystemVendor = (USHORT)TakeIdentityField(IDC_ID_SVID, ID_WORD_BUFFER, HEX_WORD);
+    identity.subsystem = (USHORT)TakeIdentityField(IDC_ID_SID, ID_WORD_BUFFER, HEX_WORD);
+    IdentityImage image;
+    BuildIdentityImage(identity, image);
+
+    BeginWaitCursor();
+    EepromBurn burn = BurnEeprom(CurrentChip(), image, IDENTITY_IMAGE_SIZE, EEPROM_PAUSE_AFTER_WRITE, NULL);
+    std::string text = EepromBurnText(burn);
+    // A write refused is said as it always was; a read-back that fails or
+    // differs is an error: the burn reported nothing wrong, yet the part
+    // does not hold the image.
+    if (burn.outcome == EEPROM_BURNED || burn.outcome == EEPROM_BURN_WRITE_FAILED)
+        ShowPlainBox(g_hIdentityDlg, text.c_str(), CAPTION_INFO);
+    else
+        ShowErrorBox(g_hIdentityDlg, text.c_str(), CAPTION_INFO);
+}
 
 static void InitIdentityDialog(HWND window)
 {

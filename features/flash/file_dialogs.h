@@ -9,8 +9,8 @@
 #include <commdlg.h>
 
 // GetOpenFileNameW and GetSaveFileNameW: false when the dialog is cancelled
-// or fails, and (after the flash window's box) when COMDLG32 cannot be loaded.
-bool RunOpenFileDialog(OPENFILENAMEW *dialog);
-bool RunSaveFileDialog(OPENFILENAMEW *dialog);
+// or fails, and when COMDLG32 cannot be loaded, after `showError` has said so.
+bool RunOpenFileDialog(OPENFILENAMEW *dialog, void (*showError)(const char *text));
+bool RunSaveFileDialog(OPENFILENAMEW *dialog, void (*showError)(const char *text));
 
 #endif

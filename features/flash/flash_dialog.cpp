@@ -1,17 +1,172 @@
-// IDD_SPI_TEST, the flash dialog: its procedure, the path it remembers and
-// the one way its commands report.
+// IDD_SPI_TEST, the flash window: its procedure and its four commands,
+// which work on g_hSpiTestDlg and report in boxes captioned 信息提示 that it
+// owns. The path chosen is kept for the life of the process.
 #include "features/flash/flash.h"
 
-#include "app/window_state.h"
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "core/flash.h"
+#include "core/image_file.h"
+#include "core/text_936.h"
+#include "features/flash/file_dialogs.h"
+#include "ui/device_state.h"
 #include "ui/dialog_keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_state.h"
 
 WCHAR g_flashFilePath[FLASH_PATH_SIZE];
 
-void ShowFlashBox(const char *text) { ShowPlainBox(g_hSpiTestDlg, text, CAPTION_INFO); }
+static void ShowFlashBox(const char *text) { ShowPlainBox(g_hSpiTestDlg, text, CAPTION_INFO); }
 
-void ShowFlashError(const char *text) { ShowErrorBox(g_hSpiTestDlg, text, CAPTION_INFO); }
+static void ShowFlashError(const char *text) { ShowErrorBox(g_hSpiTestDlg, text, CAPTION_INFO); }
+
+// "打开文件": choosing the image to program. The file itself is neither
+// opened nor examined here. The first pattern ends in a semicolon and a blank.
+static const WCHAR kOpenFilter[] = L"Images(*.TXT)\0*.TXT; \0All Files(*.*)\0*.*\0";
+
+static void FlashOpenFile(void)
+{
+    ChipConnection connection = CurrentConnection();
+    WCHAR chosen[MAX_PATH] = L"";
+    std::wstring title = WideFrom936("选择将下载的目标文件");
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
+    dialog.hwndOwner = g_hSpiTestDlg;
+    dialog.hInstance = g_hInstance;
+    dialog.lpstrFilter = kOpenFilter;
+    dialog.lpstrFile = chosen;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrTitle = title.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_SHOWHELP | OFN_READONLY;
+    if (!RunOpenFileDialog(&dialog, ShowFlashError))
+        return;  // cancelled or failed: nothing changes
+    if (!SameConnection(connection))
+        return;  // the window that asked has gone with its chip
+
+    // A cut path could name another file: refuse it whole.
+    if (Length936(chosen) >= FLASH_PATH_SIZE) {
+        ShowFlashError(TEXT_PATH_TOO_LONG);
+        return;
+    }
+    memset(g_flashFilePath, 0, sizeof g_flashFilePath);
+    memcpy(g_flashFilePath, chosen, (lstrlenW(chosen) + 1) * sizeof *chosen);
+    SetDlgItemTextW(g_hSpiTestDlg, IDC_FLASH_PATH, g_flashFilePath);
+}
+
+// "读FLASH": the whole flash into a file. The file is replaced only by a
+// complete image: any failure leaves the target as it was.
+static const WCHAR kSaveFilter[] = L"Images(*.TXT)\0*.TXT; *.DIB\0All Files(*.*)\0*.*\0";
+
+// The save dialog; false when cancelled or failed.
+static bool ChooseTarget(WCHAR *target, DWORD size)
+{
+    WCHAR directory[256];
+    DWORD length = GetCurrentDirectoryW(ARRAYSIZE(directory), directory);
+    std::wstring title = WideFrom936("保存文件");
+
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
+    dialog.lpstrFilter = kSaveFilter;
+    dialog.lpstrFile = target;
+    dialog.nMaxFile = size;
+    // A folder too long for the buffer: the dialog starts where it likes.
+    dialog.lpstrInitialDir = length > 0 && length < ARRAYSIZE(directory) ? directory : NULL;
+    dialog.lpstrTitle = title.c_str();
+    // A dump usually names a new file; replacing one is asked first.
+    dialog.Flags = OFN_EXPLORER | OFN_SHOWHELP | OFN_READONLY | OFN_OVERWRITEPROMPT;
+    return RunSaveFileDialog(&dialog, ShowFlashError);
+}
+
+static void FlashReadToFile(void)
+{
+    ChipConnection connection = CurrentConnection();
+    // Room for more than a path holds, so that a longer choice comes back
+    // whole and is refused, never cut to another file's name.
+    WCHAR target[2 * MAX_PATH] = L"";
+    if (!ChooseTarget(target, ARRAYSIZE(target)))
+        return;
+    if (!SameConnection(connection))
+        return;  // the chip closed while the dialog was up: no dump, no box
+    BeginWaitCursor();
+    // A path too long also when no new file's name fits beside it.
+    FlashDumpOutcome outcome = DumpFlashToFile(CurrentChip(), target, NULL);
+    if (outcome == FLASH_DUMPED)
+        ShowFlashBox(FlashDumpText(outcome));
+    else
+        ShowFlashError(FlashDumpText(outcome));
+}
+
+// "写FLASH": a file of at most 64 KiB programmed from flash address 0, then
+// read back and compared, so that "写FLASH完成" means the flash holds it.
+//
+// The path field's text, or the chosen path when the field is empty. The
+// text is read whole and a path of MAX_PATH or more (counted as Length936
+// counts) refused, never cut. False (after its box) when there is nothing
+// usable.
+static bool TakePath(std::wstring *path)
+{
+    HWND field = GetDlgItem(g_hSpiTestDlg, IDC_FLASH_PATH);
+    path->assign(GetWindowTextLengthW(field) + 1, L'\0');
+    path->resize(GetWindowTextW(field, &(*path)[0], (int)path->size()));
+    if (Length936(path->c_str()) >= MAX_PATH) {
+        ShowFlashError(TEXT_PATH_TOO_LONG);
+        return false;
+    }
+    if (path->empty())  // the stored path always fits: it is shorter than MAX_PATH
+        *path = g_flashFilePath;
+    if (path->empty()) {
+        ShowFlashError("请打开文件");
+        return false;
+    }
+    return true;
+}
+
+// The file's bytes in a buffer of its own size (0 allowed); null after a box.
+static UCHAR *LoadFlashImage(const WCHAR *path, DWORD *size)
+{
+    UCHAR *image = NULL;
+    ImageLoadOutcome outcome = LoadImageFile(path, FLASH_SIZE, &image, size);
+    if (outcome == IMAGE_LOADED)
+        return image;
+    ShowFlashError(ImageLoadText(outcome, TEXT_FLASH_TOO_LARGE));
+    return NULL;
+}
+
+static void FlashWriteFromFile(void)
+{
+    BeginWaitCursor();
+    std::wstring path;
+    if (!TakePath(&path))
+        return;
+    DWORD size = 0;
+    UCHAR *image = LoadFlashImage(path.c_str(), &size);
+    if (!image)
+        return;
+
+    ByteDifference difference = {};
+    FlashProgramOutcome outcome = ProgramFlash(CurrentChip(), image, size, &difference);
+    free(image);
+    std::string text = FlashProgramText(outcome, difference);
+    if (outcome == FLASH_PROGRAMMED)
+        ShowFlashBox(text.c_str());
+    else
+        ShowFlashError(text.c_str());
+}
+
+// "擦除FLASH": the whole flash, at once, without a question.
+static void FlashErase(void)
+{
+    BeginWaitCursor();
+    if (EraseWholeFlash(CurrentChip()))
+        ShowFlashBox(TEXT_FLASH_ERASED);
+    else
+        ShowFlashError(TEXT_FLASH_ERASE_FAILED);
+}
 
 static BOOL OnCommand(HWND window, int id)
 {

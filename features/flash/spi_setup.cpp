@@ -1,14 +1,13 @@
 // The SPI group of the main window: applying the SPI mode and identifying
-// the flash before the flash dialog opens.
+// the flash before the flash window opens.
+#include "core/flash.h"
+#include "core/texts.h"
 #include "features/flash/flash.h"
-
-#include "app/main_dialog.h"
-#include "app/window_state.h"
-#include "device/device_state.h"
-#include "device/qz573dll.h"
+#include "ui/device_state.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
 #include "ui/wait_cursor.h"
+#include "ui/window_state.h"
 
 static SpiMode SpiModeFromRadios(HWND dialog)
 {
@@ -25,7 +24,7 @@ void DoSpiSet(HWND dialog)
     SpiMode mode = SpiModeFromRadios(dialog);
     if (!RequireOpenChip(dialog))
         return;
-    if (QZ573SetStream(g_deviceIndex, mode))
+    if (SetSpiMode(CurrentChip(), mode))
         ShowPlainBox(dialog, TEXT_SPI_SET, CAPTION_INFO);
     else
         ShowErrorBox(dialog, TEXT_SPI_SET_FAILED, CAPTION_INFO);
@@ -37,7 +36,7 @@ void DoSpiTest(HWND dialog)
     // writing the buffer must end in the failure box.
     UCHAR answer[4] = {0, 0, 0, 0};
     BeginWaitCursor();
-    ReadSpiFlashId(answer);  // the answer bytes alone decide
+    ReadSpiFlashId(CurrentChip(), answer);  // the answer bytes alone decide
     if (!IsFlashIdAnswer(answer)) {
         ShowPlainBox(dialog, TEXT_NO_FLASH, CAPTION_INFO);
         return;

@@ -5,6 +5,5 @@
 #include <windows.h>
 
 INT_PTR CALLBACK HelpDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void ShowHelpText(void);
 
 #endif

@@ -1,8 +1,8 @@
 // IDC_CFG_GO: one byte of the chip's configuration space, read or written.
-#include "device/device_state.h"
-#include "device/qz573dll.h"
+#include "core/registers.h"
 #include "features/registers/radio_choice.h"
 #include "features/registers/registers.h"
+#include "ui/device_state.h"
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
 #include "ui/panel_messages.h"
@@ -17,9 +17,9 @@ static void ReadConfigByte(HWND dialog, const HexFieldText &address, ULONG offse
         ShowPlainBox(dialog, TEXT_ENTER_ADDRESS, CAPTION_NOTE);
         return;
     }
-    UCHAR value = 0;
-    BOOL read = QZ573mReadConfig(g_deviceIndex, offset, &value);
-    ShowReadOutcome(dialog, read, IDC_CFG_DATA, value);
+    ULONG value = 0;
+    bool read = ReadConfigBytes(CurrentChip(), offset, 1, &value);
+    ShowReadOutcome(dialog, read, IDC_CFG_DATA, (UCHAR)value);
 }
 
 static void WriteConfigByte(HWND dialog, const HexFieldText &address, ULONG offset)
@@ -30,7 +30,7 @@ static void WriteConfigByte(HWND dialog, const HexFieldText &address, ULONG offs
         ShowPlainBox(dialog, TEXT_ENTER_ADDRESS_AND_DATA, CAPTION_NOTE);
         return;
     }
-    ShowWriteOutcome(dialog, QZ573mWriteConfig(g_deviceIndex, offset, value));
+    ShowWriteOutcome(dialog, WriteConfigBytes(CurrentChip(), offset, 1, value));
 }
 
 void DoConfigAccess(HWND dialog)

@@ -2,10 +2,10 @@
 // word, at an offset from the chip's I/O base or at an absolute port.
 #include <stdio.h>
 
-#include "device/device_state.h"
-#include "device/qz573dll.h"
+#include "core/registers.h"
 #include "features/registers/radio_choice.h"
 #include "features/registers/registers.h"
+#include "ui/device_state.h"
 #include "ui/hex_field.h"
 #include "ui/message_box.h"
 #include "ui/panel_messages.h"
@@ -107,60 +107,31 @@ static bool CheckWriteInput(HWND dialog, IoWidth width, const HexFieldText &addr
     return false;
 }
 
+// The bytes of each width: the byte, word and double word panels' choice.
+static ULONG WidthBytes(IoWidth width)
+{
+    return width == IO_BYTE ? 1 : width == IO_WORD ? 2 : 4;
+}
+
 // A value read is shown in the order of its addresses: the byte at the
 // port first, so a word 0x1234 shows 3412.
 static void ReadPort(HWND dialog, IoWidth width, IoAddressing addressing, ULONG port)
 {
-    char shown[9];
-    BOOL ok;
-    const char *failure = TEXT_READ_FAILED;
-    switch (width) {
-    case IO_BYTE: {
-        UCHAR value = 0;
-        ok = QZ573mReadIoByte(g_deviceIndex, port, &value);
-        snprintf(shown, sizeof shown, "%02X", value);
-        break;
-    }
-    case IO_WORD: {
-        USHORT value = 0;
-        ok = QZ573mReadIoWord(g_deviceIndex, port, &value);
-        snprintf(shown, sizeof shown, "%02X%02X", value & 0xFF, value >> 8);
-        break;
-    }
-    default: {
-        ULONG value = 0;
-        ok = QZ573mReadIoDword(g_deviceIndex, port, &value);
-        snprintf(shown, sizeof shown, "%02X%02X%02X%02X", (unsigned)(value & 0xFF),
-                 (unsigned)((value >> 8) & 0xFF), (unsigned)((value >> 16) & 0xFF),
-                 (unsigned)(value >> 24));
-        // This one message has always carried a full-width mark.
-        if (addressing == IO_DIRECT)
-            failure = "读数据失败！";
-        break;
-    }
-    }
-    if (!ok) {
-        ShowErrorBox(dialog, failure, CAPTION_NOTE);
+    ULONG bytes = WidthBytes(width);
+    ULONG value = 0;
+    if (!ReadIoPort(CurrentChip(), port, bytes, &value)) {
+        ShowErrorBox(dialog, IoReadFailedText(bytes, addressing == IO_DIRECT), CAPTION_NOTE);
         return;
     }
+    char shown[9];
+    for (ULONG i = 0; i < bytes; ++i)
+        snprintf(shown + 2 * i, 3, "%02X", (unsigned)((value >> (8 * i)) & 0xFF));
     SetDlgItemText936(dialog, IDC_IO_DATA, shown);
 }
 
 static void WritePort(HWND dialog, IoWidth width, ULONG port, ULONG data)
 {
-    BOOL ok;
-    switch (width) {
-    case IO_BYTE:
-        ok = QZ573mWriteIoByte(g_deviceIndex, port, (UCHAR)data);
-        break;
-    case IO_WORD:
-        ok = QZ573mWriteIoWord(g_deviceIndex, port, (USHORT)data);
-        break;
-    default:
-        ok = QZ573mWriteIoDword(g_deviceIndex, port, data);
-        break;
-    }
-    ShowWriteOutcome(dialog, ok);
+    ShowWriteOutcome(dialog, WriteIoPort(CurrentChip(), port, WidthBytes(width), data));
 }
 
 void DoIoPortAccess(HWND dialog)

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "ui/resource_ids.h"
 
 namespace probe_test {

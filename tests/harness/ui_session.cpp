@@ -1,7 +1,7 @@
 #include "ui_session.h"
 
 #include "app/main_dialog.h"
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "ui/resource_ids.h"
 
 namespace probe_test {

@@ -7,7 +7,7 @@
 // with the file as it was.
 #include <algorithm>
 
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "eeprom_state.h"
 #include "fault_files.h"
 #include "features/flash/flash.h"

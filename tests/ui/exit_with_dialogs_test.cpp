@@ -3,7 +3,7 @@
 // window, so the program ends at once and no dialog is left working on
 // the chip that Exit has just closed.
 #include "app/main_dialog.h"
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "flash_fixture.h"
 #include "ui/resource_ids.h"
 

@@ -11,7 +11,7 @@
 // fixture below, the same way for every function they call.
 #include <algorithm>
 
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "device/qz573dll.h"
 #include "eeprom_state.h"
 #include "fault_files.h"

@@ -3,7 +3,7 @@
 // every flash call names.
 #include <algorithm>
 
-#include "device/device_state.h"
+#include "ui/device_state.h"
 #include "dialog_template.h"
 #include "fault_files.h"
 #include "features/flash/flash.h"

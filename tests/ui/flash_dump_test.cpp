@@ -1,7 +1,7 @@
 // "读FLASH": the whole flash into the file named in the real save dialog.
 // The target is replaced only by a complete image; every failure leaves it
 // as it was and leaves nothing else behind.
-#include "device/device_state.h"
+#include "ui/device_state.h"
 #include "fault_files.h"
 #include "features/flash/flash.h"
 #include "flash_fixture.h"

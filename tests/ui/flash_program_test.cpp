@@ -1,7 +1,7 @@
 // "写FLASH": a file of at most 64 KiB programmed from address 0 and read
 // back; "写FLASH完成" only when the flash holds the file. The file comes
 // from the real open dialog, or from the path field typed by hand.
-#include "device/device_state.h"
+#include "ui/device_state.h"
 #include "features/flash/flash.h"
 #include "flash_fixture.h"
 #include "press_outcome.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "dialog_window_check.h"
 #include "ui/resource_ids.h"
 #include "ui_session.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "dialog_window_check.h"
 #include "eeprom_state.h"
 #include "ui/resource_ids.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "device/device_state.h"
+#include "ui/device_state.h"
 #include "device/qz573dll.h"
-#include "features/interrupt/interrupt.h"
+#include "core/interrupt.h"
 #include "sim/sim_test_api.h"
 #include "ui/resource_ids.h"
 #include "ui_session.h"

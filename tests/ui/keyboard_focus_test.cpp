@@ -4,7 +4,7 @@
 // dialogs' message loops hand it on, and the next key must still work.
 // The activation is shared by every window on the desktop of a Wine
 // prefix, so this program runs alone on the desktop prefix (tests/CMakeLists.txt).
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "ui/resource_ids.h"
 #include "ui_session.h"
 

@@ -1,7 +1,7 @@
 // The main window at start, opening and closing a chip, leaving, the
 // open-chip guard, and the hex fields' typing filter.
 #include "app/main_dialog.h"
-#include "device/device_state.h"
+#include "ui/device_state.h"
 #include "ui/resource_ids.h"
 #include "ui_session.h"
 

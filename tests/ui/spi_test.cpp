@@ -1,7 +1,7 @@
 // The SPI group of the main window: the mode handed to the chip, the
 // flash identification that decides whether the flash dialog opens, and
 // the main window's buttons while that dialog is up.
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "features/flash/flash.h"
 #include "flash_fixture.h"
 #include "ui/resource_ids.h"

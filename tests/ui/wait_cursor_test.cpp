@@ -3,7 +3,7 @@
 // outcome (a box, or the window it opens) is on screen. The simulator
 // holds the library calls, so the test looks at the cursor in the middle
 // of the command, however fast the board is.
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "flash_fixture.h"
 #include "sim/sim_test_api.h"
 #include "ui/resource_ids.h"

@@ -6,7 +6,7 @@
 // shows no box: the chip it started on is gone, and so is its window.
 #include <tuple>
 
-#include "app/window_state.h"
+#include "ui/window_state.h"
 #include "app/main_dialog.h"
 #include "features/flash/flash.h"
 #include "flash_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/window_state.h"
+#include "ui/window_state.h"
 
 HINSTANCE g_hInstance;
 HWND g_hMainDlg;

@@ -1,4 +1,4 @@
-#include "device/deadline.h"
+#include "core/deadline.h"
 
 static LONGLONG CounterNow(void)
 {

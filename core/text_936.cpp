@@ -1,4 +1,4 @@
-#include "device/text_936.h"
+#include "core/text_936.h"
 
 std::wstring WideFrom936(const char *text, int length)
 {

@@ -1,8 +1,8 @@
 // The window program's shared state: the window handles through which the
 // dialogs reach each other, the main window's composed texts, and the
 // message that tells the main window the interrupt count has changed.
-#ifndef PROBE573_APP_WINDOW_STATE_H
-#define PROBE573_APP_WINDOW_STATE_H
+#ifndef PROBE573_UI_WINDOW_STATE_H
+#define PROBE573_UI_WINDOW_STATE_H
 
 #include <windows.h>
 

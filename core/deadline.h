@@ -1,8 +1,8 @@
 // Waits measured on the monotonic clock. A Sleep lasts at least a timer
 // tick (about 15.6 ms at Windows' default rate), so a time-out is never a
 // count of sleeps: every wait runs to a deadline, or waits on an event.
-#ifndef PROBE573_DEVICE_DEADLINE_H
-#define PROBE573_DEVICE_DEADLINE_H
+#ifndef PROBE573_CORE_DEADLINE_H
+#define PROBE573_CORE_DEADLINE_H
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Image files of raw bytes: loaded whole under the size rules, and saved so
 // that a file is replaced only by a complete image. Paths are UTF-16, so
 // that any name works whatever the system's code page.
-#ifndef PROBE573_FEATURES_FLASH_IMAGE_FILE_H
-#define PROBE573_FEATURES_FLASH_IMAGE_FILE_H
+#ifndef PROBE573_CORE_IMAGE_FILE_H
+#define PROBE573_CORE_IMAGE_FILE_H
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // How a long operation tells its caller how far it has come.
-#ifndef PROBE573_DEVICE_PROGRESS_H
-#define PROBE573_DEVICE_PROGRESS_H
+#ifndef PROBE573_CORE_PROGRESS_H
+#define PROBE573_CORE_PROGRESS_H
 
 #include <windows.h>
 

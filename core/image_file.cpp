@@ -1,9 +1,9 @@
-#include "features/flash/image_file.h"
+#include "core/image_file.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "device/text_936.h"
+#include "core/text_936.h"
 
 ImageLoadOutcome LoadImageFile(const WCHAR *path, DWORD largest, UCHAR **image, DWORD *size)
 {

@@ -2,8 +2,8 @@
 // composes from them), while every window and console shows UTF-16. These
 // convert between the two with code page 936 itself, never the system's
 // ANSI code page, so that a text reads the same on every Windows.
-#ifndef PROBE573_DEVICE_TEXT_936_H
-#define PROBE573_DEVICE_TEXT_936_H
+#ifndef PROBE573_CORE_TEXT_936_H
+#define PROBE573_CORE_TEXT_936_H
 
 #include <windows.h>
 

@@ -1,0 +1,156 @@
+// The 32-byte identity image in EEPROM cells 0x00 to 0x1F. Two-byte
+// identifiers are stored low byte first.
+//
+//   00  78 00 00 00   04 VID   06 DID   08 RID   09 00 00 10
+//   0C  SVID          0E SID   10..1F  00
+#include "core/eeprom.h"
+
+#include <mmsystem.h>
+#include <string.h>
+
+#include "core/deadline.h"
+#include "core/format.h"
+#include "core/texts.h"
+#include "device/qz573dll.h"
+
+#define IMAGE_VID 0x04
+#define IMAGE_DID 0x06
+#define IMAGE_RID 0x08
+#define IMAGE_SVID 0x0C
+#define IMAGE_SID 0x0E
+
+static void PutWord(IdentityImage image, int offset, USHORT value)
+{
+    image[offset] = (UCHAR)(value & 0xFF);
+    image[offset + 1] = (UCHAR)(value >> 8);
+}
+
+static USHORT GetWord(const IdentityImage image, int offset)
+{
+    return (USHORT)(image[offset] | image[offset + 1] << 8);
+}
+
+void BuildIdentityImage(const BusIdentity &identity, IdentityImage image)
+{
+    memset(image, 0, IDENTITY_IMAGE_SIZE);
+    image[0x00] = IDENTITY_IMAGE_MARK;
+    PutWord(image, IMAGE_VID, identity.vendor);
+    PutWord(image, IMAGE_DID, identity.device);
+    image[IMAGE_RID] = identity.revision;
+    image[0x0B] = 0x10;
+    PutWord(image, IMAGE_SVID, identity.subsystemVendor);
+    PutWord(image, IMAGE_SID, identity.subsystem);
+}
+
+BusIdentity IdentityFromImage(const IdentityImage image)
+{
+    BusIdentity identity;
+    identity.vendor = GetWord(image, IMAGE_VID);
+    identity.device = GetWord(image, IMAGE_DID);
+    identity.revision = image[IMAGE_RID];
+    identity.subsystemVendor = GetWord(image, IMAGE_SVID);
+    identity.subsystem = GetWord(image, IMAGE_SID);
+    return identity;
+}
+
+static bool ReadCell(const Chip &chip, ULONG cell, UCHAR *value)
+{
+    return QZ573mReadI2C(chip.device, EEPROM_I2C_ADDRESS, (UCHAR)cell, value) != FALSE;
+}
+
+bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, ULONG *failedCell)
+{
+    for (ULONG i = 0; i < count; ++i) {
+        if (!ReadCell(chip, first + i, &cells[i])) {
+            if (failedCell)
+                *failedCell = first + i;
+            return false;
+        }
+    }
+    return true;
+}
+
+// A read of the cell is refused until the write cycle is over. The limit
+// is looked at after the read, so a poll that came late (the process not
+// scheduled) still counts when the part answers. Between polls the thread
+// sleeps, at the millisecond the system timer is asked for meanwhile (a
+// 24C02's cycle is about 5 ms, a default timer tick 15.6 ms).
+static bool WaitForWriteCycle(const Chip &chip, ULONG cell)
+{
+    const Deadline limit = DeadlineAfter(EEPROM_WRITE_DELAY_MS);
+    timeBeginPeriod(1);
+    bool answered = false;
+    for (;;) {
+        UCHAR readBack = 0;
+        if ((answered = ReadCell(chip, cell, &readBack)) || DeadlinePassed(limit))
+            break;
+        PauseFor(1);
+    }
+    timeEndPeriod(1);
+    return answered;
+}
+
+bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait)
+{
+    if (!QZ573mWriteI2C(chip.device, EEPROM_I2C_ADDRESS, (UCHAR)cell, value))
+        return false;
+    if (wait == EEPROM_POLL_AFTER_WRITE)
+        return WaitForWriteCycle(chip, cell);
+    if (wait == EEPROM_PAUSE_AFTER_WRITE)
+        PauseFor(EEPROM_WRITE_DELAY_MS);
+    return true;
+}
+
+// The write of cells `first` on, counting writes done into `*written`;
+// false at the first that fails, named in `*failedCell`.
+static bool WriteRun(const Chip &chip, ULONG first, const UCHAR *cells, ULONG count, EepromWriteWait wait,
+                     ULONG *written, ULONG total, ProgressRoutine progress, ULONG *failedCell)
+{
+    for (ULONG i = 0; i < count; ++i) {
+        if (!WriteEepromCell(chip, first + i, cells[i], wait)) {
+            *failedCell = first + i;
+            return false;
+        }
+        if (progress)
+            progress(++*written, total);
+    }
+    return true;
+}
+
+EepromBurn BurnEeprom(const Chip &chip, const UCHAR *cells, ULONG count, EepromWriteWait wait,
+                      ProgressRoutine progress)
+{
+    static const UCHAR kNoMark = 0xFF;  // an erased cell
+    EepromBurn burn = {};
+    const ULONG total = count + 1;
+    ULONG written = 0;
+    if (!WriteRun(chip, 0, &kNoMark, 1, wait, &written, total, progress, &burn.cell) ||
+        !WriteRun(chip, 1, cells + 1, count - 1, wait, &written, total, progress, &burn.cell) ||
+        !WriteRun(chip, 0, cells, 1, wait, &written, total, progress, &burn.cell)) {
+        burn.outcome = EEPROM_BURN_WRITE_FAILED;
+        return burn;
+    }
+    UCHAR readBack[EEPROM_SIZE];
+    if (!ReadEepromCells(chip, 0, readBack, count, &burn.cell)) {
+        burn.outcome = EEPROM_BURN_READ_FAILED;
+        return burn;
+    }
+    burn.difference = CompareBytes(cells, readBack, count);
+    burn.outcome = burn.difference.differing ? EEPROM_BURN_DIFFERENT : EEPROM_BURNED;
+    return burn;
+}
+
+std::string EepromBurnText(const EepromBurn &burn)
+{
+    switch (burn.outcome) {
+    case EEPROM_BURNED:
+        break;
+    case EEPROM_BURN_WRITE_FAILED:
+        return Format(TEXT_EEPROM_CELL_WRITE_FAILED, (unsigned long)burn.cell);
+    case EEPROM_BURN_READ_FAILED:
+        return Format(TEXT_EEPROM_CELL_READ_FAILED, (unsigned long)burn.cell);
+    case EEPROM_BURN_DIFFERENT:
+        return DifferenceText(TEXT_EEPROM_DIFFERENT, burn.difference);
+    }
+    return TEXT_EEPROM_WRITTEN;
+}

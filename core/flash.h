@@ -1,0 +1,71 @@
+// The SPI master's mode and the 25VF512 flash behind it: identification,
+// erase, reads, programming with its read-back, and the dump to a file.
+#ifndef PROBE573_CORE_FLASH_H
+#define PROBE573_CORE_FLASH_H
+
+#include <windows.h>
+
+#include <string>
+
+#include "core/chip.h"
+#include "core/compare.h"
+#include "core/progress.h"
+
+// The mode handed to QZ573SetStream: bit 0 the clock, bit 1 the I/O lines.
+typedef ULONG SpiMode;
+#define SPI_MODE_CLOCK_15M6 0x1  // clear: 31.3 MHz
+#define SPI_MODE_FOUR_LINES 0x2  // clear: SPI3
+bool SetSpiMode(const Chip &chip, SpiMode mode);
+
+// The 25VF512: 64 KiB, read in chunks of 256 bytes.
+#define FLASH_SIZE 0x10000
+#define FLASH_READ_CHUNK 256
+
+// The read-identification exchange; `answer` receives the 4 bytes read.
+bool ReadSpiFlashId(const Chip &chip, UCHAR *answer);
+// True when the answer is the 25VF512's: maker code BF and device code 48, twice.
+bool IsFlashIdAnswer(const UCHAR *answer);
+
+// Clears the block protection (its result is not examined: the erase
+// reports), then erases the whole flash; true when erased.
+bool EraseWholeFlash(const Chip &chip);
+#define TEXT_FLASH_ERASED "擦除FLASH成功"
+#define TEXT_FLASH_ERASE_FAILED "擦除FLASH失败"
+
+// An image file for the flash holds at most FLASH_SIZE bytes (65,536 still pass).
+#define TEXT_FLASH_TOO_LARGE "只能打开小于64K的文件"
+
+// The first `size` bytes of the flash (at most FLASH_SIZE), read in whole
+// 256-byte chunks at their own offsets; false at the first chunk that
+// fails (nothing after it is read).
+bool ReadFlashFromStart(const Chip &chip, UCHAR *image, DWORD size, ProgressRoutine progress);
+
+enum FlashVerifyOutcome { FLASH_SAME, FLASH_READ_FAILED, FLASH_DIFFERENT };
+// Compares the flash from address 0 with `size` bytes of `image`;
+// FLASH_DIFFERENT with where and how much it differs.
+FlashVerifyOutcome VerifyFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference,
+                               ProgressRoutine progress);
+
+enum FlashProgramOutcome {
+    FLASH_PROGRAMMED,
+    FLASH_WRITE_FAILED,  // the library refused (a protected part among others)
+    FLASH_READ_BACK_FAILED,
+    FLASH_VERIFY_FAILED  // `*difference`: where the flash does not hold the image
+};
+// Programs `size` bytes from address 0 without erasing, then reads them back.
+FlashProgramOutcome ProgramFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference);
+
+enum FlashDumpOutcome { FLASH_DUMPED, FLASH_DUMP_PATH_TOO_LONG, FLASH_DUMP_READ_FAILED, FLASH_DUMP_WRITE_FAILED };
+// The whole flash into `target`, replaced only by a complete image: a path
+// too long or one naming a folder is refused before anything is read, and
+// any failure leaves the target as it was.
+FlashDumpOutcome DumpFlashToFile(const Chip &chip, const WCHAR *target, ProgressRoutine progress);
+
+// What both programs say of each outcome, the first one's being done; a
+// difference is said with its first address, the bytes expected and found
+// and how many differ.
+std::string FlashVerifyText(FlashVerifyOutcome outcome, const ByteDifference &difference);
+std::string FlashProgramText(FlashProgramOutcome outcome, const ByteDifference &difference);
+const char *FlashDumpText(FlashDumpOutcome outcome);
+
+#endif

@@ -1,0 +1,223 @@
+// InterruptRoutine shows nothing, never waits for the front end or for the
+// other thread, and reaches the front end only through the notification.
+//
+// No lock of the program is ever held across a library call: the library
+// may call the routine from inside a lock its own calls take, and a
+// routine waiting for a lock the UI thread holds across a library call
+// would wait for that call, itself waiting for the library's lock. So the
+// read-modify-write running is a flag, not a lock: a caller of
+// SetGp0Level waits for the routine's to end, and the routine never waits.
+// A routine that finds a read-modify-write running leaves GP0 as it is and
+// returns: the chip's interrupt is level-triggered, so while INT# stays low
+// the library calls the routine again, and that call releases it.
+#include "core/interrupt.h"
+
+#include <condition_variable>
+#include <mutex>
+
+#include "core/deadline.h"
+#include "device/qz573dll.h"
+
+std::atomic<LONG> g_interruptCount{0};
+UCHAR g_gp0Byte;
+
+static std::atomic<InterruptNotification> s_notification{nullptr};
+// An interrupt has been counted and GP0 not yet driven high since: a
+// routine called again meanwhile is the same level, not counted twice.
+static std::atomic<bool> s_releasePending{false};
+// A pulse has driven GP0 low and its interrupt has not been counted yet.
+static std::atomic<bool> s_pulseAwaited{false};
+
+static std::mutex s_lock;  // guards the three below, never held across a library call
+static std::condition_variable s_gp0Free;
+static bool s_gp0Busy;    // a read-modify-write of the register runs
+static Chip s_armedChip;  // the chip the routine serves
+
+// Auto-reset; set after each interrupt counted and each release, for the
+// waits below. Made at the first open, before any routine can run.
+static HANDLE s_changed;
+
+LONG InterruptCount(void)
+{
+    return g_interruptCount.load();
+}
+
+void SetInterruptNotification(InterruptNotification notification)
+{
+    s_notification.store(notification);
+}
+
+static void SignalChange(void)
+{
+    if (s_changed)
+        SetEvent(s_changed);
+}
+
+bool ArmInterrupts(const Chip &chip)
+{
+    if (!s_changed)
+        s_changed = CreateEventW(NULL, FALSE, FALSE, NULL);
+    {
+        std::lock_guard<std::mutex> hold(s_lock);
+        s_armedChip = chip;
+    }
+    // Nothing of a chip closed before is still to come.
+    s_releasePending = false;
+    s_pulseAwaited = false;
+    if (!chip.ioBaseKnown)
+        return false;  // the routine would release the level at a port that is not the chip's
+    return QZ573mSetIntRoutine(chip.device, InterruptRoutine) != FALSE;
+}
+
+static ULONG Gp0Port(const Chip &chip)
+{
+    return chip.ioBase + GP0_CONTROL_OFFSET;
+}
+
+// Takes the register for one read-modify-write, waiting while another
+// runs; false, taking nothing, when `wait` is false and one runs.
+static bool TakeGp0(bool wait)
+{
+    std::unique_lock<std::mutex> hold(s_lock);
+    if (!wait && s_gp0Busy)
+        return false;
+    s_gp0Free.wait(hold, [] { return !s_gp0Busy; });
+    s_gp0Busy = true;
+    return true;
+}
+
+static void GiveGp0Back(void)
+{
+    std::lock_guard<std::mutex> hold(s_lock);
+    s_gp0Busy = false;
+    s_gp0Free.notify_all();
+}
+
+// The calls themselves, the register taken. GP0 driven high ends the
+// interrupt that held it low, whoever drives it.
+static bool ReadModifyWrite(const Chip &chip, bool high)
+{
+    BOOL read = QZ573mReadIoByte(chip.device, Gp0Port(chip), &g_gp0Byte);
+    g_gp0Byte = high ? (UCHAR)(g_gp0Byte | GP0_HIGH) : (UCHAR)(g_gp0Byte & ~GP0_HIGH);
+    BOOL written = QZ573mWriteIoByte(chip.device, Gp0Port(chip), g_gp0Byte);
+    if (high && written) {
+        s_releasePending = false;
+        SignalChange();
+    }
+    return read && written;
+}
+
+bool SetGp0Level(const Chip &chip, bool high)
+{
+    if (!chip.ioBaseKnown)
+        return false;
+    TakeGp0(true);
+    bool done = ReadModifyWrite(chip, high);
+    GiveGp0Back();
+    return done;
+}
+
+bool Gp0ReadsHigh(const Chip &chip)
+{
+    UCHAR value = 0;
+    return chip.ioBaseKnown && QZ573mReadIoByte(chip.device, Gp0Port(chip), &value) && (value & GP0_HIGH) != 0;
+}
+
+VOID WINAPI InterruptRoutine(VOID)
+{
+    Chip chip;
+    {
+        std::lock_guard<std::mutex> hold(s_lock);
+        chip = s_armedChip;
+    }
+    if (!chip.ioBaseKnown)
+        return;  // never registered so; nothing it could release
+    s_pulseAwaited = false;
+    if (!s_releasePending.exchange(true))
+        ++g_interruptCount;
+    // GP0 high releases INT#; a level-triggered interrupt would otherwise
+    // stay asserted. With a read-modify-write running the level stays, and
+    // the library's next call releases it.
+    if (TakeGp0(false)) {
+        ReadModifyWrite(chip, true);
+        GiveGp0Back();
+    }
+    SignalChange();
+    // The front end reads the count when it is told, so a lost or merged
+    // notification only delays the display.
+    InterruptNotification notification = s_notification.load();
+    if (notification)
+        notification();
+}
+
+// Waits for the routine's next signal, at most until `deadline`; false
+// once the deadline has passed.
+static bool WaitForChange(Deadline deadline)
+{
+    DWORD left = MsUntil(deadline);
+    if (left == 0)
+        return false;
+    // Without the event (the system could not make one) a short pause stands in.
+    if (!s_changed || WaitForSingleObject(s_changed, left) == WAIT_FAILED)
+        PauseFor(1);
+    return true;
+}
+
+bool WaitUntilInterruptOver(DWORD ms)
+{
+    Deadline deadline = DeadlineAfter(ms);
+    while (s_releasePending.load() || s_pulseAwaited.load()) {
+        if (!WaitForChange(deadline)) {
+            s_pulseAwaited = false;  // that pulse brought nothing: no wire to INT#
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WaitForInterruptCount(LONG count, DWORD ms)
+{
+    Deadline deadline = DeadlineAfter(ms);
+    while (InterruptCount() < count)
+        if (!WaitForChange(deadline))
+            return false;
+    return true;
+}
+
+bool PulseAfterLastInterrupt(const Chip &chip)
+{
+    if (!chip.ioBaseKnown)
+        return false;
+    // A pulse before the last release would be cut short by it.
+    WaitUntilInterruptOver(INTERRUPT_WAIT_MS);
+    if (!SetGp0Level(chip, true))
+        return false;
+    s_pulseAwaited = true;  // before the low level: its interrupt may come at once
+    if (SetGp0Level(chip, false))
+        return true;
+    s_pulseAwaited = false;
+    return false;
+}
+
+// How long further interrupts are waited for that should not come.
+#define INTERRUPT_SETTLE_MS 50
+
+LONG CountPulseInterrupts(const Chip &chip, ULONG pulses)
+{
+    // An interrupt pending at the start (GP0 left low by another program)
+    // is served before the count begins; not met without the wire, and the
+    // first pulse then tells.
+    Deadline deadline = DeadlineAfter(INTERRUPT_WAIT_MS);
+    while ((s_releasePending.load() || !Gp0ReadsHigh(chip)) && WaitForChange(deadline))
+        ;
+    LONG before = InterruptCount();
+    bool answered = true;
+    for (ULONG pulse = 0; answered && pulse < pulses; ++pulse) {
+        LONG expected = InterruptCount() + 1;
+        answered = PulseAfterLastInterrupt(chip) && WaitForInterruptCount(expected, INTERRUPT_WAIT_MS);
+    }
+    if (answered)
+        WaitUntilInterruptOver(INTERRUPT_WAIT_MS);  // the last one's release
+    PauseFor(INTERRUPT_SETTLE_MS);
+    return InterruptCount() - before;
+}

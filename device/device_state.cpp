@@ -1,5 +1,0 @@
-#include "device/device_state.h"
-
-ULONG g_deviceIndex;
-BOOLEAN g_deviceOpen;
-ULONG g_ioBase;
