@@ -22,13 +22,15 @@ std::atomic<LONG> g_interruptCount{0};
 UCHAR g_gp0Byte;
 
 static std::atomic<InterruptNotification> s_notification{nullptr};
-// An interrupt has been counted and GP0 not yet driven high since: a
-// routine called again meanwhile is the same level, not counted twice.
+// An interrupt has been counted and GP0 not yet driven high since.
 static std::atomic<bool> s_releasePending{false};
+// The routine returned without its release, a read-modify-write running:
+// the library's next call is the same interrupt, not counted again.
+static std::atomic<bool> s_releaseLeft{false};
 // A pulse has driven GP0 low and its interrupt has not been counted yet.
 static std::atomic<bool> s_pulseAwaited{false};
 
-static std::mutex s_lock;  // guards the three below, never held across a library call
+static std::mutex s_lock;  // guards the three below and the flags' changes, never held across a library call
 static std::condition_variable s_gp0Free;
 static bool s_gp0Busy;    // a read-modify-write of the register runs
 static Chip s_armedChip;  // the chip the routine serves
@@ -63,6 +65,7 @@ bool ArmInterrupts(const Chip &chip)
     }
     // Nothing of a chip closed before is still to come.
     s_releasePending = false;
+    s_releaseLeft = false;
     s_pulseAwaited = false;
     if (!chip.ioBaseKnown)
         return false;  // the routine would release the level at a port that is not the chip's
@@ -74,36 +77,51 @@ static ULONG Gp0Port(const Chip &chip)
     return chip.ioBase + GP0_CONTROL_OFFSET;
 }
 
-// Takes the register for one read-modify-write, waiting while another
-// runs; false, taking nothing, when `wait` is false and one runs.
-static bool TakeGp0(bool wait)
+// Takes the register for one read-modify-write, waiting while another runs.
+static void TakeGp0(void)
 {
     std::unique_lock<std::mutex> hold(s_lock);
-    if (!wait && s_gp0Busy)
-        return false;
     s_gp0Free.wait(hold, [] { return !s_gp0Busy; });
+    s_gp0Busy = true;
+}
+
+// The routine's: never waits. False when one runs, which then owes the
+// release (the flag is set here, before that one can give the register back).
+static bool TakeGp0OrLeaveRelease(void)
+{
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (s_gp0Busy) {
+        s_releaseLeft = true;
+        return false;
+    }
     s_gp0Busy = true;
     return true;
 }
 
-static void GiveGp0Back(void)
+// GP0 driven high ends the interrupt that held it low, whoever drove it.
+static void GiveGp0Back(bool drivenHigh)
 {
-    std::lock_guard<std::mutex> hold(s_lock);
-    s_gp0Busy = false;
-    s_gp0Free.notify_all();
+    {
+        std::lock_guard<std::mutex> hold(s_lock);
+        if (drivenHigh) {
+            s_releasePending = false;
+            s_releaseLeft = false;
+        }
+        s_gp0Busy = false;
+        s_gp0Free.notify_all();
+    }
+    if (drivenHigh)
+        SignalChange();
 }
 
-// The calls themselves, the register taken. GP0 driven high ends the
-// interrupt that held it low, whoever drives it.
+// The calls themselves, the register taken, and it given back; true when
+// both succeeded.
 static bool ReadModifyWrite(const Chip &chip, bool high)
 {
     BOOL read = QZ573mReadIoByte(chip.device, Gp0Port(chip), &g_gp0Byte);
     g_gp0Byte = high ? (UCHAR)(g_gp0Byte | GP0_HIGH) : (UCHAR)(g_gp0Byte & ~GP0_HIGH);
     BOOL written = QZ573mWriteIoByte(chip.device, Gp0Port(chip), g_gp0Byte);
-    if (high && written) {
-        s_releasePending = false;
-        SignalChange();
-    }
+    GiveGp0Back(high && written);
     return read && written;
 }
 
@@ -111,10 +129,8 @@ bool SetGp0Level(const Chip &chip, bool high)
 {
     if (!chip.ioBaseKnown)
         return false;
-    TakeGp0(true);
-    bool done = ReadModifyWrite(chip, high);
-    GiveGp0Back();
-    return done;
+    TakeGp0();
+    return ReadModifyWrite(chip, high);
 }
 
 bool Gp0ReadsHigh(const Chip &chip)
@@ -133,15 +149,14 @@ VOID WINAPI InterruptRoutine(VOID)
     if (!chip.ioBaseKnown)
         return;  // never registered so; nothing it could release
     s_pulseAwaited = false;
-    if (!s_releasePending.exchange(true))
+    s_releasePending = true;
+    if (!s_releaseLeft.exchange(false))
         ++g_interruptCount;
     // GP0 high releases INT#; a level-triggered interrupt would otherwise
     // stay asserted. With a read-modify-write running the level stays, and
     // the library's next call releases it.
-    if (TakeGp0(false)) {
+    if (TakeGp0OrLeaveRelease())
         ReadModifyWrite(chip, true);
-        GiveGp0Back();
-    }
     SignalChange();
     // The front end reads the count when it is told, so a lost or merged
     // notification only delays the display.
@@ -190,13 +205,13 @@ bool PulseAfterLastInterrupt(const Chip &chip)
         return false;
     // A pulse before the last release would be cut short by it.
     WaitUntilInterruptOver(INTERRUPT_WAIT_MS);
-    if (!SetGp0Level(chip, true))
-        return false;
+    // Both halves whatever the first's result, as the register's byte stands.
+    bool high = SetGp0Level(chip, true);
     s_pulseAwaited = true;  // before the low level: its interrupt may come at once
-    if (SetGp0Level(chip, false))
-        return true;
-    s_pulseAwaited = false;
-    return false;
+    bool low = SetGp0Level(chip, false);
+    if (!low)
+        s_pulseAwaited = false;
+    return high && low;
 }
 
 // How long further interrupts are waited for that should not come.

@@ -16,3 +16,8 @@ QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldCalls(BOOL hold) {
     Simulator::Get().Hold(hold != FALSE);
     return TRUE;
 }
+
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldInterrupts(BOOL hold) {
+    Simulator::Get().HoldDeliveries(hold != FALSE);
+    return TRUE;
+}

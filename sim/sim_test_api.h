@@ -34,15 +34,22 @@ typedef BOOL(WINAPI* QZ573SIM_WAIT_IDLE)(ULONG timeoutMs);
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldCalls(BOOL hold);
 typedef BOOL(WINAPI* QZ573SIM_HOLD_CALLS)(BOOL hold);
 
+// With `hold` TRUE, the interrupt thread calls no routine until a call with
+// FALSE: an interrupt raised meanwhile waits, as one the chip has raised and
+// the library not yet reported. Library calls go on as usual.
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldInterrupts(BOOL hold);
+typedef BOOL(WINAPI* QZ573SIM_HOLD_INTERRUPTS)(BOOL hold);
+
 struct SimTestApi {
     QZ573SIM_RAISE_INTERRUPTS raiseInterrupts;
     QZ573SIM_WAIT_IDLE waitIdle;
     QZ573SIM_HOLD_CALLS holdCalls;
+    QZ573SIM_HOLD_INTERRUPTS holdInterrupts;
 };
 
 // The pointers are null when the QZ573DLL.DLL loaded is not the simulator.
 inline SimTestApi LoadSimTestApi() {
-    SimTestApi api = {nullptr, nullptr, nullptr};
+    SimTestApi api = {nullptr, nullptr, nullptr, nullptr};
     HMODULE dll = GetModuleHandleA("QZ573DLL.DLL");
     if (!dll) dll = LoadLibraryA("QZ573DLL.DLL");
     if (dll) {
@@ -50,6 +57,8 @@ inline SimTestApi LoadSimTestApi() {
             reinterpret_cast<QZ573SIM_RAISE_INTERRUPTS>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimRaiseInterrupts")));
         api.waitIdle = reinterpret_cast<QZ573SIM_WAIT_IDLE>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimWaitIdle")));
         api.holdCalls = reinterpret_cast<QZ573SIM_HOLD_CALLS>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldCalls")));
+        api.holdInterrupts = reinterpret_cast<QZ573SIM_HOLD_INTERRUPTS>(
+            reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldInterrupts")));
     }
     return api;
 }

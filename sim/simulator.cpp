@@ -277,6 +277,10 @@ void Simulator::InterruptLoop() {
             callsEnded_.wait(lock, [this] { return callsUnderWay_ == 0 || quit_; });
             continue;  // what is due may have changed meanwhile
         }
+        if (due >= 0 && deliveriesHeld_) {
+            released_.wait(lock, [this] { return !deliveriesHeld_ || quit_; });
+            continue;
+        }
         if (due >= 0) {
             nextPick_ = static_cast<unsigned>(due) + 1;
             Deliver(chips_[due], lock);
@@ -317,6 +321,7 @@ void Simulator::StopThreadAtExit() {
 void Simulator::StopThread() {
     std::unique_lock<std::mutex> lock(mutex_);
     quit_ = true;
+    released_.notify_all();  // a delivery a test holds
     // A program that ends listens no more, as when it closes its chips.
     for (Chip& chip : chips_) {
         if (!chip.config.present) continue;
@@ -355,6 +360,12 @@ void Simulator::LetCallsBegin() {
 void Simulator::Hold(bool hold) {
     std::lock_guard<std::mutex> lock(mutex_);
     held_ = hold;
+    if (!hold) released_.notify_all();
+}
+
+void Simulator::HoldDeliveries(bool hold) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deliveriesHeld_ = hold;
     if (!hold) released_.notify_all();
 }
 

@@ -62,6 +62,7 @@ public:
     bool RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeoutMs);
     bool WaitIdle(uint32_t timeoutMs);
     void Hold(bool hold);
+    void HoldDeliveries(bool hold);
 
 private:
     using Clock = Chip::Clock;
@@ -115,6 +116,7 @@ private:
     std::condition_variable callsMayBegin_;
     std::condition_variable callsEnded_;
     bool held_ = false;
+    bool deliveriesHeld_ = false;  // a test keeps raised interrupts from their routines
     unsigned nextPick_ = 0;
 };
 

@@ -66,10 +66,10 @@ const FaultCase kCases[] = {
     // and fails the command that needs what it did not give.
     {"VersionsFail", "QZ573GetVersion = 1\nQZ573GetDrvVersion = 1", "info",
      "{library}irq_line 05\nio_base D000\nVID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
-     u8"获得DLL版本号失败\n获得驱动程序版本号失败\n"},
+     u8"未能成功获得DLL版本号!\n未能成功获得驱动版本号!\n"},
     {"DriverVersionFails", "QZ573GetDrvVersion = 1", "info",
      "{library}dll_version 0000001A\nirq_line 05\nio_base D000\nVID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
-     u8"获得驱动程序版本号失败\n"},
+     u8"未能成功获得驱动版本号!\n"},
     {"CloseFails", "QZ573mCloseDevice = 1", "config read 3c", "05\n", u8"关闭设备失败\n"},
     // Not blamed on the wiring: no pulse is sent.
     {"RoutineNotRegistered", "QZ573mSetIntRoutine = 1", "interrupt", "", u8"设置中断服务程序失败\n", 1, [] {},
@@ -82,10 +82,12 @@ const FaultCase kCases[] = {
     // The read is done, but the failed call of the open is not passed over.
     {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = 1", "io read d010 --direct", "00\n",
      u8"获得I/O基址失败!\n"},
-    {"VersionFailsBeforeAWrite", "QZ573GetVersion = 1", "io write 10 5a", "", u8"获得DLL版本号失败\n写数据成功!\n"},
+    {"VersionFailsBeforeAWrite", "QZ573GetVersion = 1", "io write 10 5a", "", u8"未能成功获得DLL版本号!\n写数据成功!\n"},
     {"IoByteRead", "QZ573mReadIoByte = 1", "io read 10", "", u8"读数据失败!\n"},
     {"IoWordRead", "QZ573mReadIoWord = 1", "io read 10 -w 2", "", u8"读数据失败!\n"},
-    {"IoDwordReadDirect", "QZ573mReadIoDword = 1", "io read d010 -w 4 --direct", "", u8"读数据失败!\n"},
+    // As the main window says it: a double word at an absolute port, with a full-width mark.
+    {"IoDwordReadDirect", "QZ573mReadIoDword = 1", "io read d010 -w 4 --direct", "", u8"读数据失败！\n"},
+    {"IoDwordReadAtAnOffset", "QZ573mReadIoDword = 1", "io read 10 -w 4", "", u8"读数据失败!\n"},
     {"IoByteWrite", "QZ573mWriteIoByte = 1", "io write 10 1", "", u8"写数据失败!\n"},
     {"IoWordWrite", "QZ573mWriteIoWord = 1", "io write 10 1 -w 2", "", u8"写数据失败!\n"},
     {"IoDwordWrite", "QZ573mWriteIoDword = 1", "io write 10 1 -w 4", "", u8"写数据失败!\n"},

@@ -90,4 +90,29 @@ TEST(InterruptCountAfterAPendingLevel, CountsOnlyWhatThePulsesBring)
     EXPECT_EQ(std::count(writes.begin(), writes.end(), release), 4);
 }
 
+// Without the I/O base the GP0 register's port is unknown (base + 0xF1
+// would be an absolute system port): no routine is registered and nothing
+// is written, pending level or not. The next run with the base serves the
+// pending interrupt before it counts, so its count is still the pulses'.
+TEST(InterruptCountAfterAPendingLevel, WithoutTheIoBaseNothingIsWrittenAndTheCountStaysRight)
+{
+    ConsoleRun left = RunOnBoard("io write f1 00", "[faults]\nQZ573mSetIntRoutine = 1\n");
+    ASSERT_EQ(left.exitCode, 1);
+    const size_t writes = TraceCalls("QZ573mWriteIoByte").size();
+    const size_t routines = TraceCalls("QZ573mSetIntRoutine").size();
+
+    ConsoleRun run = RunOnBoard("--json interrupt 2", "[faults]\nQZ573mGetIoBaseAddr = 1\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("\"error\":\"\\u83b7\\u5f97I/O\\u57fa\\u5740\\u5931\\u8d25!\""), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("interrupts"), std::string::npos) << "no count without pulses: " << run.out;
+    EXPECT_EQ(TraceCalls("QZ573mWriteIoByte").size(), writes) << "a port was written";
+    EXPECT_EQ(TraceCalls("QZ573mSetIntRoutine").size(), routines) << "a routine was registered";
+
+    ConsoleRun next = RunOnBoard("interrupt 2");
+    EXPECT_EQ(next.exitCode, 0);
+    EXPECT_EQ(WithoutCr(next.out), "2\n");
+    EXPECT_EQ(WithoutCr(next.err), "");
+}
+
 }  // namespace

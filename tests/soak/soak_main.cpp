@@ -50,7 +50,9 @@ const Outcome kOutcomes[] = {
     {u8"写数据成功!", nullptr},
     {u8"写数据失败!", nullptr},
     {u8"读EEPROM失败,可能EEPROM损坏或没有连接", nullptr},
-    {u8"写EEPROM失败,可能EEPROM损坏或没有连接", nullptr},
+    {u8"写EEPROM失败,地址", nullptr},
+    {u8"读EEPROM失败,地址", nullptr},
+    {u8"校验EEPROM失败,地址", "the soak's parts take every write, and the second program works between actions"},
     {u8"写EEPROM完成", nullptr},
     {u8"设置SPI成功", nullptr},
     {u8"设置SPI失败", nullptr},
@@ -79,7 +81,8 @@ long CountOf(const soak::Totals &totals, const Outcome &outcome)
 {
     long count = 0;
     std::string text = outcome.text;
-    bool composed = text == u8"无法打开设备" || text == u8"校验FLASH失败,地址";
+    // The texts that go on with a number: the device, or the cell or address.
+    bool composed = text == u8"无法打开设备" || (text.size() > 6 && text.compare(text.size() - 6, 6, u8"地址") == 0);
     for (const auto &seen : totals.outcomes)
         if (seen.first == text || (composed && seen.first.rfind(text, 0) == 0))
             count += seen.second;

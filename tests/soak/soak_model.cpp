@@ -63,6 +63,21 @@ const std::vector<std::vector<int>> kRadioGroups = {
 
 std::string Hex2(unsigned value) { return Format("%02X", value & 0xFF); }
 
+// "PREFIX<first address>: 应为XX,读出YY,共N个字节不同", the address of
+// `digits` digits; empty when the bytes agree.
+std::string Difference(const std::string &prefix, const uint8_t *expected, const uint8_t *found, uint32_t count,
+                       int digits)
+{
+    uint32_t first = 0, differing = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        if (expected[i] != found[i] && differing++ == 0)
+            first = i;
+    if (differing == 0)
+        return "";
+    return prefix + Format(digits == 2 ? "%02X" : "%04X", first) + u8": 应为" + Hex2(expected[first]) + u8",读出" +
+           Hex2(found[first]) + u8",共" + std::to_string(differing) + u8"个字节不同";
+}
+
 uint32_t HexValue(const std::string &text, HexMode mode)
 {
     if (text.empty())
@@ -518,14 +533,16 @@ void Model::Open()
         ShowMain(u8"获得中断号失败!", true);
         p.irqLine = "";
     }
-    if (lib.GetIoBaseAddr(p.deviceIndex, &value)) {
+    p.ioBaseKnown = lib.GetIoBaseAddr(p.deviceIndex, &value);
+    if (p.ioBaseKnown) {
         p.ioBase = value;
         p.ioBaseText = Format("%04X", value);
     } else {
         ShowMain(u8"获得I/O基址失败!", true);
         p.ioBaseText = "";
     }
-    lib.SetIntRoutine(p.deviceIndex);
+    if (p.ioBaseKnown)
+        lib.SetIntRoutine(p.deviceIndex);
     p.status = u8"设备" + number + u8"已经打开";
 }
 
@@ -704,11 +721,30 @@ void Model::IdentityBurn()
     }
     image[0x08] = (uint8_t)HexValue(Field(IDC_ID_RID, 3), kHexByte);
     image[0x0B] = 0x10;
-    for (int cell = 0; cell < 32; ++cell) {
-        if (!lib.WriteI2C(p.deviceIndex, (uint8_t)cell, image[cell])) {
-            Show(u8"写EEPROM失败,可能EEPROM损坏或没有连接", kInfo, false, kIdentityCaption);
+    // The mark first made invalid, cells 01 on, the mark last; then all read back.
+    std::vector<std::pair<int, uint8_t>> order = {{0, 0xFF}};
+    for (int cell = 1; cell < 32; ++cell)
+        order.push_back({cell, image[cell]});
+    order.push_back({0, image[0]});
+    for (const auto &write : order) {
+        if (!lib.WriteI2C(p.deviceIndex, (uint8_t)write.first, write.second)) {
+            Show(u8"写EEPROM失败,地址" + Hex2((uint8_t)write.first) + u8",可能EEPROM损坏或没有连接", kInfo, false,
+                 kIdentityCaption);
             return;
         }
+    }
+    uint8_t found[32];
+    for (int cell = 0; cell < 32; ++cell) {
+        if (!lib.ReadI2C(p.deviceIndex, (uint8_t)cell, &found[cell])) {
+            Show(u8"读EEPROM失败,地址" + Hex2((uint8_t)cell) + u8",可能EEPROM损坏或没有连接", kInfo, true,
+                 kIdentityCaption);
+            return;
+        }
+    }
+    std::string difference = Difference(u8"校验EEPROM失败,地址", image, found, 32, 2);
+    if (!difference.empty()) {
+        Show(difference, kInfo, true, kIdentityCaption);
+        return;
     }
     Show(u8"写EEPROM完成", kInfo, false, kIdentityCaption);
 }
@@ -737,6 +773,10 @@ void Model::SpiTest()
 void Model::InterruptTest()
 {
     ProgramModel &p = program;
+    if (!p.ioBaseKnown) {
+        ShowMain(u8"获得I/O基址失败!", true, true);
+        return;
+    }
     ShowMain(u8"请确保INT#与A15连接,否则将不会产生中断", false, true);
     uint32_t port = p.ioBase + kGp0Offset, value = 0;
     if (lib.ReadIo(p.deviceIndex, port, 1, &value))
@@ -811,19 +851,20 @@ void Model::FlashWrite()
         ShowFlash(u8"写FLASH失败", true);
         return;
     }
+    // Every chunk read back, then compared.
+    std::string found(data.size(), '\0');
     for (uint32_t address = 0; address < data.size(); address += 256) {
         uint32_t length = (uint32_t)data.size() - address < 256 ? (uint32_t)data.size() - address : 256;
-        uint8_t chunk[256];
-        if (!lib.ReadFlash(p.deviceIndex, address, length, chunk)) {
+        if (!lib.ReadFlash(p.deviceIndex, address, length, (uint8_t *)&found[address])) {
             ShowFlash(u8"读FLASH失败", true);
             return;
         }
-        for (uint32_t i = 0; i < length; ++i) {
-            if (chunk[i] != (uint8_t)data[address + i]) {
-                ShowFlash(u8"校验FLASH失败,地址" + Format("%04X", address + i), true);
-                return;
-            }
-        }
+    }
+    std::string difference = Difference(u8"校验FLASH失败,地址", (const uint8_t *)data.data(),
+                                        (const uint8_t *)found.data(), (uint32_t)data.size(), 4);
+    if (!difference.empty()) {
+        ShowFlash(difference, true);
+        return;
     }
     ShowFlash(u8"写FLASH完成", false);
 }

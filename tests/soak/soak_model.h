@@ -151,6 +151,7 @@ bool WaitsInFileDialog(const Action &action, bool noFileDialogs);
 struct ProgramModel {
     int selection = 0;
     uint32_t deviceIndex = 0, ioBase = 0;
+    bool ioBaseKnown = false;  // the last open found it: the routine is registered only then
     bool open = false;
     uint8_t gp0Byte = 0;
     int count = 0;

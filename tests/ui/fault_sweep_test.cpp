@@ -113,7 +113,6 @@ const Box kSilent = {nullptr, nullptr, MessageBoxInfo::kNone, kMainWindow};
 const char kOpened[] = u8"设备3已经打开";
 const char kWarning[] = u8"请确保INT#与A15连接,否则将不会产生中断";
 const char kEepromReadFailed[] = u8"读EEPROM失败,可能EEPROM损坏或没有连接";
-const char kEepromWriteFailed[] = u8"写EEPROM失败,可能EEPROM损坏或没有连接";
 const char kFlashReadFailed[] = u8"读FLASH失败";
 
 const Box kIoReadFailed = Error(u8"读数据失败!", U8_CAPTION_NOTE, kMainWindow);
@@ -175,19 +174,24 @@ const FaultCase kCases[] = {
     {"QZ573mWriteI2C", 1, "", kI2cWrite, kIoWriteFailed,
      "QZ573mWriteI2C(0x3, 0x50, 0x41, 0xe) = 0x0", true, {{kMainWindow, IDC_I2C_DATA, "e"}, kNothing}},
 
-    // The identity dialog: 32 reads at opening, 32 writes for a burn.
+    // The identity dialog: 32 reads at opening; a burn's 33 writes (cell 0
+    // made no image first, cells 1 to 1F, the mark last), then 32 reads back.
     {"QZ573mReadI2C", 1, "First", kIdentityOpen, Plain(kEepromReadFailed, U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mReadI2C(0x3, 0x50, 0x0, out=-) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, ""}, {kIdentityDialog, IDC_ID_SID, ""}}},
     {"QZ573mReadI2C", 16, "Middle", kIdentityOpen, Plain(kEepromReadFailed, U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mReadI2C(0x3, 0x50, 0xf, out=-) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, ""}, {kIdentityDialog, IDC_ID_SID, ""}}},
     {"QZ573mReadI2C", 32, "Last", kIdentityOpen, Plain(kEepromReadFailed, U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mReadI2C(0x3, 0x50, 0x1f, out=-) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, ""}, {kIdentityDialog, IDC_ID_SID, ""}}},
-    {"QZ573mWriteI2C", 1, "First", kIdentityBurn, Plain(kEepromWriteFailed, U8_CAPTION_INFO, kIdentityDialog),
-     "QZ573mWriteI2C(0x3, 0x50, 0x0, 0x78) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
-    {"QZ573mWriteI2C", 16, "Middle", kIdentityBurn, Plain(kEepromWriteFailed, U8_CAPTION_INFO, kIdentityDialog),
+    {"QZ573mWriteI2C", 1, "First", kIdentityBurn, Plain(u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接", U8_CAPTION_INFO, kIdentityDialog),
+     "QZ573mWriteI2C(0x3, 0x50, 0x0, 0xff) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
+    {"QZ573mWriteI2C", 16, "Middle", kIdentityBurn, Plain(u8"写EEPROM失败,地址0F,可能EEPROM损坏或没有连接", U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mWriteI2C(0x3, 0x50, 0xf, 0x9a) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
-    {"QZ573mWriteI2C", 32, "Last", kIdentityBurn, Plain(kEepromWriteFailed, U8_CAPTION_INFO, kIdentityDialog),
+    {"QZ573mWriteI2C", 32, "LastCell", kIdentityBurn, Plain(u8"写EEPROM失败,地址1F,可能EEPROM损坏或没有连接", U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mWriteI2C(0x3, 0x50, 0x1f, 0x0) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
+    {"QZ573mWriteI2C", 33, "TheMark", kIdentityBurn, Plain(u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接", U8_CAPTION_INFO, kIdentityDialog),
+     "QZ573mWriteI2C(0x3, 0x50, 0x0, 0x78) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
+    {"QZ573mReadI2C", 48, "ReadBack", kIdentityBurn, Error(u8"读EEPROM失败,地址0F,可能EEPROM损坏或没有连接", U8_CAPTION_INFO, kIdentityDialog),
+     "QZ573mReadI2C(0x3, 0x50, 0xf, out=-) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
 
     // SPI: the setting is examined; a failed exchange shows through its answer.
     {"QZ573SetStream", 1, "", kSpiSet, Error(u8"设置SPI失败", U8_CAPTION_INFO, kMainWindow),
@@ -439,8 +443,18 @@ protected:
     void ExpectUnharmed(const FaultCase &c)
     {
         std::string eeprom = EepromSeed();
-        if (c.command == kIdentityBurn)
-            eeprom.replace(0, (size_t)c.call - 1, BurnedImage().substr(0, (size_t)c.call - 1));
+        if (c.command == kIdentityBurn) {
+            // The writes that went through: cell 0 without the mark, cells
+            // 1 on, the mark; a read-back fails after all 33.
+            size_t done = std::string(c.function) == "QZ573mWriteI2C" ? (size_t)c.call - 1 : 33;
+            std::string image = BurnedImage();
+            if (done >= 1)
+                eeprom[0] = '\xFF';
+            for (size_t cell = 1; cell < 32 && cell < done; ++cell)
+                eeprom[cell] = image[cell];
+            if (done == 33)
+                eeprom[0] = image[0];
+        }
         EXPECT_EQ(HexBytes(ReadFileBytes(EepromPath())), HexBytes(eeprom)) << "the EEPROM";
 
         std::string flashBytes = FlashPattern();  // programmed again, when the write went through

@@ -141,7 +141,7 @@ TEST_F(FlashProgram, DataThatWasNotErasedFailsTheVerifyAtTheFirstDifference)
     ProgramDone();
     // Programming only clears bits: 0x00 AND 0x5A stays 0x00 at 0x12AB.
     ui.Paste(flash, IDC_FLASH_PATH, Path("second.bin"));
-    Program(u8"校验FLASH失败,地址12AB", MessageBoxInfo::kError);
+    Program(u8"校验FLASH失败,地址12AB: 应为5A,读出00,共1个字节不同", MessageBoxInfo::kError);
     EXPECT_EQ((unsigned char)FlashState()[0x12AB], 0x00);
     EXPECT_EQ((unsigned char)FlashState()[0x12AA], 0x5A);
 }

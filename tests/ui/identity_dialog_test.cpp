@@ -19,7 +19,6 @@ namespace {
 const int kFields[] = {IDC_ID_VID, IDC_ID_DID, IDC_ID_RID, IDC_ID_SVID, IDC_ID_SID};
 using Fields = std::array<std::string, 5>;  // VID, DID, RID, SVID, SID
 
-const char kWriteFailed[] = u8"写EEPROM失败,可能EEPROM损坏或没有连接";
 const char kReadFailed[] = u8"读EEPROM失败,可能EEPROM损坏或没有连接";
 const char kWritten[] = u8"写EEPROM完成";
 
@@ -296,16 +295,24 @@ TEST_F(IdentityTest, BurnWritesTheImageAndTheNextOpeningShowsIt)
         EXPECT_EQ(Image(), std::string(c.image) + zeros);
         EXPECT_EQ(HexBytes(ReadEeprom(3).substr(32, 4)), "ff ff ff ff") << "cells past 0x1F untouched";
 
+        // Cell 0 first loses the mark, cells 1 to 1F follow, the mark comes
+        // last; then all 32 cells are read back.
         std::vector<std::string> writes = CallsSince(from, "QZ573mWriteI2C");
-        ASSERT_EQ(writes.size(), 32u);
+        ASSERT_EQ(writes.size(), 33u);
         std::string image = BytesFromHex(std::string(c.image) + zeros);
-        for (int cell = 0; cell < 32; ++cell) {
+        EXPECT_EQ(writes[0], "QZ573mWriteI2C(0x3, 0x50, 0x0, 0xff) = 0x1");
+        for (int cell = 1; cell < 32; ++cell) {
             char line[80];
             snprintf(line, sizeof line, "QZ573mWriteI2C(0x3, 0x50, 0x%x, 0x%x) = 0x1", cell,
                      (unsigned char)image[cell]);
             EXPECT_EQ(writes[cell], line);
         }
-        EXPECT_TRUE(CallsSince(from, "QZ573mReadI2C").empty()) << "nothing is read back after the burn";
+        EXPECT_EQ(writes[32], "QZ573mWriteI2C(0x3, 0x50, 0x0, 0x78) = 0x1");
+        std::vector<std::string> reads = CallsSince(from, "QZ573mReadI2C");
+        ASSERT_EQ(reads.size(), 32u) << "the image is read back";
+        EXPECT_EQ(reads[31], "QZ573mReadI2C(0x3, 0x50, 0x1f, out=0x0) = 0x1");
+        EXPECT_EQ(TraceLines()[from + 33].rfind("QZ573mReadI2C(0x3, 0x50, 0x0,", 0), 0u)
+            << "the reads come after the writes";
         ExpectShown(dialog, c.typed);
         ExitDialog(dialog);
 
@@ -324,7 +331,7 @@ TEST_F(IdentityTest, ALongWriteCycleStillTakesAll32Bytes)
     Fill(dialog, {"1A2B", "3C4D", "05", "6E7F", "9A8B"});
     Burn(dialog);
     std::vector<std::string> writes = TraceCalls("QZ573mWriteI2C");
-    ASSERT_EQ(writes.size(), 32u);
+    ASSERT_EQ(writes.size(), 33u);
     for (const std::string &line : writes)
         EXPECT_EQ(line.substr(line.size() - 5), "= 0x1") << line;
     EXPECT_EQ(Image(), "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
@@ -334,33 +341,77 @@ TEST_F(IdentityTest, ALongWriteCycleStillTakesAll32Bytes)
 
 // ---- failures ----
 
-TEST_F(IdentityTest, WriteFailingAtTheSixthByteStopsThere)
+// A burn that stops at a failing write leaves no image the chip would load
+// (cell 0 lost the mark first), names the cell, and the next press burns
+// all 33 writes again.
+struct FailedWriteCase {
+    const char *name;
+    int failingWrite;  // 1-based, of the burn's 33
+    const char *text;
+    const char *image;  // cells 0x00 to 0x1F afterwards
+};
+
+const char kOldImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
+                         " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+
+const FailedWriteCase kFailedWrites[] = {
+    {"TheMarksRemoval", 1, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接", kOldImage},
+    {"AMiddleCell", 6, u8"写EEPROM失败,地址05,可能EEPROM损坏或没有连接",
+     "ff 00 00 00 cd 1a 4d 3c 05 00 00 10 7f 6e 8b 9a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+    {"TheLastCell", 32, u8"写EEPROM失败,地址1F,可能EEPROM损坏或没有连接",
+     "ff 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+    {"TheMarkWrittenLast", 33, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接",
+     "ff 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+};
+
+class IdentityFailedWriteTest : public IdentityTest, public testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(IdentityFailedWriteTest, StopsThereAndLeavesNoHalfImage)
 {
-    StartOnChip3("", "[faults]\nQZ573mWriteI2C = 6\n");
+    const FailedWriteCase &c = GetParam();
+    WriteEeprom(3, BytesFromHex(kOldImage));
+    StartOnChip3("", "[faults]\nQZ573mWriteI2C = " + std::to_string(c.failingWrite) + "\n");
     HWND dialog = OpenDialog();
     ASSERT_TRUE(dialog);
-    const Fields typed = {"1A2B", "3C4D", "05", "6E7F", "9A8B"};
+    const Fields typed = {"abcd", "ef01", "fe", "1", ""};
     Fill(dialog, typed);
+    size_t from = TraceLines().size();
     ui.Click(dialog, IDC_ID_BURN);
-    CheckBox(ui.ExpectBox(), {kWriteFailed, U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
+    CheckBox(ui.ExpectBox(), {c.text, U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
     ui.ExpectNoBox();
 
-    std::vector<std::string> writes = TraceCalls("QZ573mWriteI2C");
-    ASSERT_EQ(writes.size(), 6u) << "no byte is tried after the failing one";
-    EXPECT_EQ(writes[4], "QZ573mWriteI2C(0x3, 0x50, 0x4, 0x2b) = 0x1");
-    EXPECT_EQ(writes[5], "QZ573mWriteI2C(0x3, 0x50, 0x5, 0x1a) = 0x0");
-    EXPECT_EQ(Image(), "78 00 00 00 2b ff ff ff ff ff ff ff ff ff ff ff"
-                       " ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff")
-        << "five cells written, nothing undone";
+    std::vector<std::string> writes = CallsSince(from, "QZ573mWriteI2C");
+    ASSERT_EQ(writes.size(), (size_t)c.failingWrite) << "no write is tried after the failing one";
+    EXPECT_EQ(writes.back().substr(writes.back().size() - 5), "= 0x0");
+    EXPECT_TRUE(CallsSince(from, "QZ573mReadI2C").empty()) << "nothing to read back";
+    EXPECT_EQ(Image(), c.image);
+    EXPECT_TRUE(Image().rfind("78", 0) != 0 || c.failingWrite == 1) << "a half-new image the chip would load";
     ExpectShown(dialog, typed);
 
-    // No retry of its own; the next press writes all 32 bytes from cell 0.
     Burn(dialog);
-    writes = TraceCalls("QZ573mWriteI2C");
-    ASSERT_EQ(writes.size(), 38u);
-    EXPECT_EQ(writes[6], "QZ573mWriteI2C(0x3, 0x50, 0x0, 0x78) = 0x1");
-    EXPECT_EQ(Image(), "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
+    EXPECT_EQ(CallsSince(from, "QZ573mWriteI2C").size(), (size_t)c.failingWrite + 33);
+    EXPECT_EQ(Image(), "78 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00"
                        " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    ExitDialog(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, IdentityFailedWriteTest, testing::ValuesIn(kFailedWrites),
+                         [](const testing::TestParamInfo<FailedWriteCase> &info) { return std::string(info.param.name); });
+
+// A part that takes no writes (its WP pin tied high) answers every write,
+// and only the read-back tells: an error, naming the first cell that
+// differs, as qz573 says it.
+TEST_F(IdentityTest, AWriteProtectedEepromIsAVerifyError)
+{
+    StartOnChip3("", "[chip3]\neeprom_wp = yes\n");
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    Fill(dialog, {"1A2B", "3C4D", "05", "6E7F", "9A8B"});
+    ui.Click(dialog, IDC_ID_BURN);
+    CheckBox(ui.ExpectBox(),
+             {u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同", U8_CAPTION_INFO, MessageBoxInfo::kError}, dialog);
+    ui.ExpectNoBox();
+    EXPECT_EQ(HexBytes(ReadEeprom(3).substr(0, 32)), HexBytes(std::string(32, '\xFF'))) << "the part kept its cells";
     ExitDialog(dialog);
 }
 

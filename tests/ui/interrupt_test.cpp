@@ -380,4 +380,74 @@ TEST_F(InterruptTest, AnInterruptInTheMiddleOfAPulseDoesNotDeadlock)
     EXPECT_EQ(Register(0, 0xd0f1), 0x80);
 }
 
+// A lookup of the I/O base that failed leaves the GP0 register's port
+// unknown: base + 0xF1 would be an absolute system port. No routine is
+// registered then and the button touches nothing, even with a level
+// interrupt pending at the open; the next open with the base serves it.
+TEST_F(InterruptTest, WithoutTheIoBaseNothingTouchesGp0)
+{
+    Start(std::string(kBoard) + "[faults]\nQZ573mGetIoBaseAddr = 1\n");
+    // Another program left GP0 low: INT# is asserted for whoever listens.
+    ASSERT_NE(QZ573mOpenDevice(0, 0, 1, 0), INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(QZ573mWriteIoByte(0, 0xd0f1, 0x00));
+    ASSERT_TRUE(QZ573mCloseDevice(0));
+    LoadSim();
+    const size_t from = TraceLines().size();
+
+    ui.Click(main, IDC_OPEN_DEVICE);
+    CheckBox(ui.ExpectBox(), {u8"获得I/O基址失败!", U8_CAPTION_NOTE, MessageBoxInfo::kError}, main);
+    ui.ExpectNoBox();
+    ui.Click(main, IDC_INT_TEST);
+    CheckBox(ui.ExpectBox(), {u8"获得I/O基址失败!", U8_CAPTION_INFO, MessageBoxInfo::kError}, main);
+    Settle();
+    ui.ExpectNoBox();
+    for (const std::string &line : TraceSince(from)) {
+        EXPECT_EQ(line.find("QZ573mSetIntRoutine"), std::string::npos) << line;
+        EXPECT_EQ(line.find("IoByte"), std::string::npos) << line;
+    }
+    EXPECT_EQ(InterruptCount(), 0);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "");
+    EXPECT_EQ(Register(0, 0xd0f1), 0x00) << "GP0 as the other program left it";
+
+    // With the base the routine serves the pending level, once.
+    ui.Click(main, IDC_CLOSE_DEVICE);
+    ui.ExpectNoBox();
+    Open(0);
+    Settle();
+    EXPECT_EQ(InterruptCount(), 1);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "1");
+    EXPECT_EQ(Register(0, 0xd0f1), 0x80);
+}
+
+// An interrupt the last pulse raised that the library has not reported yet
+// keeps the next press waiting: its late release would cut the new pulse
+// short. The press pulses once the routine has driven GP0 high.
+TEST_F(InterruptTest, APressWaitsForTheLastPulsesInterrupt)
+{
+    Start(kBoard);
+    OpenChip(0);
+    ASSERT_TRUE(sim.holdInterrupts);
+    sim.holdInterrupts(TRUE);
+    const size_t from = TraceLines().size();
+    ui.Click(main, IDC_INT_TEST);
+    CheckBox(ui.ExpectBox(), {kWarning, U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
+    ASSERT_TRUE(UiSession::WaitFor([&] { return TraceSince(from).size() == 4; })) << "the first pulse";
+    ui.Click(main, IDC_INT_TEST);
+    std::vector<HWND> boxes;
+    ASSERT_TRUE(UiSession::WaitFor([&] { return !(boxes = ui.Boxes()).empty(); }));
+    PressOk(boxes.front());
+    // The second press waits for the first pulse's interrupt: no call yet.
+    EXPECT_TRUE(UiSession::WaitFor([&] { return !Answers(main); })) << "the second press did not begin";
+    Sleep(200);
+    EXPECT_EQ(TraceSince(from).size(), 4u) << "the second pulse began before the first interrupt came";
+    sim.holdInterrupts(FALSE);
+    Settle();
+    std::vector<std::string> expected = PulseAndRelease("0x0", "0xd0f1");
+    std::vector<std::string> again = PulseAndRelease("0x0", "0xd0f1");
+    expected.insert(expected.end(), again.begin(), again.end());
+    ExpectCalls(TraceSince(from), expected);
+    EXPECT_EQ(InterruptCount(), 2);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "2");
+}
+
 }  // namespace

@@ -126,6 +126,7 @@ struct ResourceFailureCase {
     const char *text;
     int emptyField, shownField;
     const char *shownText;
+    size_t routines;  // registrations over both opens: none without the I/O base
 };
 
 class ResourceFailureTest : public MainWindowTest,
@@ -152,15 +153,15 @@ TEST_P(ResourceFailureTest, IsReportedOnceTheFieldEmptiedAndTheOpenCompletes)
     EXPECT_EQ(ui.Text(main, c.shownField), c.shownText);
     EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备3已经打开");
     EXPECT_TRUE(ui.Enabled(main, IDC_CLOSE_DEVICE));
-    EXPECT_EQ(TraceCalls("QZ573mSetIntRoutine").size(), 2u);
+    EXPECT_EQ(TraceCalls("QZ573mSetIntRoutine").size(), c.routines);
     EXPECT_EQ(TraceCalls(c.fault).back(), std::string(c.fault) + "(0x3, out=-) = 0x0");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, ResourceFailureTest,
     testing::Values(
-        ResourceFailureCase{"QZ573mGetIntLine", u8"获得中断号失败!", IDC_IRQ_LINE, IDC_IO_BASE, "0300"},
-        ResourceFailureCase{"QZ573mGetIoBaseAddr", u8"获得I/O基址失败!", IDC_IO_BASE, IDC_IRQ_LINE, "09"}),
+        ResourceFailureCase{"QZ573mGetIntLine", u8"获得中断号失败!", IDC_IRQ_LINE, IDC_IO_BASE, "0300", 2},
+        ResourceFailureCase{"QZ573mGetIoBaseAddr", u8"获得I/O基址失败!", IDC_IO_BASE, IDC_IRQ_LINE, "09", 1}),
     [](const testing::TestParamInfo<ResourceFailureCase> &info) { return std::string(info.param.fault); });
 
 TEST_F(MainWindowBehaviour, CloseKeepsTheInformationAndOffersOpenAgain)
