@@ -30,8 +30,10 @@ static std::atomic<bool> s_releaseLeft{false};
 // A pulse has driven GP0 low and its interrupt has not been counted yet.
 static std::atomic<bool> s_pulseAwaited{false};
 
-static std::mutex s_lock;  // guards the three below and the flags' changes, never held across a library call
-static std::condition_variable s_gp0Free;
+// The library's thread may call the routine until the process has all but
+// ended, after the program's static objects are destroyed: these two never are.
+static std::mutex &s_lock = *new std::mutex;  // guards the three below and the flags' changes, never held across a library call
+static std::condition_variable &s_gp0Free = *new std::condition_variable;
 static bool s_gp0Busy;    // a read-modify-write of the register runs
 static Chip s_armedChip;  // the chip the routine serves
 

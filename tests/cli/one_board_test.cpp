@@ -122,3 +122,34 @@ TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
     RunSteps({{kIdentityWrite, 0, "", u8"写EEPROM完成\n"}});
     EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(image));
 }
+
+// 在线烧写's burn killed part-way (the program ended from outside, the
+// machine lost power): the chip finds no image at its next start, never
+// the new VID beside the old SID, and qz573 says there is none.
+TEST(OneBoard, AWindowBurnKilledHalfWayLeavesNoImageToLoad)
+{
+    WriteEeprom(0, BytesFromHex(kImage));
+    ProgramRun probe;
+    HWND main = probe.StartShipped(EepromBoard(), true);
+    ASSERT_TRUE(main);
+    ProgramRun::Click(main, IDC_IDENTITY);
+    HWND identity = probe.WaitForWindow(u8"在线烧写");
+    ASSERT_TRUE(identity);
+    ASSERT_TRUE(ProgramRun::WaitForText(identity, IDC_ID_SID, "9A8B"));
+    Fill(identity, IDC_ID_SID, "1003");
+    ProgramRun::Click(identity, IDC_ID_BURN);
+    // Each write is followed by a pause of 20 ms: there is time to stop it.
+    bool started = false;
+    for (int i = 0; i < 3000 && !started; ++i, Sleep(2))
+        started = TraceCalls("QZ573mWriteI2C").size() >= 6;
+    probe.Kill();
+    ASSERT_TRUE(started) << "the burn never got going";
+    EXPECT_LT(TraceCalls("QZ573mWriteI2C").size(), 33u) << "killed too late to tell";
+
+    EXPECT_EQ((unsigned char)ReadEeprom(0)[0], 0xFF) << "cell 0 holds no mark";
+    RunSteps({{"identity show", 1, "", u8"EEPROM中没有标识映像\n"}});
+    ConsoleRun info = RunOnBoard("info");
+    EXPECT_NE(WithoutCr(info.out).find("VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n"), std::string::npos)
+        << "the chip's own identity, not half of either image:\n"
+        << info.out;
+}
