@@ -109,7 +109,7 @@ static void EndSecondaryDialog(HWND dialog)
 void DoCloseDevice(HWND window)
 {
     if (!g_deviceOpen) {
-        snprintf(g_statusText, sizeof g_statusText, "设备%d没有打开", (int)g_deviceIndex);
+        snprintf(g_statusText, sizeof g_statusText, TEXT_NOT_OPEN, (int)g_deviceIndex);
         ShowPlainBox(window, g_statusText, CAPTION_INFO);
         return;
     }

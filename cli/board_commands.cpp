@@ -73,7 +73,7 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     }
     if (arrived > (LONG)request.count) {  // the routine did not release the level
-        PrintMessage("%lu次脉冲产生了%ld次中断", request.count, arrived);
+        PrintMessage(TEXT_TOO_MANY_INTERRUPTS, request.count, arrived);
         return EXIT_FAILED;
     }
     return EXIT_DONE;

@@ -192,6 +192,10 @@ int RunSelftest(const Request &request, const ChipOpening &opening);
 // Shared by the commands.
 // What only the companion says.
 #define TEXT_NO_ROUTINE "设置中断服务程序失败"
+// More interrupts than pulses: the routine did not release the level.
+#define TEXT_TOO_MANY_INTERRUPTS "%lu次脉冲产生了%ld次中断"
+// The name of a VALUE argument in its usage error.
+#define ARGUMENT_DATA "数据"
 // TEXT_WRITE_DONE or TEXT_WRITE_FAILED, and the exit code.
 int SayWriteOutcome(bool written);
 // Says `doneText` or `failedText` as `done` is; the exit code.

@@ -9,7 +9,7 @@ bool ParseEepromAccess(Request &request)
     if (!ParseHexArgument(request, request.positional[0], "单元地址", 0xFF, &request.address))
         return false;
     return request.positionalCount < 2 ||
-           ParseHexArgument(request, request.positional[1], "数据", 0xFF, &request.value);
+           ParseHexArgument(request, request.positional[1], ARGUMENT_DATA, 0xFF, &request.value);
 }
 
 bool ParseFileArgument(Request &request)

@@ -28,7 +28,7 @@ static bool ParseAlignedValue(Request &request)
     if (request.positionalCount < 2)
         return true;
     ULONG largest = request.bytes == 1 ? 0xFF : request.bytes == 2 ? 0xFFFF : 0xFFFFFFFF;
-    return ParseHexArgument(request, request.positional[1], "数据", largest, &request.value);
+    return ParseHexArgument(request, request.positional[1], ARGUMENT_DATA, largest, &request.value);
 }
 
 bool ParseIoAccess(Request &request)

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "cli/cli.h"
+#include "core/format.h"
 #include "core/interrupt.h"
 
 #define REASON_SIZE 160
@@ -152,7 +153,7 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
     if (arrived == 0)
         snprintf(test.reason, sizeof test.reason, TEXT_INT_WIRING);
     else
-        snprintf(test.reason, sizeof test.reason, "一次脉冲产生了%ld次中断", arrived);
+        snprintf(test.reason, sizeof test.reason, TEXT_TOO_MANY_INTERRUPTS, 1ul, arrived);
     return false;
 }
 
@@ -174,7 +175,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
         snprintf(test.reason, sizeof test.reason, TEXT_OPEN_FAILED, (int)request.device);
         Report(test, "open", false);
         for (const char *check : kAfterOpen)
-            Skip(test, check, "设备没有打开");
+            Skip(test, check, Format(TEXT_NOT_OPEN, (int)request.device).c_str());
         JsonRaw("checks", Checks(test));
         return EXIT_FAILED;
     }

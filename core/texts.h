@@ -9,6 +9,7 @@
 // The device library and the connection. TEXT_OPEN_FAILED takes the device number (int).
 #define TEXT_NO_LIBRARY "无法加载QZ573的DLL"
 #define TEXT_OPEN_FAILED "无法打开设备%d,请确保设备已经插入"
+#define TEXT_NOT_OPEN "设备%d没有打开"
 #define TEXT_NO_DLL_VERSION "未能成功获得DLL版本号!"
 #define TEXT_NO_DRIVER_VERSION "未能成功获得驱动版本号!"
 #define TEXT_NO_INT_LINE "获得中断号失败!"

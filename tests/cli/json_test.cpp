@@ -95,11 +95,11 @@ const JsonCase kCases[] = {
     {"SelftestWithoutAChip", "-d 5 selftest",
      R"({"command":"selftest","chip":5,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":false,"reason":)"
      R"("\u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907\u5df2\u7ecf\u63d2\u5165"},)"
-     R"({"name":"config","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"},)"
-     R"({"name":"eeprom","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"},)"
-     R"({"name":"identity","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"},)"
-     R"({"name":"flash","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"},)"
-     R"({"name":"interrupt","ok":true,"skipped":true,"reason":"\u8bbe\u5907\u6ca1\u6709\u6253\u5f00"}],)"
+     R"({"name":"config","ok":true,"skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"eeprom","ok":true,"skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"identity","ok":true,"skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"flash","ok":true,"skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"interrupt","ok":true,"skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"}],)"
      R"("seconds":S,"error":"open: \u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907)"
      R"(\u5df2\u7ecf\u63d2\u5165","exit":1})",
      1},

@@ -37,8 +37,8 @@ const SelftestCase kCases[] = {
     {"GoodChip3", "", kImage, 0, "PASS open\nPASS config\nPASS eeprom\nPASS identity\nPASS flash\nPASS interrupt\n",
      "-d 3 selftest"},
     {"NoChip", "", kNone, 1,
-     u8"FAIL open: 无法打开设备5,请确保设备已经插入\nSKIP config: 设备没有打开\nSKIP eeprom: 设备没有打开\n"
-     u8"SKIP identity: 设备没有打开\nSKIP flash: 设备没有打开\nSKIP interrupt: 设备没有打开\n",
+     u8"FAIL open: 无法打开设备5,请确保设备已经插入\nSKIP config: 设备5没有打开\nSKIP eeprom: 设备5没有打开\n"
+     u8"SKIP identity: 设备5没有打开\nSKIP flash: 设备5没有打开\nSKIP interrupt: 设备5没有打开\n",
      "-d 5 selftest"},
     {"NoEeprom", "[chip0]\neeprom = no\n", kNone, 1,
      u8"PASS open\nPASS config\nFAIL eeprom: 读EEPROM失败,可能EEPROM损坏或没有连接\nSKIP identity: EEPROM不可读\n"
@@ -64,7 +64,7 @@ const SelftestCase kCases[] = {
      u8"PASS interrupt\n"},
     {"OnePulseTwoInterrupts", "[faults]\nQZ573mWriteIoByte = 3\n", kNone, 1,
      u8"PASS open\nPASS config\nPASS eeprom\nFAIL identity: EEPROM中没有标识映像\nPASS flash\n"
-     u8"FAIL interrupt: 一次脉冲产生了2次中断\n"},
+     u8"FAIL interrupt: 1次脉冲产生了2次中断\n"},
     {"NoIoBase", "[faults]\nQZ573mGetIoBaseAddr = 1\n", kNone, 1,
      u8"PASS open\nFAIL config: 获得I/O基址失败!\nPASS eeprom\nSKIP identity: 配置空间检查未通过\nPASS flash\n"
      u8"FAIL interrupt: 获得I/O基址失败!\n",
