@@ -70,12 +70,21 @@ bool ParseNothing(Request &request)
     return true;
 }
 
+// The commands that count interrupts. Only they register the routine: a
+// routine of any other command would release, while it runs, a level that
+// the command (or another program) left asserted on purpose, and take one
+// of the board's places for listeners.
+static bool CountsInterrupts(const CommandForm *command)
+{
+    return command->run == RunInterrupt || command->run == RunSelftest;
+}
+
 // 打开设备's sequence: the open, both versions, the interrupt line, the I/O
-// base, and the interrupt routine once the base is known (without it no
-// routine is registered: its release would write a port that is not the
-// chip's). Each failure is said and fails the command in the end; none
-// undoes the open.
-static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
+// base, and for a command that counts interrupts the interrupt routine,
+// once the base is known (without it no routine is registered: its
+// release would write a port that is not the chip's). Each failure is
+// said and fails the command in the end; none undoes the open.
+static ChipOpening OpenAsTheMainWindowDoes(ULONG device, bool listen)
 {
     ChipOpening opening = {};
     opening.chip.device = device;
@@ -97,6 +106,8 @@ static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
         PrintMessage(TEXT_NO_IO_BASE);
         return opening;
     }
+    if (!listen)
+        return opening;
     opening.routineSet = ArmInterrupts(opening.chip);
     if (!opening.routineSet)
         PrintMessage(TEXT_NO_ROUTINE);
@@ -104,10 +115,10 @@ static ChipOpening OpenAsTheMainWindowDoes(ULONG device)
 }
 
 // True when every call of the open succeeded.
-static bool OpenedWhole(const ChipOpening &opening)
+static bool OpenedWhole(const ChipOpening &opening, bool listen)
 {
     return opening.dllVersion != 0 && opening.driverVersion != 0 && opening.lineKnown &&
-           opening.chip.ioBaseKnown && opening.routineSet;
+           opening.chip.ioBaseKnown && (opening.routineSet || !listen);
 }
 
 bool RequireIoBase(const ChipOpening &opening)
@@ -138,14 +149,15 @@ static int RunCommand(const Request &request)
             return EXIT_NO_LIBRARY;
         }
     }
-    ChipOpening opening = OpenAsTheMainWindowDoes(request.device);
+    const bool listen = CountsInterrupts(request.command);
+    ChipOpening opening = OpenAsTheMainWindowDoes(request.device, listen);
     if (!opening.opened && request.command->run != RunSelftest) {
         PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);
     // The command did what it could; a call of the open that failed still fails it.
-    if (opening.opened && !OpenedWhole(opening))
+    if (opening.opened && !OpenedWhole(opening, listen))
         result = EXIT_FAILED;
     if (opening.opened && !CloseChip(request.device)) {
         PrintMessage("关闭设备失败");

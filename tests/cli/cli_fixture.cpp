@@ -28,8 +28,7 @@ std::vector<std::string> CommandCalls(int chip)
         "QZ573GetVersion() = 0x1a",
         "QZ573GetDrvVersion() = 0x20",
         "QZ573mGetIntLine(" + n + ", out=" + line + ") = 0x1",
-        "QZ573mGetIoBaseAddr(" + n + ", out=" + base + ") = 0x1",
-        "QZ573mSetIntRoutine(" + n + ", routine) = 0x1"};
+        "QZ573mGetIoBaseAddr(" + n + ", out=" + base + ") = 0x1"};
     std::vector<std::string> trace = TraceLines();
     if (trace.size() < opening.size() + 1 ||
         !std::equal(opening.begin(), opening.end(), trace.begin()) ||
@@ -38,7 +37,11 @@ std::vector<std::string> CommandCalls(int chip)
                       << testing::PrintToString(trace);
         return trace;
     }
-    return std::vector<std::string>(trace.begin() + (long)opening.size(), trace.end() - 1);
+    // The commands that count interrupts register the routine, the others not.
+    size_t calls = opening.size();
+    if (trace[calls] == "QZ573mSetIntRoutine(" + n + ", routine) = 0x1")
+        ++calls;
+    return std::vector<std::string>(trace.begin() + (long)calls, trace.end() - 1);
 }
 
 std::string ExpectedOut(const std::string &text)

@@ -65,14 +65,15 @@ INSTANTIATE_TEST_SUITE_P(Boards, InterruptCount, testing::ValuesIn(kBoards),
                              return std::string(info.param.name);
                          });
 
-// A program that ended without a routine left GP0 low: INT# is asserted
-// when the next one registers its routine, which is called for it at once.
+// A command that counts no interrupts left GP0 low (it registers no
+// routine): INT# is asserted when the next one registers its routine,
+// which is called for it at once.
 // That interrupt is no pulse's: the count starts once the routine has
 // released the line, and the first pulse only then.
 TEST(InterruptCountAfterAPendingLevel, CountsOnlyWhatThePulsesBring)
 {
-    ConsoleRun left = RunOnBoard("io write f1 00", "[faults]\nQZ573mSetIntRoutine = 1\n");
-    ASSERT_EQ(WithoutCr(left.err), u8"设置中断服务程序失败\n写数据成功!\n");
+    ConsoleRun left = RunOnBoard("io write f1 00");
+    ASSERT_EQ(WithoutCr(left.err), u8"写数据成功!\n");
     const size_t earlier = TraceCalls("QZ573mWriteIoByte").size();
 
     ConsoleRun run = RunOnBoard("interrupt 3");
@@ -96,8 +97,8 @@ TEST(InterruptCountAfterAPendingLevel, CountsOnlyWhatThePulsesBring)
 // pending interrupt before it counts, so its count is still the pulses'.
 TEST(InterruptCountAfterAPendingLevel, WithoutTheIoBaseNothingIsWrittenAndTheCountStaysRight)
 {
-    ConsoleRun left = RunOnBoard("io write f1 00", "[faults]\nQZ573mSetIntRoutine = 1\n");
-    ASSERT_EQ(left.exitCode, 1);
+    ConsoleRun left = RunOnBoard("io write f1 00");
+    ASSERT_EQ(left.exitCode, 0);
     const size_t writes = TraceCalls("QZ573mWriteIoByte").size();
     const size_t routines = TraceCalls("QZ573mSetIntRoutine").size();
 
@@ -113,6 +114,22 @@ TEST(InterruptCountAfterAPendingLevel, WithoutTheIoBaseNothingIsWrittenAndTheCou
     EXPECT_EQ(next.exitCode, 0);
     EXPECT_EQ(WithoutCr(next.out), "2\n");
     EXPECT_EQ(WithoutCr(next.err), "");
+}
+
+// A command that counts no interrupts registers no routine: its routine
+// would release a level the command just drove (io write f1 00 is how a
+// script leaves GP0 low), and hold one of the board's places for listeners.
+TEST(InterruptRoutine, IsRegisteredOnlyByTheCommandsThatCountInterrupts)
+{
+    const char *const quiet[] = {"io write f1 00", "io read f1", "info", "eeprom read 0", "flash id"};
+    for (const char *line : quiet) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(RunOnBoard(line).exitCode, 0);
+        EXPECT_TRUE(TraceCalls("QZ573mSetIntRoutine").empty());
+    }
+    EXPECT_EQ(WithoutCr(RunOnBoard("io read f1").out), "00\n") << "GP0 stays as the script left it";
+    ASSERT_EQ(RunOnBoard("interrupt").exitCode, 0);
+    EXPECT_EQ(TraceCalls("QZ573mSetIntRoutine").size(), 1u);
 }
 
 }  // namespace
