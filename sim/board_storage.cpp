@@ -92,8 +92,10 @@ void ChipStorage::UseFolder(const std::string& dir, const std::string& objectPre
                             bool flash, std::vector<std::string>& notes) {
     std::string name = "chip" + std::to_string(chip);
     std::string prefix = JoinPath(dir, name);
-    if (uint8_t* view = MapFile(prefix + "-state.bin", sizeof(ChipState), 0, notes))
+    if (uint8_t* view = MapFile(prefix + "-state.bin", sizeof(ChipState), 0, notes)) {
         state_ = reinterpret_cast<ChipState*>(view);
+        inUseName_ = objectPrefix + "." + name + ".in-use";
+    }
     if (eeprom)
         if (uint8_t* view = MapFile(prefix + "-eeprom.bin", kEepromSize, 0xFF, notes)) eeprom_ = view;
     if (flash)
@@ -104,6 +106,18 @@ void ChipStorage::UseFolder(const std::string& dir, const std::string& objectPre
         locks_[part] = CreateMutexA(nullptr, FALSE, lockName.c_str());
         if (!locks_[part]) notes.push_back("cannot make the lock " + lockName);
     }
+}
+
+bool ChipStorage::MarkInUse(std::vector<std::string>& notes) {
+    if (inUseName_.empty()) return false;  // nobody else sees this state
+    // Kept open until the process ends.
+    HANDLE mark = CreateEventA(nullptr, TRUE, FALSE, inUseName_.c_str());
+    if (!mark) {
+        notes.push_back("cannot make " + inUseName_ + " (Windows error " + std::to_string(GetLastError()) +
+                        "): the chip's state is taken as in use by another program");
+        return true;
+    }
+    return GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 void HeldLocks::Take(HANDLE lock) {

@@ -48,12 +48,19 @@ public:
     uint8_t* Flash() { return flash_; }
     // The part's mutex; null when the part is the process's own.
     HANDLE Lock(Part part) const { return locks_[static_cast<unsigned>(part)]; }
+    // Marks the chip's state as in use by this process, for as long as the
+    // process runs (the mark is a named object: the system drops it with
+    // the process's handles, however the process ends). True when a running
+    // program had marked it already; also when that cannot be known (with
+    // a note). Call with all of the chip's locks held.
+    bool MarkInUse(std::vector<std::string>& notes);
 
 private:
     ChipState* state_;
     uint8_t* eeprom_;
     uint8_t* flash_;
     HANDLE locks_[kPartCount] = {};
+    std::string inUseName_;  // of the mark; empty while the state is the process's own
     ChipState localState_{};
     std::vector<uint8_t> localEeprom_;
     std::vector<uint8_t> localFlash_;

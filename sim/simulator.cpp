@@ -63,11 +63,17 @@ void Simulator::Attach(Chip& chip, std::vector<std::string>& notes) {
     TakeAll(held, chip);
     ChipState& state = chip.State();
     uint64_t started = MachineStart();
-    if (state.magic != kStateMagic || !SameMachineStart(state.machineStart, started)) {
+    // A board a running program has is never powered up under it, whatever
+    // the clock says; the machine has not restarted meanwhile, then.
+    bool inUse = chip.storage.MarkInUse(notes);
+    if (state.magic != kStateMagic || (!inUse && !SameMachineStart(state.machineStart, started))) {
+        state.magic = 0;  // a power-up cut short is done again by the next program
         PowerUp(chip);
-        state.machineStart = started;
         state.magic = kStateMagic;
     }
+    // The start as this program finds it, so that the record follows the
+    // clock where it drifts from the tick count or is set while in use.
+    state.machineStart = started;
 }
 
 void Simulator::PowerUp(Chip& chip) {

@@ -68,7 +68,7 @@ private:
 
     Simulator();
     // The chip as the board keeps it, powered up when the machine has
-    // started since (or it never was).
+    // started since and no running program has the board (or it never was).
     void Attach(Chip& chip, std::vector<std::string>& notes);
     // All of the chip's parts as at power-up; its part locks held.
     void PowerUp(Chip& chip);
