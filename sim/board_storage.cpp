@@ -120,10 +120,23 @@ bool ChipStorage::MarkInUse(std::vector<std::string>& notes) {
     return GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-void HeldLocks::Take(HANDLE lock) {
-    if (!lock || count_ == sizeof held_ / sizeof held_[0]) return;
+bool HeldLocks::Take(HANDLE lock) {
+    if (!lock) return true;
+    // Room for every lock a call takes: each part of one chip, or the
+    // registers of the chips a port access reaches.
+    if (count_ == sizeof held_ / sizeof held_[0]) {
+        SetLastError(ERROR_TOO_MANY_POSTS);
+        return false;
+    }
     DWORD got = WaitForSingleObject(lock, INFINITE);
-    if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED) held_[count_++] = lock;
+    if (got != WAIT_OBJECT_0 && got != WAIT_ABANDONED) return false;
+    held_[count_++] = lock;
+    return true;
+}
+
+std::string LockFailure(unsigned chip) {
+    return "cannot take a lock of chip " + std::to_string(chip) + " (Windows error " +
+           std::to_string(GetLastError()) + ")";
 }
 
 void HeldLocks::Release() {

@@ -67,8 +67,10 @@ private:
 };
 
 // Part locks held together, released together (at the latest when it goes).
-// Taking a null lock does nothing. A lock whose holder died is taken over:
-// that program's last call left every byte as before or as written.
+// Taking a null lock does nothing. A lock whose holder died is taken over
+// (and let go again like any other): that program's last call left every
+// byte as before or as written. A lock that cannot be waited for is not
+// held: Take says so, GetLastError why, and the caller does not go on.
 class HeldLocks {
 public:
     HeldLocks() = default;
@@ -76,13 +78,16 @@ public:
     HeldLocks& operator=(const HeldLocks&) = delete;
     ~HeldLocks() { Release(); }
 
-    void Take(HANDLE lock);
+    [[nodiscard]] bool Take(HANDLE lock);
     void Release();
 
 private:
     HANDLE held_[2 * kPartCount] = {};
     unsigned count_ = 0;
 };
+
+// The note for a lock of chip `chip` that HeldLocks::Take could not take.
+std::string LockFailure(unsigned chip);
 
 }  // namespace qz573sim
 

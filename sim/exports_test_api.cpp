@@ -16,3 +16,7 @@ QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldCalls(BOOL hold) {
     Simulator::Get().Hold(hold != FALSE);
     return TRUE;
 }
+
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimStopMidCall(ULONG timeoutMs) {
+    return Simulator::Get().StopMidCall(timeoutMs);
+}

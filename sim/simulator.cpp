@@ -21,10 +21,13 @@ std::string WakeEventName(const std::string& prefix, uint32_t process) {
     return prefix + ".irq." + std::to_string(process);
 }
 
-// Every part of the chip locked, in the board's order.
-void TakeAll(HeldLocks& held, const Chip& chip) {
-    for (unsigned part = 0; part < kPartCount; ++part) held.Take(chip.storage.Lock(static_cast<Part>(part)));
+// Every part of the chip locked, in the board's order; false when one cannot be.
+bool TakeAll(HeldLocks& held, const Chip& chip) {
+    for (unsigned part = 0; part < kPartCount; ++part)
+        if (!held.Take(chip.storage.Lock(static_cast<Part>(part)))) return false;
+    return true;
 }
+
 }  // namespace
 
 Simulator& Simulator::Get() {
@@ -60,7 +63,10 @@ void Simulator::Attach(Chip& chip, std::vector<std::string>& notes) {
                                notes);
     chip.Bind();
     HeldLocks held;
-    TakeAll(held, chip);
+    if (!TakeAll(held, chip)) {
+        notes.push_back(LockFailure(chip.number) + ": its state is left as it is");
+        return;
+    }
     ChipState& state = chip.State();
     uint64_t started = MachineStart();
     // A board a running program has is never powered up under it, whatever
@@ -231,7 +237,7 @@ bool Simulator::Pending(Clock::time_point now, int& due, Clock::time_point& next
         Chip& chip = chips_[n];
         if (!chip.Delivers()) continue;
         HeldLocks held;
-        held.Take(chip.storage.Lock(Part::Registers));
+        if (!held.Take(chip.storage.Lock(Part::Registers))) continue;
         Listener* own = OwnListener(chip);
         if (!own || own->due == 0) continue;
         Clock::time_point at = chip.trigger == QZ573_INT_EDGE ? now : std::max(now, chip.notBefore);
@@ -246,7 +252,7 @@ bool Simulator::Pending(Clock::time_point now, int& due, Clock::time_point& next
 void Simulator::Deliver(Chip& chip, std::unique_lock<std::mutex>& lock) {
     {
         HeldLocks held;
-        held.Take(chip.storage.Lock(Part::Registers));
+        if (!held.Take(chip.storage.Lock(Part::Registers))) return;
         if (Listener* own = OwnListener(chip)) own->due = chip.trigger == QZ573_INT_EDGE ? own->due - 1 : 0;
     }
     Clock::time_point called = Clock::now();
@@ -256,10 +262,9 @@ void Simulator::Deliver(Chip& chip, std::unique_lock<std::mutex>& lock) {
     routine();
     lock.lock();
     delivering_ = false;
-    if (chip.trigger == QZ573_INT_LEVEL && chip.Delivers()) {
+    HeldLocks held;
+    if (chip.trigger == QZ573_INT_LEVEL && chip.Delivers() && held.Take(chip.storage.Lock(Part::Registers))) {
         // Still asserted as it returns: called again, a storm.
-        HeldLocks held;
-        held.Take(chip.storage.Lock(Part::Registers));
         Listener* own = OwnListener(chip);
         if (own && chip.IntActive(chip.polarity)) {
             own->due = 1;
@@ -327,7 +332,7 @@ void Simulator::StopThread() {
     for (Chip& chip : chips_) {
         if (!chip.config.present) continue;
         HeldLocks held;
-        held.Take(chip.storage.Lock(Part::Registers));
+        if (!held.Take(chip.storage.Lock(Part::Registers))) continue;
         if (Listener* own = OwnListener(chip)) *own = Listener{};
     }
     SetEvent(wake_);
@@ -340,6 +345,23 @@ void Simulator::StopThread() {
 
 void Simulator::WaitWhileHeld(std::unique_lock<std::mutex>& lock) {
     released_.wait(lock, [this] { return !held_; });
+}
+
+void Simulator::StopHereIfAsked(std::unique_lock<std::mutex>& lock) {
+    if (!stopAsked_) return;
+    stopAsked_ = false;
+    stopped_ = true;
+    changed_.notify_all();
+    for (;;) never_.wait(lock);  // until the process is killed
+}
+
+bool Simulator::StopMidCall(uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopAsked_ = true;
+    stopped_ = false;
+    bool stopped = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return stopped_; });
+    stopAsked_ = false;
+    return stopped;
 }
 
 void Simulator::BeginCall(std::unique_lock<std::mutex>& lock) {
@@ -382,13 +404,12 @@ bool Simulator::RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeou
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     auto released = [chip] {
         HeldLocks held;
-        held.Take(chip->storage.Lock(Part::Registers));
-        return chip->Gp0High();
+        return held.Take(chip->storage.Lock(Part::Registers)) && chip->Gp0High();
     };
     for (uint32_t i = 0; i < count; ++i) {
         if (!WaitFor(lock, deadline, released)) return false;
         HeldLocks held;
-        held.Take(chip->storage.Lock(Part::Registers));
+        if (!held.Take(chip->storage.Lock(Part::Registers))) return false;
         SetGp0(*chip, false);
     }
     return WaitFor(lock, deadline, released);

@@ -52,6 +52,9 @@ public:
 
     // Every library call waits here, at its start, while a test holds the board.
     void WaitWhileHeld(std::unique_lock<std::mutex>& lock);
+    // Every call that has taken a part's lock passes here: the one a test
+    // stops (StopMidCall) waits here for good, the part still held.
+    void StopHereIfAsked(std::unique_lock<std::mutex>& lock);
     // With routine_under_lock, the library's call lock: a call from any thread
     // but the interrupt thread begins only while no routine runs or waits to,
     // and a routine runs only once the calls under way have ended.
@@ -62,6 +65,7 @@ public:
     bool RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeoutMs);
     bool WaitIdle(uint32_t timeoutMs);
     void Hold(bool hold);
+    bool StopMidCall(uint32_t timeoutMs);
 
 private:
     using Clock = Chip::Clock;
@@ -115,6 +119,9 @@ private:
     std::condition_variable callsMayBegin_;
     std::condition_variable callsEnded_;
     bool held_ = false;
+    bool stopAsked_ = false;  // the next call that takes a part's lock stops there
+    bool stopped_ = false;
+    std::condition_variable never_;  // what a stopped call waits for
     unsigned nextPick_ = 0;
 };
 

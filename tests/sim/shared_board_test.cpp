@@ -223,6 +223,28 @@ void JoinTheWorkingProgram() {
     EXPECT_EQ(FlashStatus(), 0x00) << "the protection as the working program cleared it";
     EXPECT_TRUE(LoadSimTestApi().raiseInterrupts(0, 3, 10000)) << "the working program's routine released no pulse";
 }
+DWORD WINAPI WriteACellForEver(LPVOID) {
+    for (;;) QZ573mWriteI2C(0, 0x50, 0x10, 0x11);
+}
+
+// A program stopped in the middle of an EEPROM write, the EEPROM's lock
+// held, until it is killed.
+void StopInAnEepromWrite() {
+    OpenChip0();
+    SimTestApi api = LoadSimTestApi();
+    ASSERT_TRUE(api.stopMidCall) << "QZ573DLL.DLL is not the simulator";
+    ASSERT_NE(CreateThread(nullptr, 0, WriteACellForEver, nullptr, 0, nullptr), nullptr);
+    ASSERT_TRUE(api.stopMidCall(kHangGuardMs));
+    SetEvent(Signal("stopped", static_cast<DWORD>(Arg())));
+    Sleep(INFINITE);
+}
+
+void WriteAndReadBack(UCHAR cell, UCHAR value) {
+    ASSERT_TRUE(QZ573mWriteI2C(0, 0x50, cell, value));
+    UCHAR back = 0;
+    ASSERT_TRUE(QZ573mReadI2C(0, 0x50, cell, &back));
+    EXPECT_EQ(back, value);
+}
 }  // namespace
 
 TEST(SharedBoard, ProgramsWritingAtOnceLoseNothing) {
@@ -378,6 +400,35 @@ TEST(SharedBoard, AProgramKilledMidWriteLeavesEveryByteOldOrNew) {
     ASSERT_TRUE(QZ573mWriteI2C(0, 0x50, 0, 0x33));
     ASSERT_TRUE(QZ573mReadI2C(0, 0x50, 0, &back));
     EXPECT_EQ(back, 0x33);
+}
+
+// A program killed in the middle of a call leaves its lock to the next
+// program that wants the part, which lets go of it as its call ends: a
+// third program gets the part while the second still runs.
+TEST(SharedBoard, ALockLeftByAKilledProgramPassesOn) {
+    if (IsRole("stopped")) {
+        StopInAnEepromWrite();
+        return;
+    }
+    if (IsRole("third")) {
+        OpenChip0();
+        WriteAndReadBack(0x21, 0x44);
+        return;
+    }
+    UseSharedBoard();
+    OpenChip0();  // this program has the board, and so the lock, throughout
+    HANDLE stopped = Signal("stopped");
+    {
+        Child killed("stopped", static_cast<int>(GetCurrentProcessId()));
+        ASSERT_EQ(WaitForSingleObject(stopped, kHangGuardMs), WAIT_OBJECT_0);
+        killed.Kill();
+    }
+    WriteAndReadBack(0x20, 0x33);  // takes the lock over
+    Child third("third", 0);
+    EXPECT_EQ(third.Wait(), 0) << "the third program failed, or hung on the lock (-1)";
+    UCHAR back = 0;
+    ASSERT_TRUE(QZ573mReadI2C(0, 0x50, 0x21, &back));
+    EXPECT_EQ(back, 0x44);
 }
 
 // A GP0 pulse asserts INT# on the board: the routine of every program that
