@@ -17,9 +17,12 @@
 namespace qz573sim {
 
 // The prefix of the named objects (mutexes, events) of the board kept in
-// `stateDir`: the same for every process that names the folder, whatever
-// the spelling of its path.
-std::string BoardObjectPrefix(const std::string& stateDir);
+// the folder `stateDir`: named after the folder itself (its volume and its
+// number there), so the same for every process that names the folder,
+// whatever the spelling of its path (a short name, another case, the
+// \\?\ form). A folder that cannot be opened is named after its full
+// path, with a note.
+std::string BoardObjectPrefix(const std::string& stateDir, std::vector<std::string>& notes);
 
 // When the machine started (FILETIME, UTC), and whether a recorded start is
 // the same one: the clock and the tick count drift apart a little.

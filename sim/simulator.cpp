@@ -43,7 +43,7 @@ Simulator::Simulator() {
     trace_.Open(board_.trace);
     if (!board_.stateDir.empty()) {
         CreateDirectoryA(board_.stateDir.c_str(), nullptr);
-        objectPrefix_ = BoardObjectPrefix(board_.stateDir);
+        objectPrefix_ = BoardObjectPrefix(board_.stateDir, notes);
     }
     wake_ = CreateEventA(nullptr, FALSE, FALSE,
                          objectPrefix_.empty() ? nullptr : WakeEventName(objectPrefix_, process_).c_str());

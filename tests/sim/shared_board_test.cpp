@@ -83,7 +83,10 @@ HANDLE Signal(const char* what, DWORD parent = GetCurrentProcessId()) {
     return CreateEventA(nullptr, TRUE, FALSE, name.c_str());
 }
 
-void UseSharedBoard() { UseBoard("state_dir = " + StateDir() + "\neeprom_write_ms = 0\n"); }
+// The board in `dir`: the test's state folder, or another spelling of it.
+void UseSharedBoard(const std::string& dir = StateDir()) {
+    UseBoard("state_dir = " + dir + "\neeprom_write_ms = 0\n");
+}
 
 std::string StateFile() { return StateDir() + "\\chip0-state.bin"; }
 
@@ -313,34 +316,6 @@ TEST(SharedBoard, AMachineRestartPowersTheBoardUp) {
     EXPECT_LT(start > recorded ? start - recorded : recorded - start, 100000000ull) << "the start recorded again";
 }
 
-// The clock put forward an hour under a running program gives a machine
-// start an hour after the recorded one, as a restart would: the board stays
-// as it is all the same, for the program running and for the next ones.
-TEST(SharedBoard, ABoardInUseIsNotPoweredUpWhateverTheClockSays) {
-    if (IsRole("worker")) {
-        WorkOnTheBoard();
-        return;
-    }
-    if (IsRole("joiner")) {
-        JoinTheWorkingProgram();
-        return;
-    }
-    UseSharedBoard();
-    HANDLE ready = Signal("ready"), done = Signal("done");
-    Child worker("worker", static_cast<int>(GetCurrentProcessId()));
-    ASSERT_EQ(WaitForSingleObject(ready, kHangGuardMs), WAIT_OBJECT_0);
-    ShiftRecordedStart(-kHour);
-    {
-        Child joiner("joiner", 0);
-        EXPECT_EQ(joiner.Wait(), 0) << "the program started beside it found the board powered up";
-    }
-    SetEvent(done);
-    EXPECT_EQ(worker.Wait(), 3) << "the working program's routine, once a pulse";
-
-    OpenChip0();  // nobody has the board now
-    EXPECT_EQ(ReadPort(0xd010), 0x5A) << "the board was powered up after the programs ended";
-}
-
 // Each program that loads the board records when the machine started: the
 // clock less the time since the start, which go on together.
 TEST(SharedBoard, ProgramsSecondsApartFindOneMachineStart) {
@@ -463,3 +438,107 @@ TEST(SharedBoard, EveryProgramListeningGetsTheInterrupts) {
     ASSERT_TRUE(api.waitIdle(kHangGuardMs));
     EXPECT_EQ(g_calls, 6) << "still called after the other program ended";
 }
+
+namespace {
+// A way of naming the test's state folder.
+struct Spelling {
+    const char* name;
+    std::string (*spell)(const std::string& dir);
+};
+
+std::string LowerCase(const std::string& dir) {
+    std::string lower = dir;
+    CharLowerBuffA(&lower[0], static_cast<DWORD>(lower.size()));
+    return lower;
+}
+
+std::string ShortName(const std::string& dir) {
+    char name[MAX_PATH];
+    DWORD length = GetShortPathNameA(dir.c_str(), name, sizeof name);
+    return length > 0 && length < sizeof name ? std::string(name, length) : dir;
+}
+
+const Spelling kSpellings[] = {
+    {"SamePath", [](const std::string& dir) { return dir; }},
+    {"OtherCase", LowerCase},
+    {"ShortName", ShortName},
+    {"ExtendedLength", [](const std::string& dir) { return "\\\\?\\" + dir; }},
+    {"DotDot", [](const std::string& dir) { return dir + "\\.\\..\\state"; }},
+};
+
+void PrintTo(const Spelling& spelling, std::ostream* os) { *os << spelling.name; }
+
+// The first program names the state folder as the test does, the second
+// as the row does: the same folder, so the same board.
+class FolderSpelling : public testing::TestWithParam<Spelling> {
+protected:
+    // The board, for the programs started from now on, under the row's spelling.
+    void UseTheOtherSpelling() {
+        std::string dir = GetParam().spell(StateDir());
+        CreateDirectoryA(StateDir().c_str(), nullptr);
+        ASSERT_NE(GetFileAttributesA(dir.c_str()), INVALID_FILE_ATTRIBUTES) << dir << " is not the folder";
+        UseSharedBoard(dir);
+    }
+};
+
+DWORD WINAPI OpenAndWriteACell(LPVOID) {
+    return QZ573mOpenDevice(0, 0, 0, 0) != INVALID_HANDLE_VALUE && QZ573mWriteI2C(0, 0x50, 0x20, 0x33);
+}
+}  // namespace
+
+// The clock put forward an hour under a running program gives a machine
+// start an hour after the recorded one, as a restart would: the board stays
+// as it is all the same, for the program running and for the next ones.
+TEST_P(FolderSpelling, ABoardInUseIsNotPoweredUpWhateverTheClockSays) {
+    if (IsRole("worker")) {
+        WorkOnTheBoard();
+        return;
+    }
+    if (IsRole("joiner")) {
+        JoinTheWorkingProgram();
+        return;
+    }
+    UseSharedBoard();
+    HANDLE ready = Signal("ready"), done = Signal("done");
+    Child worker("worker", static_cast<int>(GetCurrentProcessId()));
+    ASSERT_EQ(WaitForSingleObject(ready, kHangGuardMs), WAIT_OBJECT_0);
+    ShiftRecordedStart(-kHour);
+    UseTheOtherSpelling();
+    {
+        Child joiner("joiner", 0);
+        EXPECT_EQ(joiner.Wait(), 0) << "the program started beside it found the board powered up";
+    }
+    SetEvent(done);
+    EXPECT_EQ(worker.Wait(), 3) << "the working program's routine, once a pulse";
+
+    OpenChip0();  // nobody has the board now
+    EXPECT_EQ(ReadPort(0xd010), 0x5A) << "the board was powered up after the programs ended";
+}
+
+// A program stopped in the middle of an EEPROM write holds the EEPROM: a
+// program that writes it meanwhile waits, and writes once the other is gone.
+TEST_P(FolderSpelling, APartHeldUnderOneSpellingIsHeldUnderAnother) {
+    if (IsRole("stopped")) {
+        StopInAnEepromWrite();
+        return;
+    }
+    UseSharedBoard();
+    HANDLE stopped = Signal("stopped");
+    Child killed("stopped", static_cast<int>(GetCurrentProcessId()));
+    ASSERT_EQ(WaitForSingleObject(stopped, kHangGuardMs), WAIT_OBJECT_0);
+    UseTheOtherSpelling();
+    HANDLE writer = CreateThread(nullptr, 0, OpenAndWriteACell, nullptr, 0, nullptr);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(WaitForSingleObject(writer, 300), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the EEPROM was written while another program was in the middle of a write";
+    killed.Kill();
+    ASSERT_EQ(WaitForSingleObject(writer, kHangGuardMs), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD written = 0;
+    GetExitCodeThread(writer, &written);
+    CloseHandle(writer);
+    EXPECT_EQ(written, 1u);
+    EXPECT_EQ(ReadFileBytes(StateDir() + "\\chip0-eeprom.bin").substr(0x20, 1), "\x33");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, FolderSpelling, testing::ValuesIn(kSpellings),
+                         [](const testing::TestParamInfo<Spelling>& info) { return std::string(info.param.name); });
