@@ -40,16 +40,25 @@ public:
     // Holds the chip's part for this call's model work: the call is one
     // step on that part for every process sharing the board. The parts are
     // let go as the call finishes, before it waits out its time; a call
-    // locks its parts in the board's order (chip number, then Part).
-    void Lock(Chip& chip, Part part) { parts_.Take(chip.storage.Lock(part)); }
+    // locks its parts in the board's order (chip number, then Part). False
+    // when the lock cannot be had: the call fails then, doing nothing.
+    [[nodiscard]] bool Lock(Chip& chip, Part part) {
+        if (!parts_.Take(chip.storage.Lock(part))) {
+            sim_.Trace().Note(LockFailure(chip.number) + ": " + name_ + " fails");
+            return false;
+        }
+        sim_.StopHereIfAsked(lock_);
+        return true;
+    }
     // The registers of each chip whose window the `width` ports from `port` reach.
-    void LockPorts(uint32_t port, unsigned width) {
+    [[nodiscard]] bool LockPorts(uint32_t port, unsigned width) {
         for (uint32_t n = 0; n < kMaxChips; ++n) {
             Chip* chip = sim_.Present(n);
             bool reached = false;
             for (unsigned i = 0; i < width && chip && !reached; ++i) reached = sim_.WindowChip(port + i) == chip;
-            if (reached) Lock(*chip, Part::Registers);
+            if (reached && !Lock(*chip, Part::Registers)) return false;
         }
+        return true;
     }
 
     // What the parts take for this call; it returns that long after it

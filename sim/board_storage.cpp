@@ -51,13 +51,29 @@ uint8_t* MapFile(const std::string& path, size_t size, uint8_t fill, std::vector
 }
 }  // namespace
 
-std::string BoardObjectPrefix(const std::string& stateDir) {
+std::string BoardObjectPrefix(const std::string& stateDir, std::vector<std::string>& notes) {
+    HANDLE folder = CreateFileA(stateDir.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);  // the flag opens a folder
+    BY_HANDLE_FILE_INFORMATION identity;
+    bool known = folder != INVALID_HANDLE_VALUE && GetFileInformationByHandle(folder, &identity);
+    DWORD error = GetLastError();
+    if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
+    char prefix[48];
+    if (known) {
+        std::snprintf(prefix, sizeof prefix, "QZ573SIM.%08lx.%08lx%08lx",
+                      static_cast<unsigned long>(identity.dwVolumeSerialNumber),
+                      static_cast<unsigned long>(identity.nFileIndexHigh),
+                      static_cast<unsigned long>(identity.nFileIndexLow));
+        return prefix;
+    }
+    notes.push_back("cannot open the folder " + stateDir + " (Windows error " + std::to_string(error) +
+                    "): its locks are named after its path, which other spellings of it do not share");
     char full[MAX_PATH * 2];
     DWORD length = GetFullPathNameA(stateDir.c_str(), sizeof full, full, nullptr);
     std::string path = length > 0 && length < sizeof full ? std::string(full, length) : stateDir;
     for (char& c : path) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     while (path.size() > 3 && path.back() == '\\') path.pop_back();
-    char prefix[40];
     std::snprintf(prefix, sizeof prefix, "QZ573SIM.%016llx", static_cast<unsigned long long>(Hash(path)));
     return prefix;
 }
@@ -92,8 +108,10 @@ void ChipStorage::UseFolder(const std::string& dir, const std::string& objectPre
                             bool flash, std::vector<std::string>& notes) {
     std::string name = "chip" + std::to_string(chip);
     std::string prefix = JoinPath(dir, name);
-    if (uint8_t* view = MapFile(prefix + "-state.bin", sizeof(ChipState), 0, notes))
+    if (uint8_t* view = MapFile(prefix + "-state.bin", sizeof(ChipState), 0, notes)) {
         state_ = reinterpret_cast<ChipState*>(view);
+        inUseName_ = objectPrefix + "." + name + ".in-use";
+    }
     if (eeprom)
         if (uint8_t* view = MapFile(prefix + "-eeprom.bin", kEepromSize, 0xFF, notes)) eeprom_ = view;
     if (flash)
@@ -106,10 +124,35 @@ void ChipStorage::UseFolder(const std::string& dir, const std::string& objectPre
     }
 }
 
-void HeldLocks::Take(HANDLE lock) {
-    if (!lock || count_ == sizeof held_ / sizeof held_[0]) return;
+bool ChipStorage::MarkInUse(std::vector<std::string>& notes) {
+    if (inUseName_.empty()) return false;  // nobody else sees this state
+    // Kept open until the process ends.
+    HANDLE mark = CreateEventA(nullptr, TRUE, FALSE, inUseName_.c_str());
+    if (!mark) {
+        notes.push_back("cannot make " + inUseName_ + " (Windows error " + std::to_string(GetLastError()) +
+                        "): the chip's state is taken as in use by another program");
+        return true;
+    }
+    return GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool HeldLocks::Take(HANDLE lock) {
+    if (!lock) return true;
+    // Room for every lock a call takes: each part of one chip, or the
+    // registers of the chips a port access reaches.
+    if (count_ == sizeof held_ / sizeof held_[0]) {
+        SetLastError(ERROR_TOO_MANY_POSTS);
+        return false;
+    }
     DWORD got = WaitForSingleObject(lock, INFINITE);
-    if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED) held_[count_++] = lock;
+    if (got != WAIT_OBJECT_0 && got != WAIT_ABANDONED) return false;
+    held_[count_++] = lock;
+    return true;
+}
+
+std::string LockFailure(unsigned chip) {
+    return "cannot take a lock of chip " + std::to_string(chip) + " (Windows error " +
+           std::to_string(GetLastError()) + ")";
 }
 
 void HeldLocks::Release() {

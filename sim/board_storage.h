@@ -17,9 +17,12 @@
 namespace qz573sim {
 
 // The prefix of the named objects (mutexes, events) of the board kept in
-// `stateDir`: the same for every process that names the folder, whatever
-// the spelling of its path.
-std::string BoardObjectPrefix(const std::string& stateDir);
+// the folder `stateDir`: named after the folder itself (its volume and its
+// number there), so the same for every process that names the folder,
+// whatever the spelling of its path (a short name, another case, the
+// \\?\ form). A folder that cannot be opened is named after its full
+// path, with a note.
+std::string BoardObjectPrefix(const std::string& stateDir, std::vector<std::string>& notes);
 
 // When the machine started (FILETIME, UTC), and whether a recorded start is
 // the same one: the clock and the tick count drift apart a little.
@@ -48,20 +51,29 @@ public:
     uint8_t* Flash() { return flash_; }
     // The part's mutex; null when the part is the process's own.
     HANDLE Lock(Part part) const { return locks_[static_cast<unsigned>(part)]; }
+    // Marks the chip's state as in use by this process, for as long as the
+    // process runs (the mark is a named object: the system drops it with
+    // the process's handles, however the process ends). True when a running
+    // program had marked it already; also when that cannot be known (with
+    // a note). Call with all of the chip's locks held.
+    bool MarkInUse(std::vector<std::string>& notes);
 
 private:
     ChipState* state_;
     uint8_t* eeprom_;
     uint8_t* flash_;
     HANDLE locks_[kPartCount] = {};
+    std::string inUseName_;  // of the mark; empty while the state is the process's own
     ChipState localState_{};
     std::vector<uint8_t> localEeprom_;
     std::vector<uint8_t> localFlash_;
 };
 
 // Part locks held together, released together (at the latest when it goes).
-// Taking a null lock does nothing. A lock whose holder died is taken over:
-// that program's last call left every byte as before or as written.
+// Taking a null lock does nothing. A lock whose holder died is taken over
+// (and let go again like any other): that program's last call left every
+// byte as before or as written. A lock that cannot be waited for is not
+// held: Take says so, GetLastError why, and the caller does not go on.
 class HeldLocks {
 public:
     HeldLocks() = default;
@@ -69,13 +81,16 @@ public:
     HeldLocks& operator=(const HeldLocks&) = delete;
     ~HeldLocks() { Release(); }
 
-    void Take(HANDLE lock);
+    [[nodiscard]] bool Take(HANDLE lock);
     void Release();
 
 private:
     HANDLE held_[2 * kPartCount] = {};
     unsigned count_ = 0;
 };
+
+// The note for a lock of chip `chip` that HeldLocks::Take could not take.
+std::string LockFailure(unsigned chip);
 
 }  // namespace qz573sim
 

@@ -36,7 +36,7 @@ constexpr uint32_t kStateMagic = 0x31533551;  // "Q5S1": the layout below, power
 struct ChipState {
     uint32_t magic;          // kStateMagic once powered up; 0 in a new file
     uint32_t reserved;
-    uint64_t machineStart;   // FILETIME (UTC) at which the machine started, as of the power-up
+    uint64_t machineStart;   // FILETIME (UTC) at which the machine started, as the last program to load the board found it
     uint8_t io[256];         // I/O window; bit 7 of 0xF1 is GP0
     uint8_t config[256];     // configuration space
     uint32_t spiMode;        // QZ573SetStream's mode

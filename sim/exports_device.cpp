@@ -10,10 +10,9 @@ QZ573API HANDLE WINAPI QZ573mOpenDevice(ULONG device, ULONG triggerMode, ULONG e
     bool optionsValid = triggerMode <= QZ573_INT_EDGE && enableInt <= QZ573_INT_ENABLE &&
                         polarity <= QZ573_INT_ACTIVE_HIGH;
     Chip* chip = call.Faulted() ? nullptr : call.Sim().Present(device);
-    if (chip && optionsValid) {
+    // The identity comes from the EEPROM.
+    if (chip && optionsValid && call.Lock(*chip, Part::Registers) && call.Lock(*chip, Part::Eeprom)) {
         call.Takes(kRegisterAccess);
-        call.Lock(*chip, Part::Registers);
-        call.Lock(*chip, Part::Eeprom);  // the identity comes from it
         call.Sim().Open(*chip, triggerMode, enableInt, polarity);
         result = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(device));
     }
@@ -25,13 +24,13 @@ QZ573API HANDLE WINAPI QZ573mOpenDevice(ULONG device, ULONG triggerMode, ULONG e
 QZ573API BOOL WINAPI QZ573mCloseDevice(ULONG device) {
     ApiCall call("QZ573mCloseDevice");
     Chip* chip = call.Faulted() ? nullptr : call.Sim().Present(device);
-    if (chip) {
+    bool ok = chip && call.Lock(*chip, Part::Registers);
+    if (ok) {
         call.Takes(kRegisterAccess);
-        call.Lock(*chip, Part::Registers);
         call.Sim().Close(*chip);
     }
-    call.Finish({Hex(device)}, chip != nullptr);
-    return chip != nullptr;
+    call.Finish({Hex(device)}, ok);
+    return ok;
 }
 
 QZ573API ULONG WINAPI QZ573GetVersion(VOID) {
@@ -75,11 +74,11 @@ QZ573API BOOL WINAPI QZ573mGetIoBaseAddr(ULONG device, PULONG ioBase) {
 QZ573API BOOL WINAPI QZ573mSetIntRoutine(ULONG device, QZ573_INT_ROUTINE routine) {
     ApiCall call("QZ573mSetIntRoutine");
     Chip* chip = call.Opened(device);
-    if (chip) {
+    bool ok = chip && call.Lock(*chip, Part::Registers);
+    if (ok) {
         call.Takes(kRegisterAccess);
-        call.Lock(*chip, Part::Registers);
         call.Sim().SetRoutine(*chip, routine);
     }
-    call.Finish({Hex(device), routine ? "routine" : "null"}, chip != nullptr);
-    return chip != nullptr;
+    call.Finish({Hex(device), routine ? "routine" : "null"}, ok);
+    return ok;
 }

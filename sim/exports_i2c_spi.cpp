@@ -10,8 +10,7 @@ namespace {
 Chip* EepromChip(ApiCall& call, ULONG device, UCHAR address) {
     Chip* chip = call.Opened(device);
     if (!chip || !chip->config.eeprom || address != Eeprom24C02::kI2cAddress) return nullptr;
-    call.Lock(*chip, Part::Eeprom);
-    return chip;
+    return call.Lock(*chip, Part::Eeprom) ? chip : nullptr;
 }
 
 // A transaction on the open chip's I2C bus, acknowledged or not, lasts its
@@ -51,13 +50,13 @@ QZ573API BOOL WINAPI QZ573mWriteI2C(ULONG device, UCHAR deviceAddress, UCHAR cel
 QZ573API BOOL WINAPI QZ573SetStream(ULONG device, ULONG mode) {
     ApiCall call("QZ573SetStream");
     Chip* chip = (mode & ~kSpiModeBits) == 0 ? call.Opened(device) : nullptr;
-    if (chip) {
+    bool ok = chip && call.Lock(*chip, Part::Spi);
+    if (ok) {
         call.Takes(kRegisterAccess);
-        call.Lock(*chip, Part::Spi);
         chip->SpiMode() = mode;
     }
-    call.Finish({Hex(device), Hex(mode)}, chip != nullptr);
-    return chip != nullptr;
+    call.Finish({Hex(device), Hex(mode)}, ok);
+    return ok;
 }
 
 QZ573API BOOL WINAPI QZ573StreamSPI(ULONG device, ULONG writeLength, PVOID writeBuffer, PULONG readLength,
@@ -66,8 +65,8 @@ QZ573API BOOL WINAPI QZ573StreamSPI(ULONG device, ULONG writeLength, PVOID write
     ULONG toRead = readLength ? *readLength : 0;
     bool buffersValid = readLength && (writeBuffer || writeLength == 0) && (readBuffer || toRead == 0);
     Chip* chip = buffersValid ? call.Opened(device) : nullptr;
+    if (chip && !call.Lock(*chip, Part::Spi)) chip = nullptr;
     if (chip) {
-        call.Lock(*chip, Part::Spi);
         call.Takes(SpiTime(chip->SpiMode(), uint64_t{writeLength} + toRead));
         uint8_t* in = static_cast<uint8_t*>(readBuffer);
         if (chip->config.flash)
@@ -88,8 +87,7 @@ namespace {
 Chip* FlashChip(ApiCall& call, ULONG device) {
     Chip* chip = call.Opened(device);
     if (!chip || !chip->config.flash) return nullptr;
-    call.Lock(*chip, Part::Spi);
-    return chip;
+    return call.Lock(*chip, Part::Spi) ? chip : nullptr;
 }
 
 std::string BufferArg(const void* buffer, ULONG length) {

@@ -10,30 +10,30 @@ template <typename T>
 BOOL ReadPorts(const char* name, ULONG device, ULONG port, T* value) {
     ApiCall call(name);
     Chip* chip = value ? call.Opened(device) : nullptr;
-    if (chip) {
+    bool ok = chip && call.LockPorts(port, sizeof(T));
+    if (ok) {
         call.Takes(kRegisterAccess);
-        call.LockPorts(port, sizeof(T));
         T v = 0;
         for (unsigned i = 0; i < sizeof(T); ++i)
             v = static_cast<T>(v | static_cast<T>(call.Sim().ReadPort(port + i)) << (8 * i));
         *value = v;
     }
-    call.Finish({Hex(device), Hex(port), chip ? Out(Hex(*value)) : kNoOut}, chip != nullptr);
-    return chip != nullptr;
+    call.Finish({Hex(device), Hex(port), ok ? Out(Hex(*value)) : kNoOut}, ok);
+    return ok;
 }
 
 template <typename T>
 BOOL WritePorts(const char* name, ULONG device, ULONG port, T value) {
     ApiCall call(name);
     Chip* chip = call.Opened(device);
-    if (chip) {
+    bool ok = chip && call.LockPorts(port, sizeof(T));
+    if (ok) {
         call.Takes(kRegisterAccess);
-        call.LockPorts(port, sizeof(T));
         for (unsigned i = 0; i < sizeof(T); ++i)
             call.Sim().WritePort(port + i, static_cast<uint8_t>(value >> (8 * i)));
     }
-    call.Finish({Hex(device), Hex(port), Hex(value)}, chip != nullptr);
-    return chip != nullptr;
+    call.Finish({Hex(device), Hex(port), Hex(value)}, ok);
+    return ok;
 }
 
 }  // namespace
@@ -60,23 +60,23 @@ QZ573API BOOL WINAPI QZ573mWriteIoDword(ULONG device, ULONG port, ULONG value) {
 QZ573API BOOL WINAPI QZ573mReadConfig(ULONG device, ULONG offset, PUCHAR value) {
     ApiCall call("QZ573mReadConfig");
     Chip* chip = value && offset <= 0xFF ? call.Opened(device) : nullptr;
-    if (chip) {
+    bool ok = chip && call.Lock(*chip, Part::Registers);
+    if (ok) {
         call.Takes(kRegisterAccess);
-        call.Lock(*chip, Part::Registers);
         *value = chip->configSpace.Read(static_cast<uint8_t>(offset));
     }
-    call.Finish({Hex(device), Hex(offset), chip ? Out(Hex(*value)) : kNoOut}, chip != nullptr);
-    return chip != nullptr;
+    call.Finish({Hex(device), Hex(offset), ok ? Out(Hex(*value)) : kNoOut}, ok);
+    return ok;
 }
 
 QZ573API BOOL WINAPI QZ573mWriteConfig(ULONG device, ULONG offset, UCHAR value) {
     ApiCall call("QZ573mWriteConfig");
     Chip* chip = offset <= 0xFF ? call.Opened(device) : nullptr;
-    if (chip) {
+    bool ok = chip && call.Lock(*chip, Part::Registers);
+    if (ok) {
         call.Takes(kRegisterAccess);
-        call.Lock(*chip, Part::Registers);
         chip->configSpace.Write(static_cast<uint8_t>(offset), value);
     }
-    call.Finish({Hex(device), Hex(offset), Hex(value)}, chip != nullptr);
-    return chip != nullptr;
+    call.Finish({Hex(device), Hex(offset), Hex(value)}, ok);
+    return ok;
 }

@@ -21,3 +21,7 @@ QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldInterrupts(BOOL hold) {
     Simulator::Get().HoldDeliveries(hold != FALSE);
     return TRUE;
 }
+
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimStopMidCall(ULONG timeoutMs) {
+    return Simulator::Get().StopMidCall(timeoutMs);
+}

@@ -40,16 +40,24 @@ typedef BOOL(WINAPI* QZ573SIM_HOLD_CALLS)(BOOL hold);
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldInterrupts(BOOL hold);
 typedef BOOL(WINAPI* QZ573SIM_HOLD_INTERRUPTS)(BOOL hold);
 
+// Makes the next library call that holds a part of the board (made on
+// another thread) stop there, the part's lock held, for good: the test
+// kills the program then, in the middle of that call. Returns TRUE once
+// such a call has stopped, FALSE when `timeoutMs` ran out first.
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimStopMidCall(ULONG timeoutMs);
+typedef BOOL(WINAPI* QZ573SIM_STOP_MID_CALL)(ULONG timeoutMs);
+
 struct SimTestApi {
     QZ573SIM_RAISE_INTERRUPTS raiseInterrupts;
     QZ573SIM_WAIT_IDLE waitIdle;
     QZ573SIM_HOLD_CALLS holdCalls;
     QZ573SIM_HOLD_INTERRUPTS holdInterrupts;
+    QZ573SIM_STOP_MID_CALL stopMidCall;
 };
 
 // The pointers are null when the QZ573DLL.DLL loaded is not the simulator.
 inline SimTestApi LoadSimTestApi() {
-    SimTestApi api = {nullptr, nullptr, nullptr, nullptr};
+    SimTestApi api = {nullptr, nullptr, nullptr, nullptr, nullptr};
     HMODULE dll = GetModuleHandleA("QZ573DLL.DLL");
     if (!dll) dll = LoadLibraryA("QZ573DLL.DLL");
     if (dll) {
@@ -59,6 +67,8 @@ inline SimTestApi LoadSimTestApi() {
         api.holdCalls = reinterpret_cast<QZ573SIM_HOLD_CALLS>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldCalls")));
         api.holdInterrupts = reinterpret_cast<QZ573SIM_HOLD_INTERRUPTS>(
             reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldInterrupts")));
+        api.stopMidCall =
+            reinterpret_cast<QZ573SIM_STOP_MID_CALL>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimStopMidCall")));
     }
     return api;
 }

@@ -21,10 +21,13 @@ std::string WakeEventName(const std::string& prefix, uint32_t process) {
     return prefix + ".irq." + std::to_string(process);
 }
 
-// Every part of the chip locked, in the board's order.
-void TakeAll(HeldLocks& held, const Chip& chip) {
-    for (unsigned part = 0; part < kPartCount; ++part) held.Take(chip.storage.Lock(static_cast<Part>(part)));
+// Every part of the chip locked, in the board's order; false when one cannot be.
+bool TakeAll(HeldLocks& held, const Chip& chip) {
+    for (unsigned part = 0; part < kPartCount; ++part)
+        if (!held.Take(chip.storage.Lock(static_cast<Part>(part)))) return false;
+    return true;
 }
+
 }  // namespace
 
 Simulator& Simulator::Get() {
@@ -40,7 +43,7 @@ Simulator::Simulator() {
     trace_.Open(board_.trace);
     if (!board_.stateDir.empty()) {
         CreateDirectoryA(board_.stateDir.c_str(), nullptr);
-        objectPrefix_ = BoardObjectPrefix(board_.stateDir);
+        objectPrefix_ = BoardObjectPrefix(board_.stateDir, notes);
     }
     wake_ = CreateEventA(nullptr, FALSE, FALSE,
                          objectPrefix_.empty() ? nullptr : WakeEventName(objectPrefix_, process_).c_str());
@@ -60,14 +63,23 @@ void Simulator::Attach(Chip& chip, std::vector<std::string>& notes) {
                                notes);
     chip.Bind();
     HeldLocks held;
-    TakeAll(held, chip);
+    if (!TakeAll(held, chip)) {
+        notes.push_back(LockFailure(chip.number) + ": its state is left as it is");
+        return;
+    }
     ChipState& state = chip.State();
     uint64_t started = MachineStart();
-    if (state.magic != kStateMagic || !SameMachineStart(state.machineStart, started)) {
+    // A board a running program has is never powered up under it, whatever
+    // the clock says; the machine has not restarted meanwhile, then.
+    bool inUse = chip.storage.MarkInUse(notes);
+    if (state.magic != kStateMagic || (!inUse && !SameMachineStart(state.machineStart, started))) {
+        state.magic = 0;  // a power-up cut short is done again by the next program
         PowerUp(chip);
-        state.machineStart = started;
         state.magic = kStateMagic;
     }
+    // The start as this program finds it, so that the record follows the
+    // clock where it drifts from the tick count or is set while in use.
+    state.machineStart = started;
 }
 
 void Simulator::PowerUp(Chip& chip) {
@@ -225,7 +237,7 @@ bool Simulator::Pending(Clock::time_point now, int& due, Clock::time_point& next
         Chip& chip = chips_[n];
         if (!chip.Delivers()) continue;
         HeldLocks held;
-        held.Take(chip.storage.Lock(Part::Registers));
+        if (!held.Take(chip.storage.Lock(Part::Registers))) continue;
         Listener* own = OwnListener(chip);
         if (!own || own->due == 0) continue;
         Clock::time_point at = chip.trigger == QZ573_INT_EDGE ? now : std::max(now, chip.notBefore);
@@ -240,7 +252,7 @@ bool Simulator::Pending(Clock::time_point now, int& due, Clock::time_point& next
 void Simulator::Deliver(Chip& chip, std::unique_lock<std::mutex>& lock) {
     {
         HeldLocks held;
-        held.Take(chip.storage.Lock(Part::Registers));
+        if (!held.Take(chip.storage.Lock(Part::Registers))) return;
         if (Listener* own = OwnListener(chip)) own->due = chip.trigger == QZ573_INT_EDGE ? own->due - 1 : 0;
     }
     Clock::time_point called = Clock::now();
@@ -250,10 +262,9 @@ void Simulator::Deliver(Chip& chip, std::unique_lock<std::mutex>& lock) {
     routine();
     lock.lock();
     delivering_ = false;
-    if (chip.trigger == QZ573_INT_LEVEL && chip.Delivers()) {
+    HeldLocks held;
+    if (chip.trigger == QZ573_INT_LEVEL && chip.Delivers() && held.Take(chip.storage.Lock(Part::Registers))) {
         // Still asserted as it returns: called again, a storm.
-        HeldLocks held;
-        held.Take(chip.storage.Lock(Part::Registers));
         Listener* own = OwnListener(chip);
         if (own && chip.IntActive(chip.polarity)) {
             own->due = 1;
@@ -326,7 +337,7 @@ void Simulator::StopThread() {
     for (Chip& chip : chips_) {
         if (!chip.config.present) continue;
         HeldLocks held;
-        held.Take(chip.storage.Lock(Part::Registers));
+        if (!held.Take(chip.storage.Lock(Part::Registers))) continue;
         if (Listener* own = OwnListener(chip)) *own = Listener{};
     }
     SetEvent(wake_);
@@ -339,6 +350,23 @@ void Simulator::StopThread() {
 
 void Simulator::WaitWhileHeld(std::unique_lock<std::mutex>& lock) {
     released_.wait(lock, [this] { return !held_; });
+}
+
+void Simulator::StopHereIfAsked(std::unique_lock<std::mutex>& lock) {
+    if (!stopAsked_) return;
+    stopAsked_ = false;
+    stopped_ = true;
+    changed_.notify_all();
+    for (;;) never_.wait(lock);  // until the process is killed
+}
+
+bool Simulator::StopMidCall(uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopAsked_ = true;
+    stopped_ = false;
+    bool stopped = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return stopped_; });
+    stopAsked_ = false;
+    return stopped;
 }
 
 void Simulator::BeginCall(std::unique_lock<std::mutex>& lock) {
@@ -387,13 +415,12 @@ bool Simulator::RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeou
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     auto released = [chip] {
         HeldLocks held;
-        held.Take(chip->storage.Lock(Part::Registers));
-        return chip->Gp0High();
+        return held.Take(chip->storage.Lock(Part::Registers)) && chip->Gp0High();
     };
     for (uint32_t i = 0; i < count; ++i) {
         if (!WaitFor(lock, deadline, released)) return false;
         HeldLocks held;
-        held.Take(chip->storage.Lock(Part::Registers));
+        if (!held.Take(chip->storage.Lock(Part::Registers))) return false;
         SetGp0(*chip, false);
     }
     return WaitFor(lock, deadline, released);

@@ -52,6 +52,9 @@ public:
 
     // Every library call waits here, at its start, while a test holds the board.
     void WaitWhileHeld(std::unique_lock<std::mutex>& lock);
+    // Every call that has taken a part's lock passes here: the one a test
+    // stops (StopMidCall) waits here for good, the part still held.
+    void StopHereIfAsked(std::unique_lock<std::mutex>& lock);
     // With routine_under_lock, the library's call lock: a call from any thread
     // but the interrupt thread begins only while no routine runs or waits to,
     // and a routine runs only once the calls under way have ended.
@@ -63,13 +66,14 @@ public:
     bool WaitIdle(uint32_t timeoutMs);
     void Hold(bool hold);
     void HoldDeliveries(bool hold);
+    bool StopMidCall(uint32_t timeoutMs);
 
 private:
     using Clock = Chip::Clock;
 
     Simulator();
     // The chip as the board keeps it, powered up when the machine has
-    // started since (or it never was).
+    // started since and no running program has the board (or it never was).
     void Attach(Chip& chip, std::vector<std::string>& notes);
     // All of the chip's parts as at power-up; its part locks held.
     void PowerUp(Chip& chip);
@@ -117,6 +121,9 @@ private:
     std::condition_variable callsEnded_;
     bool held_ = false;
     bool deliveriesHeld_ = false;  // a test keeps raised interrupts from their routines
+    bool stopAsked_ = false;  // the next call that takes a part's lock stops there
+    bool stopped_ = false;
+    std::condition_variable never_;  // what a stopped call waits for
     unsigned nextPick_ = 0;
 };
 

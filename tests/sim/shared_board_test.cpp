@@ -83,7 +83,38 @@ HANDLE Signal(const char* what, DWORD parent = GetCurrentProcessId()) {
     return CreateEventA(nullptr, TRUE, FALSE, name.c_str());
 }
 
-void UseSharedBoard() { UseBoard("state_dir = " + StateDir() + "\neeprom_write_ms = 0\n"); }
+// The board in `dir`: the test's state folder, or another spelling of it.
+void UseSharedBoard(const std::string& dir = StateDir()) {
+    UseBoard("state_dir = " + dir + "\neeprom_write_ms = 0\n");
+}
+
+std::string StateFile() { return StateDir() + "\\chip0-state.bin"; }
+
+// When the machine started, as the board recorded it (FILETIME at offset 8 of the state).
+unsigned long long RecordedStart() {
+    std::string state = ReadFileBytes(StateFile());
+    unsigned long long start = 0;
+    if (state.size() >= 16) memcpy(&start, &state[8], 8);
+    return start;
+}
+
+const long long kHour = 36000000000ll;  // in FILETIME units
+
+// Moves the recorded start by `by`, in place: a program running may have the file mapped.
+void ShiftRecordedStart(long long by) {
+    HANDLE file = CreateFileA(StateFile().c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    unsigned long long start = 0;
+    DWORD done = 0;
+    OVERLAPPED at = {};
+    at.Offset = 8;
+    EXPECT_TRUE(ReadFile(file, &start, 8, &done, &at) && done == 8);
+    start += by;
+    EXPECT_TRUE(WriteFile(file, &start, 8, &done, &at) && done == 8);
+    CloseHandle(file);
+}
 
 void OpenChip0(ULONG trigger = 0, ULONG enableInt = 0, ULONG polarity = 0) {
     ASSERT_NE(QZ573mOpenDevice(0, trigger, enableInt, polarity), INVALID_HANDLE_VALUE);
@@ -171,6 +202,52 @@ VOID WINAPI ReleasingRoutine() {
     ++g_calls;
     QZ573mWriteIoByte(0, kGp0, 0x80);
 }
+
+// A program at work on the board: the chip open with edge-triggered
+// interrupts, its routine releasing GP0, a register written, the flash
+// unprotected. Once told, it ends with the count of its routine's calls.
+void WorkOnTheBoard() {
+    OpenChip0(QZ573_INT_EDGE, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW);
+    ASSERT_TRUE(QZ573mSetIntRoutine(0, ReleasingRoutine));
+    ASSERT_TRUE(QZ573mWriteIoByte(0, 0xd010, 0x5A));
+    ASSERT_TRUE(QZ571mLockFlash(0, 0));
+    DWORD parent = static_cast<DWORD>(Arg());
+    SetEvent(Signal("ready", parent));
+    ASSERT_EQ(WaitForSingleObject(Signal("done", parent), kHangGuardMs), WAIT_OBJECT_0);
+    ASSERT_TRUE(LoadSimTestApi().waitIdle(kHangGuardMs));
+    std::exit(g_calls);
+}
+
+// A program started beside it finds the board as that one has it, and the
+// working program's routine answers its pulses.
+void JoinTheWorkingProgram() {
+    OpenChip0();
+    EXPECT_EQ(ReadPort(0xd010), 0x5A) << "the register as the working program wrote it";
+    EXPECT_EQ(FlashStatus(), 0x00) << "the protection as the working program cleared it";
+    EXPECT_TRUE(LoadSimTestApi().raiseInterrupts(0, 3, 10000)) << "the working program's routine released no pulse";
+}
+DWORD WINAPI WriteACellForEver(LPVOID) {
+    for (;;) QZ573mWriteI2C(0, 0x50, 0x10, 0x11);
+}
+
+// A program stopped in the middle of an EEPROM write, the EEPROM's lock
+// held, until it is killed.
+void StopInAnEepromWrite() {
+    OpenChip0();
+    SimTestApi api = LoadSimTestApi();
+    ASSERT_TRUE(api.stopMidCall) << "QZ573DLL.DLL is not the simulator";
+    ASSERT_NE(CreateThread(nullptr, 0, WriteACellForEver, nullptr, 0, nullptr), nullptr);
+    ASSERT_TRUE(api.stopMidCall(kHangGuardMs));
+    SetEvent(Signal("stopped", static_cast<DWORD>(Arg())));
+    Sleep(INFINITE);
+}
+
+void WriteAndReadBack(UCHAR cell, UCHAR value) {
+    ASSERT_TRUE(QZ573mWriteI2C(0, 0x50, cell, value));
+    UCHAR back = 0;
+    ASSERT_TRUE(QZ573mReadI2C(0, 0x50, cell, &back));
+    EXPECT_EQ(back, value);
+}
 }  // namespace
 
 TEST(SharedBoard, ProgramsWritingAtOnceLoseNothing) {
@@ -221,15 +298,10 @@ TEST(SharedBoard, TheChipsStateLastsIntoTheNextProgram) {
 
 TEST(SharedBoard, AMachineRestartPowersTheBoardUp) {
     if (LeftStateInAChild()) return;
-    // The machine started an hour earlier than the board recorded: it restarted since.
-    const std::string stateFile = StateDir() + "\\chip0-state.bin";
-    std::string state = ReadFileBytes(stateFile);
-    ASSERT_EQ(state.size(), 672u);
-    unsigned long long recorded, start;
-    memcpy(&recorded, &state[8], 8);
-    start = recorded - 36000000000ull;
-    memcpy(&state[8], &start, 8);
-    WriteFileBytes(stateFile, state);
+    // The board recorded a start an hour before the machine's: it restarted since.
+    ASSERT_EQ(ReadFileBytes(StateFile()).size(), 672u);
+    unsigned long long recorded = RecordedStart();
+    ShiftRecordedStart(-kHour);
 
     OpenChip0();
     EXPECT_EQ(ReadPort(0xd010), 0x00) << "registers as at power-up";
@@ -240,8 +312,27 @@ TEST(SharedBoard, AMachineRestartPowersTheBoardUp) {
     EXPECT_FALSE(QZ571mWriteFlash(0, 0x20, &data, 1));
     EXPECT_EQ(ReadConfig(0x00), 0x34) << "the identity from the EEPROM, which the restart kept";
     EXPECT_EQ(ReadConfig(0x01), 0x12);
-    memcpy(&start, &ReadFileBytes(stateFile)[8], 8);
+    unsigned long long start = RecordedStart();
     EXPECT_LT(start > recorded ? start - recorded : recorded - start, 100000000ull) << "the start recorded again";
+}
+
+// Each program that loads the board records when the machine started: the
+// clock less the time since the start, which go on together.
+TEST(SharedBoard, ProgramsSecondsApartFindOneMachineStart) {
+    if (IsRole("reader")) {
+        OpenChip0();
+        return;
+    }
+    UseSharedBoard();
+    OpenChip0();
+    unsigned long long first = RecordedStart();
+    Sleep(3000);
+    Child reader("reader", 0);
+    ASSERT_EQ(reader.Wait(), 0);
+    unsigned long long second = RecordedStart();
+    ASSERT_NE(first, 0ull);
+    EXPECT_LT(first > second ? first - second : second - first, 5000000ull)
+        << "the readings differ by " << (static_cast<long long>(second - first) / 10000) << " ms";
 }
 
 TEST(SharedBoard, AProgramKilledMidWriteLeavesEveryByteOldOrNew) {
@@ -286,6 +377,35 @@ TEST(SharedBoard, AProgramKilledMidWriteLeavesEveryByteOldOrNew) {
     EXPECT_EQ(back, 0x33);
 }
 
+// A program killed in the middle of a call leaves its lock to the next
+// program that wants the part, which lets go of it as its call ends: a
+// third program gets the part while the second still runs.
+TEST(SharedBoard, ALockLeftByAKilledProgramPassesOn) {
+    if (IsRole("stopped")) {
+        StopInAnEepromWrite();
+        return;
+    }
+    if (IsRole("third")) {
+        OpenChip0();
+        WriteAndReadBack(0x21, 0x44);
+        return;
+    }
+    UseSharedBoard();
+    OpenChip0();  // this program has the board, and so the lock, throughout
+    HANDLE stopped = Signal("stopped");
+    {
+        Child killed("stopped", static_cast<int>(GetCurrentProcessId()));
+        ASSERT_EQ(WaitForSingleObject(stopped, kHangGuardMs), WAIT_OBJECT_0);
+        killed.Kill();
+    }
+    WriteAndReadBack(0x20, 0x33);  // takes the lock over
+    Child third("third", 0);
+    EXPECT_EQ(third.Wait(), 0) << "the third program failed, or hung on the lock (-1)";
+    UCHAR back = 0;
+    ASSERT_TRUE(QZ573mReadI2C(0, 0x50, 0x21, &back));
+    EXPECT_EQ(back, 0x44);
+}
+
 // A GP0 pulse asserts INT# on the board: the routine of every program that
 // has the chip open with interrupts on is called, each in its own mode, and
 // a program's end takes nothing away from the others.
@@ -318,3 +438,107 @@ TEST(SharedBoard, EveryProgramListeningGetsTheInterrupts) {
     ASSERT_TRUE(api.waitIdle(kHangGuardMs));
     EXPECT_EQ(g_calls, 6) << "still called after the other program ended";
 }
+
+namespace {
+// A way of naming the test's state folder.
+struct Spelling {
+    const char* name;
+    std::string (*spell)(const std::string& dir);
+};
+
+std::string LowerCase(const std::string& dir) {
+    std::string lower = dir;
+    CharLowerBuffA(&lower[0], static_cast<DWORD>(lower.size()));
+    return lower;
+}
+
+std::string ShortName(const std::string& dir) {
+    char name[MAX_PATH];
+    DWORD length = GetShortPathNameA(dir.c_str(), name, sizeof name);
+    return length > 0 && length < sizeof name ? std::string(name, length) : dir;
+}
+
+const Spelling kSpellings[] = {
+    {"SamePath", [](const std::string& dir) { return dir; }},
+    {"OtherCase", LowerCase},
+    {"ShortName", ShortName},
+    {"ExtendedLength", [](const std::string& dir) { return "\\\\?\\" + dir; }},
+    {"DotDot", [](const std::string& dir) { return dir + "\\.\\..\\state"; }},
+};
+
+void PrintTo(const Spelling& spelling, std::ostream* os) { *os << spelling.name; }
+
+// The first program names the state folder as the test does, the second
+// as the row does: the same folder, so the same board.
+class FolderSpelling : public testing::TestWithParam<Spelling> {
+protected:
+    // The board, for the programs started from now on, under the row's spelling.
+    void UseTheOtherSpelling() {
+        std::string dir = GetParam().spell(StateDir());
+        CreateDirectoryA(StateDir().c_str(), nullptr);
+        ASSERT_NE(GetFileAttributesA(dir.c_str()), INVALID_FILE_ATTRIBUTES) << dir << " is not the folder";
+        UseSharedBoard(dir);
+    }
+};
+
+DWORD WINAPI OpenAndWriteACell(LPVOID) {
+    return QZ573mOpenDevice(0, 0, 0, 0) != INVALID_HANDLE_VALUE && QZ573mWriteI2C(0, 0x50, 0x20, 0x33);
+}
+}  // namespace
+
+// The clock put forward an hour under a running program gives a machine
+// start an hour after the recorded one, as a restart would: the board stays
+// as it is all the same, for the program running and for the next ones.
+TEST_P(FolderSpelling, ABoardInUseIsNotPoweredUpWhateverTheClockSays) {
+    if (IsRole("worker")) {
+        WorkOnTheBoard();
+        return;
+    }
+    if (IsRole("joiner")) {
+        JoinTheWorkingProgram();
+        return;
+    }
+    UseSharedBoard();
+    HANDLE ready = Signal("ready"), done = Signal("done");
+    Child worker("worker", static_cast<int>(GetCurrentProcessId()));
+    ASSERT_EQ(WaitForSingleObject(ready, kHangGuardMs), WAIT_OBJECT_0);
+    ShiftRecordedStart(-kHour);
+    UseTheOtherSpelling();
+    {
+        Child joiner("joiner", 0);
+        EXPECT_EQ(joiner.Wait(), 0) << "the program started beside it found the board powered up";
+    }
+    SetEvent(done);
+    EXPECT_EQ(worker.Wait(), 3) << "the working program's routine, once a pulse";
+
+    OpenChip0();  // nobody has the board now
+    EXPECT_EQ(ReadPort(0xd010), 0x5A) << "the board was powered up after the programs ended";
+}
+
+// A program stopped in the middle of an EEPROM write holds the EEPROM: a
+// program that writes it meanwhile waits, and writes once the other is gone.
+TEST_P(FolderSpelling, APartHeldUnderOneSpellingIsHeldUnderAnother) {
+    if (IsRole("stopped")) {
+        StopInAnEepromWrite();
+        return;
+    }
+    UseSharedBoard();
+    HANDLE stopped = Signal("stopped");
+    Child killed("stopped", static_cast<int>(GetCurrentProcessId()));
+    ASSERT_EQ(WaitForSingleObject(stopped, kHangGuardMs), WAIT_OBJECT_0);
+    UseTheOtherSpelling();
+    HANDLE writer = CreateThread(nullptr, 0, OpenAndWriteACell, nullptr, 0, nullptr);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(WaitForSingleObject(writer, 300), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the EEPROM was written while another program was in the middle of a write";
+    killed.Kill();
+    ASSERT_EQ(WaitForSingleObject(writer, kHangGuardMs), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD written = 0;
+    GetExitCodeThread(writer, &written);
+    CloseHandle(writer);
+    EXPECT_EQ(written, 1u);
+    EXPECT_EQ(ReadFileBytes(StateDir() + "\\chip0-eeprom.bin").substr(0x20, 1), "\x33");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, FolderSpelling, testing::ValuesIn(kSpellings),
+                         [](const testing::TestParamInfo<Spelling>& info) { return std::string(info.param.name); });
