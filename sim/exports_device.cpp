@@ -77,7 +77,7 @@ QZ573API BOOL WINAPI QZ573mSetIntRoutine(ULONG device, QZ573_INT_ROUTINE routine
     bool ok = chip && call.Lock(*chip, Part::Registers);
     if (ok) {
         call.Takes(kRegisterAccess);
-        call.Sim().SetRoutine(*chip, routine);
+        ok = call.Sim().SetRoutine(*chip, routine);
     }
     call.Finish({Hex(device), routine ? "routine" : "null"}, ok);
     return ok;

@@ -176,34 +176,40 @@ Listener* Simulator::OwnListener(Chip& chip) {
     return nullptr;
 }
 
-void Simulator::UpdateListener(Chip& chip) {
+namespace {
+// A slot's program still runs. One that ended without closing the chip
+// keeps its slot only until the next registration looks.
+bool Alive(const Listener& listener) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, listener.process);
+    if (!process) return false;
+    DWORD code = 0;
+    bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+}  // namespace
+
+bool Simulator::UpdateListener(Chip& chip) {
     Listener* own = OwnListener(chip);
     if (!chip.Delivers()) {
         if (own) *own = Listener{};
-        return;
+        return true;
     }
     if (!own) {
+        // A free slot, else that of a program that has ended; a live
+        // listener is never replaced, so the registration fails then.
         Listener* slots = chip.State().listeners;
         Listener* end = slots + kMaxListeners;
         own = std::find_if(slots, end, [](const Listener& l) { return l.process == 0; });
-        if (own == end) {
-            // Every slot taken: the earliest slot of a program that has ended
-            // without closing the chip, else the first.
-            own = std::find_if(slots, end, [](const Listener& l) {
-                HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, l.process);
-                DWORD code = 0;
-                bool ended = !process || (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE);
-                if (process) CloseHandle(process);
-                return ended;
-            });
-            if (own == end) own = slots;
-        }
+        if (own == end) own = std::find_if(slots, end, [](const Listener& l) { return !Alive(l); });
+        if (own == end) return false;
     }
     // A level already asserted is due at once, as the enabled interrupt is taken.
     bool asserted = chip.trigger == QZ573_INT_LEVEL && chip.IntActive(chip.polarity);
     *own = Listener{process_, chip.trigger, chip.polarity, asserted ? 1u : 0u};
     chip.notBefore = Clock::time_point{};
     SetEvent(wake_);
+    return true;
 }
 
 void Simulator::Open(Chip& chip, uint32_t trigger, uint32_t enableInt, uint32_t polarity) {
@@ -222,10 +228,12 @@ void Simulator::Close(Chip& chip) {
     changed_.notify_all();
 }
 
-void Simulator::SetRoutine(Chip& chip, QZ573_INT_ROUTINE routine) {
+bool Simulator::SetRoutine(Chip& chip, QZ573_INT_ROUTINE routine) {
     chip.routine = routine;
-    UpdateListener(chip);
+    bool listening = UpdateListener(chip);
+    if (!listening) chip.routine = nullptr;  // no slot: the chip has no routine to call
     changed_.notify_all();
+    return listening;
 }
 
 bool Simulator::Pending(Clock::time_point now, int& due, Clock::time_point& next) {

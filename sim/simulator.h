@@ -48,7 +48,8 @@ public:
     void Open(Chip& chip, uint32_t trigger, uint32_t enableInt, uint32_t polarity);
     // The registers.
     void Close(Chip& chip);
-    void SetRoutine(Chip& chip, QZ573_INT_ROUTINE routine);
+    // False when every listener slot of the chip is a running program's.
+    bool SetRoutine(Chip& chip, QZ573_INT_ROUTINE routine);
 
     // Every library call waits here, at its start, while a test holds the board.
     void WaitWhileHeld(std::unique_lock<std::mutex>& lock);
@@ -84,8 +85,9 @@ private:
     // This process's listener slot of the chip, or null; registers held.
     Listener* OwnListener(Chip& chip);
     // Takes, refreshes or frees this process's listener slot, as its open
-    // and routine have it; registers held.
-    void UpdateListener(Chip& chip);
+    // and routine have it; false when it needs a slot and none is free or
+    // a dead program's. Registers held.
+    bool UpdateListener(Chip& chip);
     void Wake(uint32_t process);
     // The chip whose routine is due now (or -1), and when the next
     // throttled one will be; false when nothing is pending at all.

@@ -1,7 +1,8 @@
 // One board for every process that loads the same state folder: programs
 // writing at once lose nothing, the chips' state lasts from one program to
 // the next until the machine restarts, a program killed mid-write leaves
-// every byte old or new, and every program listening gets the interrupts.
+// every byte old or new, every program listening gets the interrupts, and
+// none loses its place to another.
 // Each test runs child processes of this same program, in roles.
 #include <gtest/gtest.h>
 
@@ -437,6 +438,49 @@ TEST(SharedBoard, EveryProgramListeningGetsTheInterrupts) {
     ASSERT_TRUE(api.raiseInterrupts(0, 1, kHangGuardMs));
     ASSERT_TRUE(api.waitIdle(kHangGuardMs));
     EXPECT_EQ(g_calls, 6) << "still called after the other program ended";
+}
+
+// A listener keeps its place for as long as its program runs: with every
+// place taken, the next registration fails and the first listener is still
+// called; a program killed with the chip open gives its place up.
+TEST(SharedBoard, AListenerKeepsItsPlaceWhileItsProgramRuns) {
+    const int kHolders = 7;  // beside this program, every place of the chip
+    if (IsRole("holder")) {
+        OpenChip0(QZ573_INT_EDGE, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW);
+        if (!QZ573mSetIntRoutine(0, CountingRoutine)) std::exit(2);
+        DWORD parent = static_cast<DWORD>(Arg() >> 4);
+        SetEvent(Signal(("ready" + std::to_string(Arg() & 0xF)).c_str(), parent));
+        WaitForSingleObject(Signal("done", parent), kHangGuardMs);
+        std::exit(0);
+    }
+    UseSharedBoard();
+    SimTestApi api = LoadSimTestApi();
+    ASSERT_TRUE(api.raiseInterrupts && api.waitIdle) << "QZ573DLL.DLL is not the simulator";
+    OpenChip0(QZ573_INT_LEVEL, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW);
+    ASSERT_TRUE(QZ573mSetIntRoutine(0, ReleasingRoutine));
+    HANDLE done = Signal("done");
+    const int parent = static_cast<int>(GetCurrentProcessId()) << 4;
+    std::vector<std::unique_ptr<Child>> holders;
+    for (int k = 0; k <= kHolders; ++k) {
+        HANDLE ready = Signal(("ready" + std::to_string(k)).c_str());
+        holders.emplace_back(new Child("holder", parent | k));
+        ASSERT_TRUE(holders.back()->Started());
+        if (k < kHolders) {
+            ASSERT_EQ(WaitForSingleObject(ready, kHangGuardMs), WAIT_OBJECT_0) << "holder " << k;
+        }
+    }
+    EXPECT_EQ(holders.back()->Wait(), 2) << "a ninth listener found a place";
+    ASSERT_TRUE(api.raiseInterrupts(0, 1, kHangGuardMs));
+    ASSERT_TRUE(api.waitIdle(kHangGuardMs));
+    EXPECT_EQ(g_calls, 1) << "the first listener lost its place";
+
+    holders[0]->Kill();
+    HANDLE ready = Signal("ready8");
+    Child late("holder", parent | 8);
+    EXPECT_EQ(WaitForSingleObject(ready, kHangGuardMs), WAIT_OBJECT_0) << "the killed program kept its place";
+    SetEvent(done);
+    for (int k = 1; k < kHolders; ++k) EXPECT_EQ(holders[k]->Wait(), 0) << "holder " << k;
+    EXPECT_EQ(late.Wait(), 0);
 }
 
 namespace {
