@@ -194,6 +194,8 @@ int RunSelftest(const Request &request, const ChipOpening &opening);
 #define TEXT_NO_ROUTINE "设置中断服务程序失败"
 // More interrupts than pulses: the routine did not release the level.
 #define TEXT_TOO_MANY_INTERRUPTS "%lu次脉冲产生了%ld次中断"
+// After an EEPROM write's difference when the cell still holds its old byte.
+#define TEXT_EEPROM_MAY_BE_PROTECTED ",可能EEPROM写保护"
 // The name of a VALUE argument in its usage error.
 #define ARGUMENT_DATA "数据"
 // TEXT_WRITE_DONE or TEXT_WRITE_FAILED, and the exit code.

@@ -48,13 +48,34 @@ int RunEepromRead(const Request &request, const ChipOpening &opening)
     return EXIT_DONE;
 }
 
+// Done only once the part has finished its write cycle and the cell reads
+// back as written. A part whose write-protect pin is high acknowledges the
+// write and keeps its byte, so the byte the cell held before is read first:
+// a read-back that finds it tells that the part may be protected.
 int RunEepromWrite(const Request &request, const ChipOpening &opening)
 {
     JsonString("address", "%02lX", request.address);
     JsonString("value", "%02lX", request.value);
-    // Done only once the part has finished its write cycle.
-    return SayWriteOutcome(
-        WriteEepromCell(opening.chip, request.address, (UCHAR)request.value, EEPROM_POLL_AFTER_WRITE));
+    const UCHAR value = (UCHAR)request.value;
+    UCHAR before = 0;
+    const bool beforeKnown = ReadEepromCells(opening.chip, request.address, &before, 1, NULL);
+    if (!WriteEepromCell(opening.chip, request.address, value, EEPROM_POLL_AFTER_WRITE))
+        return SayWriteOutcome(false);
+    UCHAR found = 0;
+    if (!ReadEepromCells(opening.chip, request.address, &found, 1, NULL)) {
+        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, request.address);
+        return EXIT_FAILED;
+    }
+    ByteDifference difference = CompareBytes(&value, &found, 1);
+    if (!difference.differing)
+        return SayWriteOutcome(true);
+    difference.first = request.address;
+    JsonDifference(difference, 2);
+    std::string text = DifferenceText(TEXT_EEPROM_DIFFERENT, difference);
+    if (beforeKnown && found == before)
+        text += TEXT_EEPROM_MAY_BE_PROTECTED;
+    PrintMessage("%s", text.c_str());
+    return EXIT_FAILED;
 }
 
 // Without FILE the cells are a table on stdout.

@@ -162,13 +162,14 @@ const CommandCase kCases[] = {
     {"OptionsBetweenTheArguments", "io -d 3 write -w 2 12 -- 0x1234", 0, "", u8"写数据成功!\n",
      [] { return Calls{"QZ573mWriteIoWord(0x3, 0xd312, 0x1234) = 0x1"}; }, [] {}, [] {}, "", 3},
     {"QuietSaysNothingButErrors", "-q eeprom write 7 5a", 0, "", "",
-     [] { return Calls{I2cWrite(7, 0x5a), I2cRead(7, 0x5a)}; }},
+     [] { return Calls{I2cRead(7, 0xff), I2cWrite(7, 0x5a), I2cRead(7, 0x5a), I2cRead(7, 0x5a)}; }},
     {"QuietPrintsNoResult", "eeprom read 7 -q", 0, "", "", nullptr},
     {"EepromRead", "eeprom read 7", 0, "CC\n", "",
      [] { return Calls{"QZ573mReadI2C(0x0, 0x50, 0x7, out=0xcc) = 0x1"}; },
      [] { WriteEeprom(0, "\xCC", 7); }},
+    // The cell's old byte, the write, the poll that finds its cycle over, the read-back.
     {"EepromWrite", "eeprom write 07 5a", 0, "", u8"写数据成功!\n",
-     [] { return Calls{I2cWrite(7, 0x5a), I2cRead(7, 0x5a)}; }, [] {},
+     [] { return Calls{I2cRead(7, 0xff), I2cWrite(7, 0x5a), I2cRead(7, 0x5a), I2cRead(7, 0x5a)}; }, [] {},
      [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(6, 3)), "ff 5a ff"); }},
     {"EepromDumpAsATable", "eeprom dump", 0,
      "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F\n"

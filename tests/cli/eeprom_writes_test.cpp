@@ -2,7 +2,7 @@
 // the other tables: a write cycle slower than the limit qz573 waits for, one
 // slower than usual but within it, and a part whose write-protect pin is
 // high, which acknowledges every write and keeps its cells. The read-back
-// after eeprom load and identity write is what tells the last one.
+// after every write is what tells the last one.
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "fault_files.h"
@@ -56,6 +56,9 @@ const WriteCase kCases[] = {
      u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同\n", Shipped(), 33},
     {"WriteProtectedEepromLoad", kProtectedPart, "eeprom load {dir}\\cells.bin", 1,
      u8"校验EEPROM失败,地址00: 应为5A,读出FF,共256个字节不同\n", Shipped(), 257},
+    // One cell: the read-back finds the byte the cell held before the write.
+    {"WriteProtectedEepromWrite", kProtectedPart, "eeprom write 7 5a", 1,
+     u8"校验EEPROM失败,地址07: 应为5A,读出FF,共1个字节不同,可能EEPROM写保护\n", Shipped(), 1},
 };
 
 class EepromWrite : public testing::TestWithParam<WriteCase> {};

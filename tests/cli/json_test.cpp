@@ -43,6 +43,12 @@ const JsonCase kCases[] = {
      0, "", true},
     {"EepromWrite", "eeprom write 7 5a",
      R"({"command":"eeprom write","chip":0,"ok":true,"address":"07","value":"5A","seconds":S})"},
+    // A part that keeps its byte: the difference, as a flash verify gives it.
+    {"EepromWriteOnAProtectedPart", "eeprom write 7 5a",
+     R"({"command":"eeprom write","chip":0,"ok":false,"address":"07","value":"5A","first":"07","expected":"5A",)"
+     R"("found":"FF","differing":1,"seconds":S,)"
+     R"("error":"\u6821\u9a8cEEPROM\u5931\u8d25,\u5730\u574007: \u5e94\u4e3a5A,\u8bfb\u51faFF,\u51711\u4e2a\u5b57\u8282\u4e0d\u540c,\u53ef\u80fdEEPROM\u5199\u4fdd\u62a4","exit":1})",
+     1, "[chip0]\neeprom_wp = yes\n"},
     {"IdentityShow", "identity show",
      R"({"command":"identity show","chip":0,"ok":true,"vid":"1A2B","did":"3C4D","rid":"05","svid":"6E7F",)"
      R"("sid":"9A8B","seconds":S})",
