@@ -53,9 +53,49 @@ BusIdentity IdentityFromImage(const IdentityImage image)
     return identity;
 }
 
+// One transfer with the part: a read of a cell into `*value`, or a write of
+// `value` to it.
+struct EepromTransfer {
+    const Chip *chip;
+    UCHAR cell;
+    bool write;
+    UCHAR *value;
+};
+
+static bool Transfer(const EepromTransfer &transfer)
+{
+    if (transfer.write)
+        return QZ573mWriteI2C(transfer.chip->device, EEPROM_I2C_ADDRESS, transfer.cell, *transfer.value) != FALSE;
+    return QZ573mReadI2C(transfer.chip->device, EEPROM_I2C_ADDRESS, transfer.cell, transfer.value) != FALSE;
+}
+
+// A part busy with a write cycle, this program's or another's on the same
+// board, acknowledges nothing, so a refused transfer is made again until
+// the part answers or EEPROM_ANSWER_MS have passed. A part that answers at
+// once costs one call. The limit is looked at only after a call, so a call
+// that came late (the process not scheduled) still counts when the part
+// answers. Between calls the thread sleeps, at the millisecond the system
+// timer is asked for meanwhile (a 24C02's cycle is about 5 ms, a default
+// timer tick 15.6 ms).
+static bool TransferWhenAnswered(const EepromTransfer &transfer)
+{
+    const Deadline limit = DeadlineAfter(EEPROM_ANSWER_MS);
+    if (Transfer(transfer))
+        return true;
+    timeBeginPeriod(1);
+    bool answered = false;
+    do {
+        PauseFor(1);
+        answered = Transfer(transfer);
+    } while (!answered && !DeadlinePassed(limit));
+    timeEndPeriod(1);
+    return answered;
+}
+
 static bool ReadCell(const Chip &chip, ULONG cell, UCHAR *value)
 {
-    return QZ573mReadI2C(chip.device, EEPROM_I2C_ADDRESS, (UCHAR)cell, value) != FALSE;
+    EepromTransfer read = {&chip, (UCHAR)cell, false, value};
+    return TransferWhenAnswered(read);
 }
 
 bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, ULONG *failedCell)
@@ -70,32 +110,16 @@ bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, U
     return true;
 }
 
-// A read of the cell is refused until the write cycle is over. The limit
-// is looked at after the read, so a poll that came late (the process not
-// scheduled) still counts when the part answers. Between polls the thread
-// sleeps, at the millisecond the system timer is asked for meanwhile (a
-// 24C02's cycle is about 5 ms, a default timer tick 15.6 ms).
-static bool WaitForWriteCycle(const Chip &chip, ULONG cell)
-{
-    const Deadline limit = DeadlineAfter(EEPROM_WRITE_DELAY_MS);
-    timeBeginPeriod(1);
-    bool answered = false;
-    for (;;) {
-        UCHAR readBack = 0;
-        if ((answered = ReadCell(chip, cell, &readBack)) || DeadlinePassed(limit))
-            break;
-        PauseFor(1);
-    }
-    timeEndPeriod(1);
-    return answered;
-}
-
 bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait)
 {
-    if (!QZ573mWriteI2C(chip.device, EEPROM_I2C_ADDRESS, (UCHAR)cell, value))
+    EepromTransfer write = {&chip, (UCHAR)cell, true, &value};
+    if (!TransferWhenAnswered(write))
         return false;
-    if (wait == EEPROM_POLL_AFTER_WRITE)
-        return WaitForWriteCycle(chip, cell);
+    if (wait == EEPROM_POLL_AFTER_WRITE) {
+        // Refused until the write cycle is over.
+        UCHAR readBack = 0;
+        return ReadCell(chip, cell, &readBack);
+    }
     if (wait == EEPROM_PAUSE_AFTER_WRITE)
         PauseFor(EEPROM_WRITE_DELAY_MS);
     return true;

@@ -24,8 +24,12 @@ typedef UCHAR IdentityImage[IDENTITY_IMAGE_SIZE];
 
 // After each byte written the part is busy with its write cycle and
 // acknowledges nothing. The identity window's burn pauses this long per
-// byte; a write that polls the part takes this as its limit.
+// byte.
 #define EEPROM_WRITE_DELAY_MS 20
+// Every read and write asks the part again while it is silent (busy with
+// a cycle, perhaps another program's), for at most this long; only a part
+// still silent then has failed.
+#define EEPROM_ANSWER_MS 25
 
 // The five identifiers of the chip's bus identity.
 struct BusIdentity {
@@ -40,8 +44,8 @@ void BuildIdentityImage(const BusIdentity &identity, IdentityImage image);
 // The identifiers where an image keeps them; the constant bytes are not checked.
 BusIdentity IdentityFromImage(const IdentityImage image);
 
-// `count` cells from cell `first` on, one read each, no pause. False at
-// the first read that fails (nothing after it is read); `*failedCell`
+// `count` cells from cell `first` on, one read each, no pause while the
+// part answers. False at the first read that fails (nothing after it is read); `*failedCell`
 // names it when not null.
 bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, ULONG *failedCell);
 
@@ -49,10 +53,10 @@ bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, U
 // the cycle runs on while its box is up), the identity window's fixed pause
 // after each byte, long enough for any 24C02, or asking the part (a read
 // of the cell, refused until the cycle is over), done as soon as it
-// answers and failed when it has not within EEPROM_WRITE_DELAY_MS.
+// answers and failed when it has not within EEPROM_ANSWER_MS.
 enum EepromWriteWait { EEPROM_NO_WAIT, EEPROM_PAUSE_AFTER_WRITE, EEPROM_POLL_AFTER_WRITE };
-// One cell written, then its write cycle waited for; false when the write
-// is refused or (polled) the part does not answer again in time.
+// One cell written, then its write cycle waited for; false when the part
+// does not take the write or (polled) does not answer again in time.
 bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait);
 
 enum EepromBurnOutcome {

@@ -23,7 +23,16 @@ bool FaultPlan::Add(const std::string& function, const std::string& text) {
     if (Lower(Trim(text)) == "all") {
         rule.all = true;
     } else {
-        std::vector<std::string> items = SplitList(text);
+        std::string list = Lower(text);
+        size_t lasting = list.find(" for ");
+        if (lasting != std::string::npos) {
+            std::string ms = Trim(list.substr(lasting + 5));
+            if (ms.size() < 3 || ms.compare(ms.size() - 2, 2, "ms") != 0 ||
+                !ParseNumber(Trim(ms.substr(0, ms.size() - 2)), rule.lastsMs))
+                return false;
+            list.erase(lasting);
+        }
+        std::vector<std::string> items = SplitList(list);
         if (items.empty()) return false;
         for (const std::string& item : items) {
             uint32_t n;
@@ -39,7 +48,12 @@ bool FaultPlan::NextCallFails(const char* function) {
     uint32_t n = ++counts_[function];
     auto it = rules_.find(function);
     if (it == rules_.end()) return false;
-    return it->second.all || it->second.calls.count(n) != 0;
+    FaultRule& rule = it->second;
+    auto now = std::chrono::steady_clock::now();
+    if (rule.all || now < rule.failingUntil) return true;
+    if (rule.calls.count(n) == 0) return false;
+    rule.failingUntil = now + std::chrono::milliseconds(rule.lastsMs);
+    return true;
 }
 
 }  // namespace qz573sim

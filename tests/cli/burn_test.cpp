@@ -43,7 +43,7 @@ TEST_P(FailedBurn, LeavesTheOldImageOrNone)
     UseBoard(EepromBoard());
     WriteEeprom(0, BytesFromHex(kOldImage));
     WriteFlash(FlashPattern());
-    std::string fault = "[faults]\nQZ573mWriteI2C = " + std::to_string(c.failingWrite) + "\n";
+    std::string fault = "[faults]\nQZ573mWriteI2C = " + std::to_string(c.failingWrite) + " for 50 ms\n";
     ConsoleRun burn = RunOnBoard("identity write 5730 0573 01 5730 1003", fault);
     EXPECT_EQ(burn.exitCode, 1);
     EXPECT_EQ(WithoutCr(burn.err), c.err);

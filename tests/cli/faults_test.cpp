@@ -16,9 +16,20 @@ using namespace probe_test;
 
 namespace {
 
+// The calls of `function` stop at its `n`-th, which failed: only that call
+// is asked again while the part stays silent, and nothing follows it.
+void ExpectStoppedAt(const char *function, size_t n)
+{
+    std::vector<std::string> calls = TraceCalls(function);
+    ASSERT_GE(calls.size(), n) << function;
+    EXPECT_EQ(calls[n - 1].substr(calls[n - 1].size() - 5), "= 0x0") << function;
+    for (size_t i = n; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i], calls[n - 1]) << function << " call " << i + 1;
+}
+
 struct FaultCase {
     const char *name;
-    const char *faults;  // the [faults] lines
+    const char *faults;  // the [faults] lines; the EEPROM's last past the 25 ms a read or write waits
     const char *line;    // "{dir}": the test's folder
     const char *out;
     const char *err;
@@ -106,29 +117,29 @@ const FaultCase kCases[] = {
      "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
      "VID FFFF\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      "", 0, [] {}, [] {}, "header_vendor = 0xffff\n"},
-    {"EepromRead", "QZ573mReadI2C = 1", "eeprom read 0", "", u8"读数据失败!\n"},
-    {"EepromWrite", "QZ573mWriteI2C = 1", "eeprom write 0 1", "", u8"写数据失败!\n"},
-    {"IdentityShow", "QZ573mReadI2C = 32", "identity show", "", kEepromReadFailed},
+    {"EepromRead", "QZ573mReadI2C = 1 for 50 ms", "eeprom read 0", "", u8"读数据失败!\n"},
+    {"EepromWrite", "QZ573mWriteI2C = 1 for 50 ms", "eeprom write 0 1", "", u8"写数据失败!\n"},
+    {"IdentityShow", "QZ573mReadI2C = 32 for 50 ms", "identity show", "", kEepromReadFailed},
     // Cell 0 lost its mark first; the cells before the failed one hold the
     // new bytes, nothing after it is tried.
-    {"IdentityWriteAtCell5", "QZ573mWriteI2C = 6", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
+    {"IdentityWriteAtCell5", "QZ573mWriteI2C = 6 for 50 ms", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
      u8"写EEPROM失败,地址05,可能EEPROM损坏或没有连接\n", 1, [] { WriteEeprom(0, std::string(32, '\xCC')); },
      [] {
          EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 7)), "ff 00 00 00 2b cc cc");
-         EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 6u);
+         ExpectStoppedAt("QZ573mWriteI2C", 6);
          EXPECT_TRUE(TraceCalls("QZ573mReadI2C(0x0, 0x50, 0x5,").empty())
              << "the failed write is not waited for, and nothing is read back";
      }},
     // Without a write cycle each cell's wait is one answered read: the
     // burn's 33 writes make 33, and the 36th is the read-back of cell 2.
-    {"IdentityWriteReadBack", "QZ573mReadI2C = 36", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
+    {"IdentityWriteReadBack", "QZ573mReadI2C = 36 for 50 ms", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
      u8"读EEPROM失败,地址02,可能EEPROM损坏或没有连接\n", 1, [] {},
-     [] { EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 36u); }, "", nullptr, "eeprom_write_ms = 0\n"},
-    {"EepromDumpLeavesNoFile", "QZ573mReadI2C = 256", "eeprom dump {dir}\\eeprom.bin", "", kEepromReadFailed, 1,
+     [] { ExpectStoppedAt("QZ573mReadI2C", 36); }, "", nullptr, "eeprom_write_ms = 0\n"},
+    {"EepromDumpLeavesNoFile", "QZ573mReadI2C = 256 for 50 ms", "eeprom dump {dir}\\eeprom.bin", "", kEepromReadFailed, 1,
      [] {}, [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({})); }},
-    {"EepromLoadWrite", "QZ573mWriteI2C = 100", "eeprom load {dir}\\image.bin", "",
+    {"EepromLoadWrite", "QZ573mWriteI2C = 100 for 50 ms", "eeprom load {dir}\\image.bin", "",
      u8"写EEPROM失败,地址63,可能EEPROM损坏或没有连接\n", 1,
-     [] { WriteImage(256); }, [] { EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 100u); }},
+     [] { WriteImage(256); }, [] { ExpectStoppedAt("QZ573mWriteI2C", 100); }},
     {"EepromLoadOfAFileNotOf256Bytes", "", "eeprom load {dir}\\image.bin", "",
      u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1, [] { WriteImage(255); },
      [] { EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()); }},

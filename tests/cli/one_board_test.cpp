@@ -1,8 +1,11 @@
 // qz573.exe and PROBE573 on one board: what one command leaves, the next
 // finds (a production script of one command per step), PROBE573 open
 // beside qz573 sees its writes and loses none of its own, and a command
-// killed in the middle of its burn leaves every cell old or new.
+// killed in the middle of its burn leaves every cell old or new, and
+// programs writing the EEPROM at once wait for each other's write cycles.
 #include <windows.h>
+
+#include <thread>
 
 #include "cli_fixture.h"
 #include "eeprom_state.h"
@@ -36,6 +39,15 @@ void RunSteps(const std::vector<Step> &steps)
         EXPECT_EQ(WithoutCr(run.out), step.out);
         EXPECT_EQ(WithoutCr(run.err), step.err);
     }
+}
+
+// `text` `times` times over.
+std::string Repeated(const std::string &text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
 }
 
 // Types `text` over what the field holds, as a user selecting it all would.
@@ -84,6 +96,50 @@ TEST(OneBoard, Probe573OpenBesideQz573SeesItsWritesAndKeepsItsOwn)
     EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage)));
     EXPECT_TRUE(SameBytes(ReadFlash(), FlashPattern(4096) + ErasedFlash().substr(4096)));
     probe.Kill();
+}
+
+// Eight scripts writing cells of one chip at once, each command a program
+// of its own, and a burn of the identity image beside them: a write or
+// read that finds the part busy with another program's cycle waits for
+// it, so no command fails and every cell holds what was written to it.
+TEST(OneBoard, ProgramsWritingTheEepromAtOnceWaitForEachOther)
+{
+    const int kWriters = 8, kCellsEach = 16, kBurns = 3;
+    UseBoard(EepromBoard());
+    std::vector<std::thread> scripts;
+    std::vector<std::vector<long>> exits(kWriters + 1);
+    std::vector<std::string> errors(kWriters + 1);
+    for (int k = 0; k < kWriters; ++k)
+        scripts.emplace_back([k, &exits, &errors] {
+            for (int i = 0; i < kCellsEach; ++i) {
+                int cell = 0x40 + k * kCellsEach + i;
+                char line[32];
+                snprintf(line, sizeof line, "eeprom write %02x %02x", cell, cell ^ 0xA5);
+                ConsoleRun run = RunConsole(Words(line));
+                exits[k].push_back(run.exitCode);
+                errors[k] += run.err;
+            }
+        });
+    scripts.emplace_back([&exits, &errors] {
+        for (int i = 0; i < kBurns; ++i) {
+            ConsoleRun run = RunConsole(Words(kIdentityWrite));
+            exits[kWriters].push_back(run.exitCode);
+            errors[kWriters] += run.err;
+        }
+    });
+    for (std::thread &script : scripts)
+        script.join();
+    for (int k = 0; k < kWriters; ++k) {
+        EXPECT_EQ(exits[k], std::vector<long>(kCellsEach, 0)) << "writer " << k;
+        EXPECT_EQ(WithoutCr(errors[k]), Repeated(u8"写数据成功!\n", kCellsEach)) << "writer " << k;
+    }
+    EXPECT_EQ(exits[kWriters], std::vector<long>(kBurns, 0)) << "the burn";
+    EXPECT_EQ(WithoutCr(errors[kWriters]), Repeated(u8"写EEPROM完成\n", kBurns)) << "the burn";
+    std::string cells = ReadEeprom(0);
+    ASSERT_EQ(cells.size(), 256u);
+    EXPECT_EQ(HexBytes(cells.substr(0, 32)), HexBytes(BytesFromHex(kImage)));
+    for (int cell = 0x40; cell < 0x40 + kWriters * kCellsEach; ++cell)
+        EXPECT_EQ((unsigned char)cells[cell], cell ^ 0xA5) << "cell " << cell;
 }
 
 TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
