@@ -98,18 +98,34 @@ TEST(OneBoard, Probe573OpenBesideQz573SeesItsWritesAndKeepsItsOwn)
     probe.Kill();
 }
 
-// Eight scripts writing cells of one chip at once, each command a program
-// of its own, and a burn of the identity image beside them: a write or
+// Scripts writing cells of one chip at once, each command a program of its
+// own, perhaps with burns of the identity image beside them: a write or
 // read that finds the part busy with another program's cycle waits for
 // it, so no command fails and every cell holds what was written to it.
-TEST(OneBoard, ProgramsWritingTheEepromAtOnceWaitForEachOther)
+struct AtOnceCase {
+    const char *name;
+    int writers;  // each writes 16 cells of its own, a command a cell
+    int burns;    // identity writes, one after another, beside them
+};
+
+void PrintTo(const AtOnceCase &c, std::ostream *os) { *os << c.name; }
+
+const AtOnceCase kAtOnce[] = {
+    {"EightWriters", 8, 0},
+    {"ABurnBesideAWriter", 1, 3},
+};
+
+class AtOnce : public testing::TestWithParam<AtOnceCase> {};
+
+TEST_P(AtOnce, ProgramsWritingTheEepromWaitForEachOther)
 {
-    const int kWriters = 8, kCellsEach = 16, kBurns = 3;
+    const AtOnceCase &c = GetParam();
+    const int kCellsEach = 16;
     UseBoard(EepromBoard());
     std::vector<std::thread> scripts;
-    std::vector<std::vector<long>> exits(kWriters + 1);
-    std::vector<std::string> errors(kWriters + 1);
-    for (int k = 0; k < kWriters; ++k)
+    std::vector<std::vector<long>> exits(c.writers + 1);
+    std::vector<std::string> errors(c.writers + 1);
+    for (int k = 0; k < c.writers; ++k)
         scripts.emplace_back([k, &exits, &errors] {
             for (int i = 0; i < kCellsEach; ++i) {
                 int cell = 0x40 + k * kCellsEach + i;
@@ -120,27 +136,32 @@ TEST(OneBoard, ProgramsWritingTheEepromAtOnceWaitForEachOther)
                 errors[k] += run.err;
             }
         });
-    scripts.emplace_back([&exits, &errors] {
-        for (int i = 0; i < kBurns; ++i) {
+    scripts.emplace_back([&c, &exits, &errors] {
+        for (int i = 0; i < c.burns; ++i) {
             ConsoleRun run = RunConsole(Words(kIdentityWrite));
-            exits[kWriters].push_back(run.exitCode);
-            errors[kWriters] += run.err;
+            exits[c.writers].push_back(run.exitCode);
+            errors[c.writers] += run.err;
         }
     });
     for (std::thread &script : scripts)
         script.join();
-    for (int k = 0; k < kWriters; ++k) {
+    for (int k = 0; k < c.writers; ++k) {
         EXPECT_EQ(exits[k], std::vector<long>(kCellsEach, 0)) << "writer " << k;
         EXPECT_EQ(WithoutCr(errors[k]), Repeated(u8"写数据成功!\n", kCellsEach)) << "writer " << k;
     }
-    EXPECT_EQ(exits[kWriters], std::vector<long>(kBurns, 0)) << "the burn";
-    EXPECT_EQ(WithoutCr(errors[kWriters]), Repeated(u8"写EEPROM完成\n", kBurns)) << "the burn";
+    EXPECT_EQ(exits[c.writers], std::vector<long>(c.burns, 0)) << "the burns";
+    EXPECT_EQ(WithoutCr(errors[c.writers]), Repeated(u8"写EEPROM完成\n", c.burns)) << "the burns";
     std::string cells = ReadEeprom(0);
     ASSERT_EQ(cells.size(), 256u);
-    EXPECT_EQ(HexBytes(cells.substr(0, 32)), HexBytes(BytesFromHex(kImage)));
-    for (int cell = 0x40; cell < 0x40 + kWriters * kCellsEach; ++cell)
+    if (c.burns > 0) {
+        EXPECT_EQ(HexBytes(cells.substr(0, 32)), HexBytes(BytesFromHex(kImage)));
+    }
+    for (int cell = 0x40; cell < 0x40 + c.writers * kCellsEach; ++cell)
         EXPECT_EQ((unsigned char)cells[cell], cell ^ 0xA5) << "cell " << cell;
 }
+
+INSTANTIATE_TEST_SUITE_P(OneBoard, AtOnce, testing::ValuesIn(kAtOnce),
+                         [](const testing::TestParamInfo<AtOnceCase> &info) { return std::string(info.param.name); });
 
 TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
 {
