@@ -1,6 +1,6 @@
-// qz573.exe in a console window of its own, as a user at a Chinese
-// system's command prompt sees it: the texts in Chinese, and the progress
-// of long work, which a redirected stream never gets.
+// qz573.exe in a console window, as a user at a command prompt sees it:
+// the texts in Chinese, file names in any language, and the progress of
+// long work, which a redirected stream never gets.
 #include <windows.h>
 
 #include "cli_fixture.h"
@@ -61,6 +61,23 @@ TEST(Console, ShowsTheTextsInChineseAndTheProgress)
     EXPECT_EQ(code, 0u);
     EXPECT_NE(screen.find(u8"写EEPROM 100%\n写EEPROM完成\n"), std::string::npos) << screen;
     EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256)));
+}
+
+// A file name in any language shows on the console as it was given,
+// whatever code page could write it, and so does the system's reason.
+TEST(Console, ShowsAKoreanFileNameAsItIs)
+{
+    UseBoard(EepromBoard());
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    long code = RunInThisConsole({"flash", "read", u8"nonexist\\映像덤프.bin"}, TestDir());
+    std::string screen = ScreenText();
+    FreeConsole();
+
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(screen.find(u8"写文件失败: nonexist\\映像덤프.bin: " + SystemReason(ERROR_PATH_NOT_FOUND) + "\n"),
+              std::string::npos)
+        << screen;
 }
 
 }  // namespace

@@ -54,6 +54,44 @@ static std::string ReadAll(HANDLE pipe)
     return bytes;
 }
 
+// Starts `exe` with `arguments` in `folder` and the standard handles given
+// (inherited).
+static bool Start(const std::vector<std::string> &arguments, const std::string &exe, const std::string &folder,
+                  HANDLE input, HANDLE output, HANDLE error, DWORD flags, PROCESS_INFORMATION *info)
+{
+    std::wstring commandLine = QuotedArgument(WideFromUtf8(exe));
+    for (const std::string &argument : arguments)
+        commandLine += L" " + QuotedArgument(WideFromUtf8(argument));
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = error;
+    std::wstring wideExe = WideFromUtf8(exe), wideFolder = WideFromUtf8(folder);
+    return CreateProcessW(wideExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, flags, nullptr,
+                          folder.empty() ? nullptr : wideFolder.c_str(), &startup, info) != FALSE;
+}
+
+// Waits for the process to end, ending it after `ms`; its exit code, or -1
+// when it had to be ended. Closes its handles.
+static long EndOf(PROCESS_INFORMATION *info, unsigned long ms)
+{
+    long code = -1;
+    if (WaitForSingleObject(info->hProcess, ms) == WAIT_OBJECT_0) {
+        DWORD exitCode = 0;
+        GetExitCodeProcess(info->hProcess, &exitCode);
+        code = (long)exitCode;
+    } else {
+        TerminateProcess(info->hProcess, 255);
+        WaitForSingleObject(info->hProcess, 5000);
+    }
+    CloseHandle(info->hProcess);
+    CloseHandle(info->hThread);
+    *info = {};
+    return code;
+}
+
 // `input`, when given, is all of standard input, through a pipe.
 static ConsoleRun Run(const std::vector<std::string> &arguments, const std::string &exe, const std::string &folder,
                       unsigned long ms, const std::string *input)
@@ -72,19 +110,8 @@ static ConsoleRun Run(const std::vector<std::string> &arguments, const std::stri
         SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
     }
 
-    std::wstring commandLine = QuotedArgument(WideFromUtf8(exe));
-    for (const std::string &argument : arguments)
-        commandLine += L" " + QuotedArgument(WideFromUtf8(argument));
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
     PROCESS_INFORMATION info = {};
-    std::wstring wideExe = WideFromUtf8(exe), wideFolder = WideFromUtf8(folder);
-    BOOL started = CreateProcessW(wideExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                  nullptr, folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info);
+    bool started = Start(arguments, exe, folder, inRead, outWrite, errWrite, CREATE_NO_WINDOW, &info);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (input)
@@ -101,19 +128,10 @@ static ConsoleRun Run(const std::vector<std::string> &arguments, const std::stri
                 CloseHandle(inWrite);  // the end of the input
         });
         // A command that hangs is ended, which closes its pipes.
-        if (WaitForSingleObject(info.hProcess, ms) == WAIT_OBJECT_0) {
-            DWORD code = 0;
-            GetExitCodeProcess(info.hProcess, &code);
-            run.exitCode = (long)code;
-        } else {
-            TerminateProcess(info.hProcess, 255);
-            WaitForSingleObject(info.hProcess, 5000);
-        }
+        run.exitCode = EndOf(&info, ms);
         outReader.join();
         errReader.join();
         inWriter.join();
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
         run.out = Utf8FromGbk(out);
         run.err = Utf8FromGbk(err);
         run.rawErr = err;
@@ -130,6 +148,24 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
                       const std::string &folder, unsigned long ms)
 {
     return Run(arguments, exe, folder, ms, nullptr);
+}
+
+long RunInThisConsole(const std::vector<std::string> &arguments, const std::string &folder)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE keyboard = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherit, OPEN_EXISTING, 0, nullptr);
+    HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                &inherit, OPEN_EXISTING, 0, nullptr);
+    PROCESS_INFORMATION info = {};
+    long code = -1;
+    if (screen != INVALID_HANDLE_VALUE && Start(arguments, ConsoleExe(), folder, keyboard, screen, screen, 0, &info))
+        code = EndOf(&info, 60000);
+    if (keyboard != INVALID_HANDLE_VALUE)
+        CloseHandle(keyboard);
+    if (screen != INVALID_HANDLE_VALUE)
+        CloseHandle(screen);
+    return code;
 }
 
 ConsoleRun RunConsoleWithInput(const std::vector<std::string> &arguments, const std::string &input)
