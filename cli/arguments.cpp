@@ -132,6 +132,44 @@ static ArgumentKind KindOf(const WCHAR *argument, bool *optionsEnded)
     return (argument[0] == L'-' && argument[1] != L'\0') || IsWord(argument, "/?") ? AN_OPTION : A_WORD;
 }
 
+// The one walk over the arguments past the program's name, for every pass
+// over the command line: each argument in order, "--" left out, an option
+// together with the argument that follows it when it takes a value.
+struct ArgumentWalk {
+    int argc;
+    WCHAR **argv;
+    int at;
+    bool optionsEnded;
+};
+
+struct Argument {
+    const WCHAR *text;
+    bool isOption;               // else a word
+    const OptionForm *option;    // null for a word or an option not known
+    const WCHAR *value;          // the option's value; null when it takes none or none follows
+};
+
+static ArgumentWalk StartWalk(int argc, WCHAR **argv) { return ArgumentWalk{argc, argv, 1, false}; }
+
+// The next argument; false past the last.
+static bool NextArgument(ArgumentWalk &walk, Argument *argument)
+{
+    while (walk.at < walk.argc) {
+        const WCHAR *text = walk.argv[walk.at++];
+        ArgumentKind kind = KindOf(text, &walk.optionsEnded);
+        if (kind == END_OF_OPTIONS)
+            continue;
+        *argument = Argument{text, kind == AN_OPTION, NULL, NULL};
+        if (kind == AN_OPTION) {
+            argument->option = FindOption(text);
+            if (argument->option && argument->option->takesValue && walk.at < walk.argc)
+                argument->value = walk.argv[walk.at++];
+        }
+        return true;
+    }
+    return false;
+}
+
 // The words of the command line that are not options or their values, in
 // order; what follows "--" is all words. Nothing is judged yet.
 struct Words {
@@ -145,23 +183,17 @@ struct Words {
 static Words GatherWords(int argc, WCHAR **argv)
 {
     Words words = {};
-    bool optionsEnded = false;
-    for (int at = 1; at < argc; ++at) {
-        const WCHAR *argument = argv[at];
-        ArgumentKind kind = KindOf(argument, &optionsEnded);
-        if (kind == END_OF_OPTIONS)
-            continue;
-        if (kind == AN_OPTION) {
-            const OptionForm *option = FindOption(argument);
-            words.help |= IsHelpOption(argument);
-            words.version |= IsWord(argument, "--version");
-            words.json |= option && option->bit == OPTION_JSON;
-            if (option && option->takesValue)
-                ++at;
+    ArgumentWalk walk = StartWalk(argc, argv);
+    Argument argument;
+    while (NextArgument(walk, &argument)) {
+        if (argument.isOption) {
+            words.help |= IsHelpOption(argument.text);
+            words.version |= IsWord(argument.text, "--version");
+            words.json |= argument.option && argument.option->bit == OPTION_JSON;
             continue;
         }
         if (words.count < (int)(sizeof words.word / sizeof words.word[0]))
-            words.word[words.count] = argument;
+            words.word[words.count] = argument.text;
         ++words.count;
     }
     return words;
@@ -209,28 +241,21 @@ static bool SplitArguments(Request &request, int argc, WCHAR **argv, int command
     const unsigned allowed = request.command ? COMMON_OPTIONS | request.command->options : ~0u;
     const int most = request.command ? request.command->positionals + request.command->optionalPositionals : 0;
     unsigned given = 0;
-    bool optionsEnded = false;
     int word = 0;
-    for (int at = 1; at < argc; ++at) {
-        const WCHAR *argument = argv[at];
-        ArgumentKind kind = KindOf(argument, &optionsEnded);
-        if (kind == END_OF_OPTIONS)
-            continue;
-        if (kind == AN_OPTION) {
-            const OptionForm *option = FindOption(argument);
+    ArgumentWalk walk = StartWalk(argc, argv);
+    Argument argument;
+    while (NextArgument(walk, &argument)) {
+        if (argument.isOption) {
+            const OptionForm *option = argument.option;
             if (!option || !(allowed & option->bit))
-                return UsageError(request, "未知的选项: %ls", argument);
+                return UsageError(request, "未知的选项: %ls", argument.text);
             if (given & option->bit)
-                return UsageError(request, "选项%ls重复", argument);
+                return UsageError(request, "选项%ls重复", argument.text);
             given |= option->bit;
-            const WCHAR *value = NULL;
-            if (option->takesValue) {
-                if (at + 1 >= argc)
-                    return UsageError(request, option->bit == OPTION_DEVICE ? "选项-d缺少设备号" : "选项%ls缺少值",
-                                      argument);
-                value = argv[++at];
-            }
-            if (!TakeOption(request, *option, value))
+            if (option->takesValue && !argument.value)
+                return UsageError(request, option->bit == OPTION_DEVICE ? "选项-d缺少设备号" : "选项%ls缺少值",
+                                  argument.text);
+            if (!TakeOption(request, *option, argument.value))
                 return false;
             continue;
         }
@@ -239,8 +264,8 @@ static bool SplitArguments(Request &request, int argc, WCHAR **argv, int command
         if (!request.command)
             continue;  // the missing command is said once the options are known good
         if (request.positionalCount == most)
-            return UsageError(request, "多余的参数: %ls", argument);
-        request.positional[request.positionalCount++] = argument;
+            return UsageError(request, "多余的参数: %ls", argument.text);
+        request.positional[request.positionalCount++] = argument.text;
     }
     if (request.command && request.positionalCount < request.command->positionals)
         return UsageError(request, "缺少参数");
