@@ -6,6 +6,7 @@
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
+#include "process_start.h"
 #include "test_board.h"
 #include "ui_session.h"
 #include "win_text.h"
@@ -40,25 +41,20 @@ TEST(Console, ShowsTheTextsInChineseAndTheProgress)
 {
     UseBoard(EepromBoard());
     WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256));
-    std::string commandLine = "\"" + ConsoleExe() + "\" eeprom load \"" + TestDir() + "\\cells.bin\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
+    ProgramStart how;
+    how.arguments = {"eeprom", "load", TestDir() + "\\cells.bin"};
+    how.flags = CREATE_NEW_CONSOLE;
     PROCESS_INFORMATION info = {};
-    ASSERT_TRUE(CreateProcessA(ConsoleExe().c_str(), &commandLine[0], nullptr, nullptr, FALSE,
-                               CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &info));
+    ASSERT_TRUE(StartProgram(ConsoleExe(), how, &info));
     // Joined while it works (the load takes over 5 s), so the console
     // outlives it and can be read afterwards.
     FreeConsole();
     EXPECT_TRUE(UiSession::WaitFor([&] { return AttachConsole(info.dwProcessId) != FALSE; }, 5000));
-    ASSERT_EQ(WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
-    DWORD code = 99;
-    GetExitCodeProcess(info.hProcess, &code);
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
+    long code = EndProgram(&info, 60000);
     std::string screen = ScreenText();
     FreeConsole();
 
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(code, 0);
     EXPECT_NE(screen.find(u8"写EEPROM 100%\n写EEPROM完成\n"), std::string::npos) << screen;
     EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256)));
 }

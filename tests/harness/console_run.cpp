@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "process_start.h"
 #include "test_board.h"
 #include "win_text.h"
 
@@ -22,28 +23,6 @@ std::vector<std::string> Words(const std::string &line)
     return words;
 }
 
-// One argument quoted so that CommandLineToArgvW, and the C runtime's argv,
-// read it back as it is: backslashes are literal except before a quote,
-// where each is doubled (and the quote itself escaped), as they are before
-// the closing quote. Quoted in UTF-16, so that a trail byte 0x5C of a
-// double-byte character is never taken for a backslash.
-static std::wstring QuotedArgument(const std::wstring &argument)
-{
-    std::wstring quoted = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        quoted += c;
-        backslashes = 0;
-    }
-    quoted.append(2 * backslashes, L'\\');
-    return quoted + L'"';
-}
-
 static std::string ReadAll(HANDLE pipe)
 {
     std::string bytes;
@@ -52,44 +31,6 @@ static std::string ReadAll(HANDLE pipe)
     while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
         bytes.append(buffer, got);
     return bytes;
-}
-
-// Starts `exe` with `arguments` in `folder` and the standard handles given
-// (inherited).
-static bool Start(const std::vector<std::string> &arguments, const std::string &exe, const std::string &folder,
-                  HANDLE input, HANDLE output, HANDLE error, DWORD flags, PROCESS_INFORMATION *info)
-{
-    std::wstring commandLine = QuotedArgument(WideFromUtf8(exe));
-    for (const std::string &argument : arguments)
-        commandLine += L" " + QuotedArgument(WideFromUtf8(argument));
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
-    startup.hStdOutput = output;
-    startup.hStdError = error;
-    std::wstring wideExe = WideFromUtf8(exe), wideFolder = WideFromUtf8(folder);
-    return CreateProcessW(wideExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, flags, nullptr,
-                          folder.empty() ? nullptr : wideFolder.c_str(), &startup, info) != FALSE;
-}
-
-// Waits for the process to end, ending it after `ms`; its exit code, or -1
-// when it had to be ended. Closes its handles.
-static long EndOf(PROCESS_INFORMATION *info, unsigned long ms)
-{
-    long code = -1;
-    if (WaitForSingleObject(info->hProcess, ms) == WAIT_OBJECT_0) {
-        DWORD exitCode = 0;
-        GetExitCodeProcess(info->hProcess, &exitCode);
-        code = (long)exitCode;
-    } else {
-        TerminateProcess(info->hProcess, 255);
-        WaitForSingleObject(info->hProcess, 5000);
-    }
-    CloseHandle(info->hProcess);
-    CloseHandle(info->hThread);
-    *info = {};
-    return code;
 }
 
 // `input`, when given, is all of standard input, through a pipe.
@@ -111,7 +52,7 @@ static ConsoleRun Run(const std::vector<std::string> &arguments, const std::stri
     }
 
     PROCESS_INFORMATION info = {};
-    bool started = Start(arguments, exe, folder, inRead, outWrite, errWrite, CREATE_NO_WINDOW, &info);
+    bool started = StartProgram(exe, {arguments, folder, inRead, outWrite, errWrite, CREATE_NO_WINDOW}, &info);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (input)
@@ -128,7 +69,7 @@ static ConsoleRun Run(const std::vector<std::string> &arguments, const std::stri
                 CloseHandle(inWrite);  // the end of the input
         });
         // A command that hangs is ended, which closes its pipes.
-        run.exitCode = EndOf(&info, ms);
+        run.exitCode = EndProgram(&info, ms);
         outReader.join();
         errReader.join();
         inWriter.join();
@@ -159,8 +100,9 @@ long RunInThisConsole(const std::vector<std::string> &arguments, const std::stri
                                 &inherit, OPEN_EXISTING, 0, nullptr);
     PROCESS_INFORMATION info = {};
     long code = -1;
-    if (screen != INVALID_HANDLE_VALUE && Start(arguments, ConsoleExe(), folder, keyboard, screen, screen, 0, &info))
-        code = EndOf(&info, 60000);
+    if (screen != INVALID_HANDLE_VALUE &&
+        StartProgram(ConsoleExe(), {arguments, folder, keyboard, screen, screen, 0}, &info))
+        code = EndProgram(&info, 60000);
     if (keyboard != INVALID_HANDLE_VALUE)
         CloseHandle(keyboard);
     if (screen != INVALID_HANDLE_VALUE)
