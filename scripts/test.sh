@@ -47,11 +47,7 @@ for preset in $presets; do
   fi
   rm -rf "$build/test-work" "$build/screenshots"
   echo "== $preset: tests"
-  # A test that fails is run once more and counts as failed only if it
-  # fails again: now and then (about one test in several thousand) a test
-  # program under Wine finishes its test and then does not end. The output
-  # keeps the first failure for a look.
-  (cd "$build" && ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 --repeat until-pass:2 "$@") || status=1
+  (cd "$build" && ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 "$@") || status=1
   for name in $prefixes; do
     WINEPREFIX=$build/wine/$name wineserver -k >/dev/null 2>&1 || true
   done
