@@ -40,16 +40,26 @@ typedef BOOL(WINAPI* QZ573SIM_HOLD_CALLS)(BOOL hold);
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldInterrupts(BOOL hold);
 typedef BOOL(WINAPI* QZ573SIM_HOLD_INTERRUPTS)(BOOL hold);
 
+// The routine's library calls (those made on the interrupt thread): the
+// next `goOn` of them go on, and each one after waits at its start until
+// the next call of this function; QZ573SIM_ALL_GO_ON (as at the start) lets
+// them all go on. Other threads' calls go on as usual: a test holds the
+// routine's release of GP0 after its read, say.
+#define QZ573SIM_ALL_GO_ON 0xFFFFFFFFu
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldRoutineCalls(ULONG goOn);
+typedef BOOL(WINAPI* QZ573SIM_HOLD_ROUTINE_CALLS)(ULONG goOn);
+
 struct SimTestApi {
     QZ573SIM_RAISE_INTERRUPTS raiseInterrupts;
     QZ573SIM_WAIT_IDLE waitIdle;
     QZ573SIM_HOLD_CALLS holdCalls;
     QZ573SIM_HOLD_INTERRUPTS holdInterrupts;
+    QZ573SIM_HOLD_ROUTINE_CALLS holdRoutineCalls;
 };
 
 // The pointers are null when the QZ573DLL.DLL loaded is not the simulator.
 inline SimTestApi LoadSimTestApi() {
-    SimTestApi api = {nullptr, nullptr, nullptr, nullptr};
+    SimTestApi api = {nullptr, nullptr, nullptr, nullptr, nullptr};
     HMODULE dll = GetModuleHandleA("QZ573DLL.DLL");
     if (!dll) dll = LoadLibraryA("QZ573DLL.DLL");
     if (dll) {
@@ -59,6 +69,8 @@ inline SimTestApi LoadSimTestApi() {
         api.holdCalls = reinterpret_cast<QZ573SIM_HOLD_CALLS>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldCalls")));
         api.holdInterrupts = reinterpret_cast<QZ573SIM_HOLD_INTERRUPTS>(
             reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldInterrupts")));
+        api.holdRoutineCalls = reinterpret_cast<QZ573SIM_HOLD_ROUTINE_CALLS>(
+            reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldRoutineCalls")));
     }
     return api;
 }

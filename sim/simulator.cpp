@@ -349,6 +349,9 @@ void Simulator::StopThread() {
 
 void Simulator::WaitWhileHeld(std::unique_lock<std::mutex>& lock) {
     released_.wait(lock, [this] { return !held_; });
+    if (!OnInterruptThread()) return;
+    released_.wait(lock, [this] { return routineCallsGoOn_ != 0 || quit_; });
+    if (routineCallsGoOn_ != kAllGoOn && routineCallsGoOn_ != 0) --routineCallsGoOn_;
 }
 
 void Simulator::BeginCall(std::unique_lock<std::mutex>& lock) {
@@ -371,6 +374,12 @@ void Simulator::Hold(bool hold) {
     std::lock_guard<std::mutex> lock(mutex_);
     held_ = hold;
     if (!hold) released_.notify_all();
+}
+
+void Simulator::HoldRoutineCalls(uint32_t goOn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routineCallsGoOn_ = goOn;
+    released_.notify_all();
 }
 
 void Simulator::HoldDeliveries(bool hold) {

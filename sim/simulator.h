@@ -50,7 +50,8 @@ public:
     void Close(Chip& chip);
     void SetRoutine(Chip& chip, QZ573_INT_ROUTINE routine);
 
-    // Every library call waits here, at its start, while a test holds the board.
+    // Every library call waits here, at its start, while a test holds the
+    // board (the routine's also while a test holds those).
     void WaitWhileHeld(std::unique_lock<std::mutex>& lock);
     // With routine_under_lock, the library's call lock: a call from any thread
     // but the interrupt thread begins only while no routine runs or waits to,
@@ -63,6 +64,7 @@ public:
     bool WaitIdle(uint32_t timeoutMs);
     void Hold(bool hold);
     void HoldDeliveries(bool hold);
+    void HoldRoutineCalls(uint32_t goOn);
 
 private:
     using Clock = Chip::Clock;
@@ -118,6 +120,8 @@ private:
     std::condition_variable callsEnded_;
     bool held_ = false;
     bool deliveriesHeld_ = false;  // a test keeps raised interrupts from their routines
+    static constexpr uint32_t kAllGoOn = 0xFFFFFFFFu;  // QZ573SIM_ALL_GO_ON
+    uint32_t routineCallsGoOn_ = kAllGoOn;  // the routine's calls that go on before a test's hold
     unsigned nextPick_ = 0;
 };
 
