@@ -9,7 +9,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 presets=${PROBE_PRESETS:-i686 x86_64}
-prefixes="null desktop scaled null-en_US null-ja_JP desktop-en_US"
 
 "$root/scripts/setup.sh"
 PROBE_XVFB_SCREEN=1920x1200x24 . "$root/scripts/xvfb.sh"
@@ -24,7 +23,7 @@ for preset in $presets; do
   # Each prefix's wineserver and desktop for the whole run, their output
   # away from ours (scripts/wine-servers.sh); the -en_US and -ja_JP ones run
   # the tests that read texts on systems of code pages 1252 and 932.
-  start_wine_servers "$build" $prefixes
+  start_wine_servers "$build" $test_prefixes
   if [ "$preset" = i686 ]; then
     echo "== $preset: static analysis"
     "$root/scripts/analyze.sh" "$build" || status=1
