@@ -70,9 +70,11 @@ bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, U
     return true;
 }
 
-// A read of the cell is refused until the write cycle is over. The limit
-// is looked at after the read, so a poll that came late (the process not
-// scheduled) still counts when the part answers. Between polls the thread
+// A read of the cell is refused until the write cycle is over. Only a
+// poll made after the limit ends the wait when it is refused: one that came
+// late (the process not scheduled) still counts when the part answers, and
+// one refused before the limit that returned after it (the process not
+// scheduled in the call) is followed by another. Between polls the thread
 // sleeps, at the millisecond the system timer is asked for meanwhile (a
 // 24C02's cycle is about 5 ms, a default timer tick 15.6 ms).
 static bool WaitForWriteCycle(const Chip &chip, ULONG cell)
@@ -82,7 +84,8 @@ static bool WaitForWriteCycle(const Chip &chip, ULONG cell)
     bool answered = false;
     for (;;) {
         UCHAR readBack = 0;
-        if ((answered = ReadCell(chip, cell, &readBack)) || DeadlinePassed(limit))
+        const bool late = DeadlinePassed(limit);
+        if ((answered = ReadCell(chip, cell, &readBack)) || late)
             break;
         PauseFor(1);
     }
