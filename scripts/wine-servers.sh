@@ -6,8 +6,8 @@
 # (xvfb.sh's, if it started one) are ended.
 # For each prefix (made if missing, in its locale: see wine-env.sh) one
 # wineserver for the whole run, warmed up so that the first test does not
-# pay for Wine's start, and the desktop held up by desktop_holder.exe
-# (tests/desktop_holder.cpp). All of them get their output away from ours:
+# pay for Wine's start, and in the headless prefixes the desktop held up by
+# desktop_holder.exe (tests/desktop_holder.cpp). All of them get their output away from ours:
 # a Wine process started by a test program keeps that program's standard
 # error open (the wineserver, the desktop's explorer.exe), and CTest, which
 # reads a test's output until it closes, would wait for it past the test's
@@ -29,6 +29,12 @@ start_wine_servers() {
      "$probe_scripts/wine-prefix.sh" "$prefix" "${name%%-*}"
      wineserver -p >/dev/null 2>&1 </dev/null
      wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+     # Only the headless prefixes run tests side by side, whose desktop
+     # one test program could start and the others keep busy; in a virtual
+     # desktop's prefix one test runs at a time (its pictures and real keys
+     # need the screen), and a program of its own there would stand
+     # between the test's windows and the keys.
+     case $name in null*) ;; *) exit 0 ;; esac
      ready=$prefix/.desktop-holder
      rm -f "$ready"
      wine "$build/bin/desktop_holder.exe" >"$ready" 2>/dev/null </dev/null &
