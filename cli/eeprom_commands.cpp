@@ -15,7 +15,7 @@ bool ParseEepromAccess(Request &request)
 bool ParseFileArgument(Request &request)
 {
     request.file = request.positional[0];
-    if (request.file[0] == '\0')
+    if (request.file[0] == L'\0')
         return UsageError(request, "文件名为空");
     return true;
 }
@@ -94,7 +94,7 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
         PrintByteTable(cells, EEPROM_SIZE);
         return EXIT_DONE;
     }
-    JsonString("file", "%s", request.file);
+    JsonString("file", "%ls", request.file);
     JsonNumber("bytes", EEPROM_SIZE);
     if (!SaveImageOrSay(request.file, cells, EEPROM_SIZE))
         return EXIT_FAILED;
@@ -128,7 +128,7 @@ int RunEepromLoad(const Request &request, const ChipOpening &opening)
     if (!cells)
         return EXIT_FAILED;
     int result = EXIT_FAILED;
-    JsonString("file", "%s", request.file);
+    JsonString("file", "%ls", request.file);
     JsonNumber("bytes", size);
     if (size != EEPROM_SIZE)
         SayFileFailure(kWrongSize, request.file, NO_ERROR);

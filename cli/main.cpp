@@ -1,14 +1,11 @@
 // qz573: each command checks its command line, makes sure the device
 // library can be had, opens the chip as 打开设备 does, does its work and
 // closes the chip again.
-#include <stdio.h>
-
-#include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "core/format.h"
 #include "core/interrupt.h"
-#include "core/text_936.h"
 #include "device/device_library.h"
 #include "device/qz573dll.h"
 
@@ -128,10 +125,9 @@ bool RequireIoBase(const ChipOpening &opening)
 }
 
 // The command's name as its JSON object gives it: "flash write".
-static void CommandName(const CommandForm *command, char *name, size_t size)
+static std::string CommandName(const CommandForm &command)
 {
-    if (command)
-        snprintf(name, size, command->action ? "%s %s" : "%s", command->name, command->action);
+    return command.action ? Format("%s %s", command.name, command.action) : std::string(command.name);
 }
 
 // Opens the chip, runs the command and closes the chip; the exit code.
@@ -145,7 +141,7 @@ static int RunCommand(const Request &request)
         LibraryDescription library;
         DescribeLibrary(&library);
         if (library.simulated) {
-            PrintMessage("加载的QZ573DLL.DLL是" TEXT_SIMULATED_BOARD ", 不是厂商的库: %s", library.path);
+            PrintMessage("加载的QZ573DLL.DLL是" TEXT_SIMULATED_BOARD ", 不是厂商的库: %ls", library.path.c_str());
             return EXIT_NO_LIBRARY;
         }
     }
@@ -166,28 +162,11 @@ static int RunCommand(const Request &request)
     return result;
 }
 
-// The command line as the parser takes it, each argument in code page 936
-// (the options, numbers and words are ASCII), and the arguments as given,
-// in UTF-16, which a file name stays all the way to the file functions.
-static std::vector<std::string> g_argumentBytes;
-static std::vector<const WCHAR *> g_argumentWide;
-
-std::wstring FileArgument(const char *argument)
+// Takes --utf8 out of the arguments, which may stand anywhere before a
+// "--" and only chooses how redirected output is written. The others go
+// to the parser as the system gave them, in UTF-16.
+static void TakeArguments(int argc, WCHAR **argv, std::vector<WCHAR *> *parsed)
 {
-    for (size_t i = 0; i < g_argumentBytes.size(); ++i)
-        if (g_argumentBytes[i].c_str() == argument)
-            return g_argumentWide[i];
-    for (size_t i = 0; i < g_argumentBytes.size(); ++i)  // a copy the parser made
-        if (g_argumentBytes[i] == argument)
-            return g_argumentWide[i];
-    return WideFrom936(argument);
-}
-
-// Takes the arguments apart from --utf8, which may stand anywhere before a
-// "--" and only chooses how redirected output is written.
-static void TakeArguments(int argc, WCHAR **argv, std::vector<char *> *parsed)
-{
-    g_argumentBytes.reserve(argc);  // the parser keeps pointers into them
     bool options = true;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && options && lstrcmpW(argv[i], L"--utf8") == 0) {
@@ -196,34 +175,30 @@ static void TakeArguments(int argc, WCHAR **argv, std::vector<char *> *parsed)
         }
         if (lstrcmpW(argv[i], L"--") == 0)
             options = false;
-        g_argumentBytes.push_back(Text936FromWide(argv[i]));
-        g_argumentWide.push_back(argv[i]);
+        parsed->push_back(argv[i]);
     }
-    for (std::string &argument : g_argumentBytes)
-        parsed->push_back(&argument[0]);
     parsed->push_back(NULL);
 }
 
 int wmain(int argc, WCHAR **argv)
 {
     LeaveCurrentFolderOutOfLibrarySearch();
-    std::vector<char *> arguments;
+    std::vector<WCHAR *> arguments;
     TakeArguments(argc, argv, &arguments);
     Request request;
     int parsed = ParseCommandLine((int)arguments.size() - 1, arguments.data(), request);
     if (parsed < 0)
         return EXIT_DONE;
-    char name[48] = "";
-    CommandName(request.command, name, sizeof name);
     if (parsed != EXIT_DONE) {
-        PrintJsonObject(request.command ? name : NULL, request.device, parsed, -1);
+        PrintJsonObject(request.command ? CommandName(*request.command).c_str() : NULL, request.device, parsed, -1);
         return parsed;
     }
+    const std::string name = CommandName(*request.command);
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     int result = RunCommand(request);
     QueryPerformanceCounter(&end);
-    PrintJsonObject(name, request.device, result, (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
+    PrintJsonObject(name.c_str(), request.device, result, (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
     return result;
 }

@@ -72,9 +72,11 @@ static bool Transfer(const EepromTransfer &transfer)
 // A part busy with a write cycle, this program's or another's on the same
 // board, acknowledges nothing, so a refused transfer is made again until
 // the part answers or EEPROM_ANSWER_MS have passed. A part that answers at
-// once costs one call. The limit is looked at only after a call, so a call
-// that came late (the process not scheduled) still counts when the part
-// answers. Between calls the thread sleeps, at the millisecond the system
+// once costs one call. Only a call made after the limit ends the wait when
+// it is refused: one that came late (the process not scheduled) still
+// counts when the part answers, and one refused before the limit that
+// returned after it (the process not scheduled in the call) is followed by
+// another. Between calls the thread sleeps, at the millisecond the system
 // timer is asked for meanwhile (a 24C02's cycle is about 5 ms, a default
 // timer tick 15.6 ms).
 static bool TransferWhenAnswered(const EepromTransfer &transfer)
@@ -84,10 +86,12 @@ static bool TransferWhenAnswered(const EepromTransfer &transfer)
         return true;
     timeBeginPeriod(1);
     bool answered = false;
-    do {
+    for (;;) {
         PauseFor(1);
-        answered = Transfer(transfer);
-    } while (!answered && !DeadlinePassed(limit));
+        const bool late = DeadlinePassed(limit);
+        if ((answered = Transfer(transfer)) || late)
+            break;
+    }
     timeEndPeriod(1);
     return answered;
 }

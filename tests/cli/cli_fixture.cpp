@@ -1,11 +1,14 @@
 #include "cli_fixture.h"
 
+#include <stdio.h>
+
 #include <algorithm>
 
 #include "eeprom_state.h"
 #include "flash_fixture.h"
 #include "program_run.h"
 #include "test_board.h"
+#include "win_text.h"
 
 namespace probe_test {
 
@@ -72,6 +75,34 @@ std::vector<std::string> BoardFolderWith(std::vector<std::string> more)
             more.push_back(std::string(chip) + part);
     std::sort(more.begin(), more.end());
     return more;
+}
+
+std::string SystemReason(unsigned long error)
+{
+    wchar_t *text = nullptr;
+    if (!FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                        nullptr, error, 0, (wchar_t *)&text, 0, nullptr))
+        return "";
+    std::wstring reason = text;
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
+        reason.pop_back();
+    return Utf8FromWide(reason);
+}
+
+std::string JsonText(const std::string &utf8)
+{
+    std::string text;
+    for (wchar_t c : WideFromUtf8(utf8)) {
+        char escape[8];
+        if (c == L'"' || c == L'\\')
+            text += std::string("\\") + (char)c;
+        else if (c >= 0x20 && c < 0x7f)
+            text += (char)c;
+        else
+            text += std::string(escape, snprintf(escape, sizeof escape, "\\u%04x", (unsigned)c));
+    }
+    return text;
 }
 
 std::string WithoutCr(const std::string &text)

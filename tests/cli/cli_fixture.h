@@ -41,6 +41,14 @@ std::string SelftestLibraryLine();
 // A stream's text with its lines ended by LF instead of CR LF.
 std::string WithoutCr(const std::string &text);
 
+// The system's text for `error` in UTF-8, as the programs have it from
+// FormatMessageW (in the system's language), without its line end.
+std::string SystemReason(unsigned long error);
+
+// UTF-8 as the text of a JSON string of ASCII: quotes and backslashes
+// escaped, everything past printable ASCII as \u escapes of its UTF-16.
+std::string JsonText(const std::string &utf8);
+
 }  // namespace probe_test
 
 #endif

@@ -51,14 +51,7 @@ std::string WithSystemReasons(std::string text)
 {
     for (size_t at; (at = text.find("{error:")) != std::string::npos;) {
         size_t end = text.find('}', at);
-        DWORD error = (DWORD)std::stoul(text.substr(at + 7, end - at - 7));
-        char reason[256] = "";
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
-                       sizeof reason, nullptr);
-        std::string line = reason;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        text.replace(at, end + 1 - at, Utf8FromGbk(line));
+        text.replace(at, end + 1 - at, SystemReason(std::stoul(text.substr(at + 7, end - at - 7))));
     }
     return text;
 }

@@ -10,6 +10,7 @@
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
+#include "process_start.h"
 #include "program_run.h"
 #include "ui/resource_ids.h"
 #include "test_board.h"
@@ -167,20 +168,17 @@ TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
 {
     WriteEeprom(0, std::string(256, '\xCC'));
     UseBoard(EepromBoard("timing = datasheet\n"));
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
+    ProgramStart how;
+    how.arguments = Words(kIdentityWrite);
+    how.folder = TestDir();
+    how.flags = CREATE_NO_WINDOW;
     PROCESS_INFORMATION burn = {};
-    std::string line = "\"" + ConsoleExe() + "\" " + kIdentityWrite;
-    ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                               TestDir().c_str(), &startup, &burn));
+    ASSERT_TRUE(StartProgram(ConsoleExe(), how, &burn));
     // Killed after some of its 32 writes, well before the last.
     bool started = false;
     for (int i = 0; i < 3000 && !started; ++i, Sleep(5))
         started = TraceCalls("QZ573mWriteI2C").size() >= 4;
-    TerminateProcess(burn.hProcess, 9);
-    WaitForSingleObject(burn.hProcess, 20000);
-    CloseHandle(burn.hThread);
-    CloseHandle(burn.hProcess);
+    EndProgram(&burn, 0);
     ASSERT_TRUE(started) << "the burn never got going";
 
     // Each cell as before or as one of the burn's writes left it: the image's
