@@ -114,6 +114,9 @@ void PrintTo(const AtOnceCase &c, std::ostream *os) { *os << c.name; }
 const AtOnceCase kAtOnce[] = {
     {"EightWriters", 8, 0},
     {"ABurnBesideAWriter", 1, 3},
+    // Nine programs at the part: a burn's 33 writes wait among the eight
+    // writers' as theirs do.
+    {"EightWritersAndABurn", 8, 2},
 };
 
 class AtOnce : public testing::TestWithParam<AtOnceCase> {};
