@@ -87,6 +87,7 @@ struct ChipOpening {
     bool lineKnown;
     ULONG line;
     bool routineSet;  // the interrupt routine is registered
+    unsigned calls;   // main.cpp's OPENING_ calls the command asked for; the others were not made
 };
 
 struct CommandForm {
@@ -208,10 +209,12 @@ int RunSelftest(const Request &request, const ChipOpening &opening);
 #define TEXT_EEPROM_MAY_BE_PROTECTED ",可能EEPROM写保护"
 // The name of a VALUE argument in its usage error.
 #define ARGUMENT_DATA "数据"
-// TEXT_WRITE_DONE or TEXT_WRITE_FAILED, and the exit code.
+// TEXT_WRITE_DONE or TEXT_WRITE_FAILED, "written" in JSON, and the exit code.
 int SayWriteOutcome(bool written);
-// Says `doneText` or `failedText` as `done` is; the exit code.
-int SayOutcome(bool done, const char *doneText, const char *failedText);
+// Says `doneText` or `failedText` as `done` is, and `done` in JSON as
+// `key`, so that a later failure (the close) stands beside what was done;
+// the exit code.
+int SayOutcome(bool done, const char *key, const char *doneText, const char *failedText);
 // Fails the command (after the message) when the open found no I/O base.
 bool RequireIoBase(const ChipOpening &opening);
 // The configuration header's five ids; false when a read failed.

@@ -23,7 +23,7 @@ int RunSpiSet(const Request &request, const ChipOpening &opening)
 {
     JsonNumber("lines", request.mode & SPI_MODE_FOUR_LINES ? 4 : 3);
     JsonString("clock", request.mode & SPI_MODE_CLOCK_15M6 ? "15.6" : "31.3");
-    return SayOutcome(SetSpiMode(opening.chip, request.mode), TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
+    return SayOutcome(SetSpiMode(opening.chip, request.mode), "written", TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
 }
 
 int RunFlashId(const Request &request, const ChipOpening &opening)
@@ -72,7 +72,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
 
 static bool EraseAndSay(const Chip &chip)
 {
-    return SayOutcome(EraseWholeFlash(chip), TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) == EXIT_DONE;
+    return SayOutcome(EraseWholeFlash(chip), "erased", TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)
@@ -93,6 +93,9 @@ static int ProgramAndSay(const Chip &chip, const UCHAR *image, DWORD size)
 {
     ByteDifference difference = {};
     FlashProgramOutcome outcome = ProgramFlash(chip, image, size, &difference);
+    JsonBool("written", outcome != FLASH_WRITE_FAILED);
+    if (outcome != FLASH_WRITE_FAILED)
+        JsonBool("verified", outcome == FLASH_PROGRAMMED);
     std::string text = FlashProgramText(outcome, difference);
     if (outcome == FLASH_PROGRAMMED) {
         PrintNote("%s", text.c_str());

@@ -1,6 +1,6 @@
 // qz573: each command checks its command line, makes sure the device
-// library can be had, opens the chip as 打开设备 does, does its work and
-// closes the chip again.
+// library can be had, opens the chip as 打开设备 does (asking only what the
+// command needs), does its work and closes the chip again.
 #include <vector>
 
 #include "cli/cli.h"
@@ -67,55 +67,84 @@ bool ParseNothing(Request &request)
     return true;
 }
 
-// The commands that count interrupts. Only they register the routine: a
-// routine of any other command would release, while it runs, a level that
-// the command (or another program) left asserted on purpose, and take one
-// of the board's places for listeners.
-static bool CountsInterrupts(const CommandForm *command)
+// What a command asks of the library once the chip is open: each call
+// only for the commands that show or use what it gives, so that a call
+// that fails fails only those. The routine is registered only by the
+// commands that count interrupts: a routine of any other command would
+// release, while it runs, a level that the command (or another program)
+// left asserted on purpose, and take one of the board's places for
+// listeners.
+enum OpeningCall {
+    OPENING_VERSIONS = 1,  // the library's and the driver's, shown by info
+    OPENING_LINE = 2,      // shown by info, compared with the header by selftest
+    OPENING_IO_BASE = 4,   // the chip's ports: GP0, an offset's port, BAR0
+    OPENING_ROUTINE = 8,
+};
+
+static unsigned OpeningCallsOf(const Request &request)
 {
-    return command->run == RunInterrupt || command->run == RunSelftest;
+    const CommandForm *command = request.command;
+    if (command->run == RunInfo)
+        return OPENING_VERSIONS | OPENING_LINE | OPENING_IO_BASE;
+    if (command->run == RunSelftest)
+        return OPENING_LINE | OPENING_IO_BASE | OPENING_ROUTINE;
+    if (command->run == RunInterrupt)
+        return OPENING_IO_BASE | OPENING_ROUTINE;
+    if ((command->run == RunIoRead || command->run == RunIoWrite) && !request.direct)
+        return OPENING_IO_BASE;
+    return 0;
 }
 
-// 打开设备's sequence: the open, both versions, the interrupt line, the I/O
-// base, and for a command that counts interrupts the interrupt routine,
+// 打开设备's sequence, of the calls the command asks for: the open, both
+// versions, the interrupt line, the I/O base, and the interrupt routine
 // once the base is known (without it no routine is registered: its
 // release would write a port that is not the chip's). Each failure is
 // said and fails the command in the end; none undoes the open.
-static ChipOpening OpenAsTheMainWindowDoes(ULONG device, bool listen)
+static ChipOpening OpenForTheCommand(ULONG device, unsigned calls)
 {
     ChipOpening opening = {};
     opening.chip.device = device;
+    opening.calls = calls;
     if (!OpenChip(device))
         return opening;
     opening.opened = true;
-    // A version of 0 is the library's failure.
-    opening.dllVersion = QZ573GetVersion();
-    if (opening.dllVersion == 0)
-        PrintMessage(TEXT_NO_DLL_VERSION);
-    opening.driverVersion = QZ573GetDrvVersion();
-    if (opening.driverVersion == 0)
-        PrintMessage(TEXT_NO_DRIVER_VERSION);
-    opening.lineKnown = QZ573mGetIntLine(device, &opening.line) != FALSE;
-    if (!opening.lineKnown)
-        PrintMessage(TEXT_NO_INT_LINE);
-    opening.chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening.chip.ioBase) != FALSE;
-    if (!opening.chip.ioBaseKnown) {
-        PrintMessage(TEXT_NO_IO_BASE);
-        return opening;
+    if (calls & OPENING_VERSIONS) {
+        // A version of 0 is the library's failure.
+        opening.dllVersion = QZ573GetVersion();
+        if (opening.dllVersion == 0)
+            PrintMessage(TEXT_NO_DLL_VERSION);
+        opening.driverVersion = QZ573GetDrvVersion();
+        if (opening.driverVersion == 0)
+            PrintMessage(TEXT_NO_DRIVER_VERSION);
     }
-    if (!listen)
-        return opening;
-    opening.routineSet = ArmInterrupts(opening.chip);
-    if (!opening.routineSet)
-        PrintMessage(TEXT_NO_ROUTINE);
+    if (calls & OPENING_LINE) {
+        opening.lineKnown = QZ573mGetIntLine(device, &opening.line) != FALSE;
+        if (!opening.lineKnown)
+            PrintMessage(TEXT_NO_INT_LINE);
+    }
+    if (calls & OPENING_IO_BASE) {
+        opening.chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening.chip.ioBase) != FALSE;
+        if (!opening.chip.ioBaseKnown) {
+            PrintMessage(TEXT_NO_IO_BASE);
+            return opening;
+        }
+    }
+    if (calls & OPENING_ROUTINE) {
+        opening.routineSet = ArmInterrupts(opening.chip);
+        if (!opening.routineSet)
+            PrintMessage(TEXT_NO_ROUTINE);
+    }
     return opening;
 }
 
-// True when every call of the open succeeded.
-static bool OpenedWhole(const ChipOpening &opening, bool listen)
+// True when every call of the open the command asked for succeeded.
+static bool OpenedWhole(const ChipOpening &opening)
 {
-    return opening.dllVersion != 0 && opening.driverVersion != 0 && opening.lineKnown &&
-           opening.chip.ioBaseKnown && (opening.routineSet || !listen);
+    const unsigned calls = opening.calls;
+    return (!(calls & OPENING_VERSIONS) || (opening.dllVersion != 0 && opening.driverVersion != 0)) &&
+           (!(calls & OPENING_LINE) || opening.lineKnown) &&
+           (!(calls & OPENING_IO_BASE) || opening.chip.ioBaseKnown) &&
+           (!(calls & OPENING_ROUTINE) || opening.routineSet);
 }
 
 bool RequireIoBase(const ChipOpening &opening)
@@ -145,15 +174,14 @@ static int RunCommand(const Request &request)
             return EXIT_NO_LIBRARY;
         }
     }
-    const bool listen = CountsInterrupts(request.command);
-    ChipOpening opening = OpenAsTheMainWindowDoes(request.device, listen);
+    ChipOpening opening = OpenForTheCommand(request.device, OpeningCallsOf(request));
     if (!opening.opened && request.command->run != RunSelftest) {
         PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);
     // The command did what it could; a call of the open that failed still fails it.
-    if (opening.opened && !OpenedWhole(opening, listen))
+    if (opening.opened && !OpenedWhole(opening))
         result = EXIT_FAILED;
     if (opening.opened && !CloseChip(request.device)) {
         PrintMessage("关闭设备失败");

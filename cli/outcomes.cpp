@@ -9,8 +9,9 @@
 #include "cli/cli.h"
 #include "core/format.h"
 
-int SayOutcome(bool done, const char *doneText, const char *failedText)
+int SayOutcome(bool done, const char *key, const char *doneText, const char *failedText)
 {
+    JsonBool(key, done);
     if (done)
         PrintNote("%s", doneText);
     else
@@ -18,7 +19,7 @@ int SayOutcome(bool done, const char *doneText, const char *failedText)
     return done ? EXIT_DONE : EXIT_FAILED;
 }
 
-int SayWriteOutcome(bool written) { return SayOutcome(written, TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
+int SayWriteOutcome(bool written) { return SayOutcome(written, "written", TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
 
 bool IsStandardStream(const WCHAR *file) { return wcscmp(file, L"-") == 0; }
 

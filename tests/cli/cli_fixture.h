@@ -18,9 +18,10 @@ namespace probe_test {
 // test's folder; UTF-8).
 ConsoleRun RunOnBoard(const std::string &line, const std::string &more = "");
 
-// The calls the command made past the open sequence and before the close;
-// fails the test when the trace does not begin with 打开设备's six calls of
-// `chip` and end with its close.
+// The calls the command made past the open sequence (the open, then those
+// of 打开设备's calls the command asks for) and before the close; fails the
+// test when the trace does not begin with the open of `chip` and end with
+// its close.
 std::vector<std::string> CommandCalls(int chip = 0);
 
 // The chip's flash as the board keeps it in the test's folder, and laying it out.

@@ -301,10 +301,11 @@ const CommandCase kCases[] = {
          long onIrqThread = std::count_if(lines.begin(), lines.end(),
                                           [](const std::string &l) { return l.rfind("irq: ", 0) == 0; });
          EXPECT_EQ(onIrqThread, 6) << "the routine's read and write, for each interrupt";
-         // The open, GP0 read back once before the first pulse, the pulses,
-         // the close: each pulse waits for the last release on the
-         // routine's signal, not on reads of the register.
-         EXPECT_EQ(lines.size() - (size_t)onIrqThread, 6u + 1u + 12u + 1u);
+         // The open with the I/O base and the routine, GP0 read back once
+         // before the first pulse, the pulses, the close: each pulse waits
+         // for the last release on the routine's signal, not on reads of
+         // the register.
+         EXPECT_EQ(lines.size() - (size_t)onIrqThread, 3u + 1u + 12u + 1u);
      }},
     {"InterruptOnce", "interrupt", 0, "1\n", "", nullptr},
 };

@@ -83,10 +83,12 @@ const FaultCase kCases[] = {
     // The protection stays, so the erase fails.
     {"UnlockFails", "QZ571mLockFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"NoIoBaseForAnOffset", "QZ573mGetIoBaseAddr = 1", "io read 10", "", u8"获得I/O基址失败!\n"},
-    // The read is done, but the failed call of the open is not passed over.
-    {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = 1", "io read d010 --direct", "00\n",
-     u8"获得I/O基址失败!\n"},
-    {"VersionFailsBeforeAWrite", "QZ573GetVersion = 1", "io write 10 5a", "", u8"未能成功获得DLL版本号!\n写数据成功!\n"},
+    // An absolute port needs no base, and none is asked for.
+    {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = all", "io read d010 --direct", "00\n", "", 0, [] {},
+     [] { EXPECT_TRUE(TraceCalls("QZ573mGetIoBaseAddr").empty()); }},
+    // Only info shows the versions: a write asks for none.
+    {"VersionsNotAskedByAWrite", "QZ573GetVersion = all", "io write 10 5a", "", u8"写数据成功!\n", 0, [] {},
+     [] { EXPECT_TRUE(TraceCalls("QZ573GetVersion").empty()); }},
     {"IoByteRead", "QZ573mReadIoByte = 1", "io read 10", "", u8"读数据失败!\n"},
     {"IoWordRead", "QZ573mReadIoWord = 1", "io read 10 -w 2", "", u8"读数据失败!\n"},
     // As the main window says it: a double word at an absolute port, with a full-width mark.

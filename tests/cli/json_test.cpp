@@ -34,18 +34,20 @@ const JsonCase kCases[] = {
     {"IoRead", "io read f0 -w 2",
      R"({"command":"io read","chip":0,"ok":true,"port":"D0F0","width":2,"value":"8000","seconds":S})"},
     {"IoWriteOnChip3", "-d 3 io write 10 5a",
-     R"({"command":"io write","chip":3,"ok":true,"port":"D310","width":1,"value":"5A","seconds":S})"},
+     R"({"command":"io write","chip":3,"ok":true,"port":"D310","width":1,"value":"5A","written":true,"seconds":S})"},
     {"ConfigRead", "config read 0 -w 4",
      R"({"command":"config read","chip":0,"ok":true,"address":"00","width":4,"value":"05735730","seconds":S})"},
     {"ConfigWrite", "config write 40 a5",
-     R"({"command":"config write","chip":0,"ok":true,"address":"40","width":1,"value":"A5","seconds":S})"},
+     R"({"command":"config write","chip":0,"ok":true,"address":"40","width":1,"value":"A5","written":true,"seconds":S})"},
     {"EepromRead", "eeprom read 4", R"({"command":"eeprom read","chip":0,"ok":true,"address":"04","value":"2B","seconds":S})",
      0, "", true},
     {"EepromWrite", "eeprom write 7 5a",
-     R"({"command":"eeprom write","chip":0,"ok":true,"address":"07","value":"5A","seconds":S})"},
+     R"({"command":"eeprom write","chip":0,"ok":true,"address":"07","value":"5A","written":true,"verified":true,)"
+     R"("seconds":S})"},
     // A part that keeps its byte: the difference, as a flash verify gives it.
     {"EepromWriteOnAProtectedPart", "eeprom write 7 5a",
-     R"({"command":"eeprom write","chip":0,"ok":false,"address":"07","value":"5A","first":"07","expected":"5A",)"
+     R"({"command":"eeprom write","chip":0,"ok":false,"address":"07","value":"5A","written":true,"verified":false,)"
+     R"("first":"07","expected":"5A",)"
      R"("found":"FF","differing":1,"seconds":S,)"
      R"("error":"\u6821\u9a8cEEPROM\u5931\u8d25,\u5730\u574007: \u5e94\u4e3a5A,\u8bfb\u51faFF,\u51711\u4e2a\u5b57\u8282\u4e0d\u540c,\u53ef\u80fdEEPROM\u5199\u4fdd\u62a4","exit":1})",
      1, "[chip0]\neeprom_wp = yes\n"},
@@ -59,15 +61,16 @@ const JsonCase kCases[] = {
      1},
     {"IdentityWrite", "identity write 5730 0573 01 5730 1003",
      R"({"command":"identity write","chip":0,"ok":true,"vid":"5730","did":"0573","rid":"01","svid":"5730",)"
-     R"("sid":"1003","seconds":S})"},
+     R"("sid":"1003","written":true,"verified":true,"seconds":S})"},
     {"SpiSet", "spi set --lines 4",
-     R"({"command":"spi set","chip":0,"ok":true,"lines":4,"clock":"31.3","seconds":S})"},
+     R"({"command":"spi set","chip":0,"ok":true,"lines":4,"clock":"31.3","written":true,"seconds":S})"},
     {"FlashId", "flash id", R"({"command":"flash id","chip":0,"ok":true,"id":"BF 48 BF 48","seconds":S})"},
-    {"FlashErase", "flash erase", R"({"command":"flash erase","chip":0,"ok":true,"seconds":S})"},
+    {"FlashErase", "flash erase", R"({"command":"flash erase","chip":0,"ok":true,"erased":true,"seconds":S})"},
     {"FlashRead", "flash read {dir}\\flash.bin",
      R"({"command":"flash read","chip":0,"ok":true,"file":"{dir}\\flash.bin","bytes":65536,"seconds":S})"},
     {"FlashWrite", "flash write {dir}\\image.bin --erase",
-     R"({"command":"flash write","chip":0,"ok":true,"file":"{dir}\\image.bin","bytes":3,"erase":true,"seconds":S})",
+     R"({"command":"flash write","chip":0,"ok":true,"file":"{dir}\\image.bin","bytes":3,"erase":true,"erased":true,"written":true,)"
+     R"("verified":true,"seconds":S})",
      0, "", true},
     // The flash as shipped holds FF where the image has 01 02 03.
     {"FlashVerifyThatDiffers", "flash verify {dir}\\image.bin",
