@@ -105,7 +105,6 @@ static bool TransferWhenAnswered(const EepromTransfer &transfer)
 // turn the part is silent only for this program's cycle, the one the
 // program before left running, or because it does not answer at all.
 // A turn is a run of reads, or one write with its wait.
-#define EEPROM_TURNS_NAME L"PROBE573 EEPROM turns, chip %lu"
 // A program waits this long for its turn, the turns of dozens of programs
 // on a slow part, and then goes on without it (one that stopped in its
 // turn, a debugger's, holds up nobody for good).

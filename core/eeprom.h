@@ -30,6 +30,9 @@ typedef UCHAR IdentityImage[IDENTITY_IMAGE_SIZE];
 // a cycle, perhaps another program's), for at most this long; only a part
 // still silent then has failed.
 #define EEPROM_ANSWER_MS 25
+// The named mutex of chip N's EEPROM (a device number), whose owner is in
+// its turn at the part: every program on the machine takes turns.
+#define EEPROM_TURNS_NAME L"PROBE573 EEPROM turns, chip %lu"
 
 // The five identifiers of the chip's bus identity.
 struct BusIdentity {

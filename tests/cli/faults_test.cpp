@@ -113,6 +113,15 @@ const FaultCase kCases[] = {
      "VID FFFF\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      "", 0, [] {}, [] {}, "header_vendor = 0xffff\n"},
     {"EepromRead", "QZ573mReadI2C = 1 for 50 ms", "eeprom read 0", "", u8"读数据失败!\n"},
+    // A part silent for a moment (in a cycle of another program's) is asked
+    // again and answers: no failure.
+    {"EepromReadAnsweredWhenAskedAgain", "QZ573mReadI2C = 1", "eeprom read 7", "FF\n", "", 0, [] {},
+     [] { EXPECT_EQ(TraceCalls("QZ573mReadI2C(0x0, 0x50, 0x7,").size(), 2u); }},
+    {"EepromWriteTakenWhenAskedAgain", "QZ573mWriteI2C = 1", "eeprom write 7 5a", "", u8"写数据成功!\n", 0, [] {},
+     [] {
+         EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 2u);
+         EXPECT_EQ((unsigned char)ReadEeprom(0)[7], 0x5A);
+     }},
     {"EepromWrite", "QZ573mWriteI2C = 1 for 50 ms", "eeprom write 0 1", "", u8"写数据失败!\n"},
     {"IdentityShow", "QZ573mReadI2C = 32 for 50 ms", "identity show", "", kEepromReadFailed},
     // Cell 0 lost its mark first; the cells before the failed one hold the

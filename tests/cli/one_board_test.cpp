@@ -2,12 +2,14 @@
 // finds (a production script of one command per step), PROBE573 open
 // beside qz573 sees its writes and loses none of its own, and a command
 // killed in the middle of its burn leaves every cell old or new, and
-// programs writing the EEPROM at once wait for each other's write cycles.
+// programs writing the EEPROM at once wait for each other's write cycles,
+// taking turns, but not for good for one stopped in its turn.
 #include <windows.h>
 
 #include <thread>
 
 #include "cli_fixture.h"
+#include "core/eeprom.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
 #include "process_start.h"
@@ -166,6 +168,28 @@ TEST_P(AtOnce, ProgramsWritingTheEepromWaitForEachOther)
 
 INSTANTIATE_TEST_SUITE_P(OneBoard, AtOnce, testing::ValuesIn(kAtOnce),
                          [](const testing::TestParamInfo<AtOnceCase> &info) { return std::string(info.param.name); });
+
+// A program stopped in its turn at the EEPROM (held in a debugger, say)
+// holds the others up only for a while: they go on without their turn.
+// Chip 15, which no other test's program uses, so that those beside in the
+// same Wine prefix are not held up.
+TEST(OneBoard, AProgramStoppedInItsTurnHoldsUpNobodyForGood)
+{
+    UseBoard("[board]\nchips = 15\nstate_dir = " + TestDir() + "\n");
+    WCHAR name[64];
+    wsprintfW(name, EEPROM_TURNS_NAME, 15ul);
+    HANDLE turns = CreateMutexW(nullptr, FALSE, name);
+    ASSERT_TRUE(turns);
+    ASSERT_EQ(WaitForSingleObject(turns, 5000), WAIT_OBJECT_0) << "this test in the turn";
+    ConsoleRun write = RunConsole(Words("-d 15 eeprom write 7 5a"));
+    ConsoleRun read = RunConsole(Words("-d 15 eeprom read 7"));
+    ReleaseMutex(turns);
+    CloseHandle(turns);
+    EXPECT_EQ(write.exitCode, 0);
+    EXPECT_EQ(WithoutCr(write.err), u8"写数据成功!\n");
+    EXPECT_EQ(read.exitCode, 0);
+    EXPECT_EQ(WithoutCr(read.out), "5A\n");
+}
 
 TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
 {
