@@ -30,11 +30,14 @@ void SayFileFailure(const char *text, const char *file, DWORD error)
     // The system's text in UTF-16, said in the program's code page 936
     // whatever the system's own is.
     WCHAR wide[256] = L"";
-    if (error != NO_ERROR)
+    // A folder is refused by the system as access denied or as an invalid
+    // folder name; what it is says more.
+    bool folder = error != NO_ERROR && !IsStandardStream(file) && NamesFolder(FileArgument(file).c_str());
+    if (error != NO_ERROR && !folder)
         FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, wide,
                        ARRAYSIZE(wide), NULL);
     char reason[512];
-    snprintf(reason, sizeof reason, "%s", Text936FromWide(wide).c_str());
+    snprintf(reason, sizeof reason, "%s", folder ? TEXT_IS_FOLDER : Text936FromWide(wide).c_str());
     // The system's texts end in CR LF.
     size_t length = strlen(reason);
     while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' || reason[length - 1] == ' '))

@@ -146,11 +146,15 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
         snprintf(test.reason, sizeof test.reason, TEXT_NO_ROUTINE);
         return false;
     }
-    LONG arrived = CountPulseInterrupts(opening.chip, 1);
-    if (arrived == 1)
+    bool registerFailed = false;
+    LONG arrived = CountPulseInterrupts(opening.chip, 1, &registerFailed);
+    if (arrived == 1 && !registerFailed)
         return true;
-    Compared(test, "%u", 1, "%u", (unsigned)arrived);
-    if (arrived == 0)
+    if (arrived != 1)
+        Compared(test, "%u", 1, "%u", (unsigned)arrived);
+    if (registerFailed)
+        snprintf(test.reason, sizeof test.reason, TEXT_GP0_ACCESS_FAILED);
+    else if (arrived == 0)
         snprintf(test.reason, sizeof test.reason, TEXT_INT_WIRING);
     else
         snprintf(test.reason, sizeof test.reason, TEXT_TOO_MANY_INTERRUPTS, 1ul, arrived);
