@@ -14,7 +14,7 @@ static const ULONG kGp0Offset = 0xF1;
 static const UCHAR kGp0High = 0x80;
 static const double kWriteCycleLimitUs = 20000;
 
-const char kConsoleIdentityIds[] = "1a2b 3c4d 05 6e7f 9a8b";
+const char *const kConsoleIdentityIds[5] = {"1a2b", "3c4d", "05", "6e7f", "9a8b"};
 static const UCHAR kIdentityImage[32] = {0x78, 0x00, 0x00, 0x00, 0x2B, 0x1A, 0x4D, 0x3C,
                                          0x05, 0x00, 0x00, 0x10, 0x7F, 0x6E, 0x8B, 0x9A};
 
