@@ -113,10 +113,19 @@ bool ConsoleLibraryIdentityWrite()
     return Open() && Closed(WriteAndCompareCells(kIdentityImage, sizeof kIdentityImage));
 }
 
+// The flash's identification, which qz573 asks before it erases, programs or reads.
+static bool FlashAnswers()
+{
+    UCHAR command[4] = {0x90, 0x00, 0x00, 0x00}, answer[4] = {0, 0, 0, 0};
+    ULONG length = sizeof answer;
+    return QZ573StreamSPI(kDevice, sizeof command, command, &length, answer) && answer[0] == 0xBF &&
+           answer[1] == 0x48;
+}
+
 // qz573 reads the file before it erases: the same calls and file work.
 bool ConsoleLibraryFlashWrite(const std::string &file)
 {
-    return Open() && Closed(LibraryErase() && LibraryProgram(file));
+    return Open() && Closed(FlashAnswers() && LibraryErase() && LibraryProgram(file));
 }
 
 bool ConsoleLibraryFlashVerify(const std::string &file)
@@ -173,9 +182,5 @@ bool ConsoleLibrarySelftest()
     bool ok = ReadConfigBytes(kHeader, sizeof kHeader);
     for (ULONG cell = 0; ok && cell < sizeof cells; ++cell)
         ok = QZ573mReadI2C(kDevice, kEepromAddress, (UCHAR)cell, &cells[cell]) != FALSE;
-    UCHAR command[4] = {0x90, 0x00, 0x00, 0x00}, answer[4] = {0, 0, 0, 0};
-    ULONG length = sizeof answer;
-    ok = ok && QZ573StreamSPI(kDevice, sizeof command, command, &length, answer) &&
-         answer[0] == 0xBF && answer[1] == 0x48;
-    return Closed(ok && PulseAndSettle());
+    return Closed(ok && FlashAnswers() && PulseAndSettle());
 }

@@ -99,6 +99,7 @@ static const OptionForm kOptions[] = {
     {"-d", OPTION_DEVICE, true},       {"--json", OPTION_JSON, false},   {"-q", OPTION_QUIET, false},
     {"-w", OPTION_WIDTH, true},        {"--direct", OPTION_DIRECT, false}, {"--erase", OPTION_ERASE, false},
     {"--lines", OPTION_LINES, true},   {"--clock", OPTION_CLOCK, true},   {"--hardware", OPTION_HARDWARE, false},
+    {"--force", OPTION_FORCE, false},
 };
 
 // Every command takes these.
@@ -226,6 +227,9 @@ static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *
         break;
     case OPTION_HARDWARE:
         request.hardware = true;
+        break;
+    case OPTION_FORCE:
+        request.force = true;
         break;
     }
     return true;

@@ -64,10 +64,15 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     if (!opening.routineSet)  // said at the open: no pulse is blamed on the wiring
         return EXIT_FAILED;
-    LONG arrived = CountPulseInterrupts(opening.chip, request.count);
+    bool registerFailed = false;
+    LONG arrived = CountPulseInterrupts(opening.chip, request.count, &registerFailed);
     PrintResult("%ld", arrived);
     JsonNumber("pulses", request.count);
     JsonNumber("interrupts", arrived);
+    if (registerFailed) {  // whatever the count: a pulse or release may not have been made
+        PrintMessage(TEXT_GP0_ACCESS_FAILED);
+        return EXIT_FAILED;
+    }
     if (arrived < (LONG)request.count) {
         PrintMessage(TEXT_INT_WIRING);
         return EXIT_FAILED;

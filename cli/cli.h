@@ -33,6 +33,7 @@
 #define OPTION_JSON 0x40       // --json
 #define OPTION_QUIET 0x80      // -q
 #define OPTION_HARDWARE 0x100  // --hardware
+#define OPTION_FORCE 0x200     // --force
 
 #define MAX_DEVICE 15
 
@@ -54,6 +55,7 @@ struct Request {
     bool direct;
     bool erase;
     bool hardware;  // --hardware: the simulated board is refused
+    bool force;     // --force: the flash is worked on whatever part answers its identification
 
     // Filled by the command's own parse step.
     ULONG address;
@@ -205,6 +207,11 @@ int RunSelftest(const Request &request, const ChipOpening &opening);
 #define TEXT_NO_ROUTINE "设置中断服务程序失败"
 // More interrupts than pulses: the routine did not release the level.
 #define TEXT_TOO_MANY_INTERRUPTS "%lu次脉冲产生了%ld次中断"
+// A flash that answers its identification as another part: erasing,
+// programming or reading it is refused. Takes the answer ("BF 49 BF 49").
+#define TEXT_WRONG_FLASH "FLASH的标识为%s,不是25VF512(BF 48),未操作;加--force仍然操作"
+// A GP0 control register read or write failed while interrupts were counted.
+#define TEXT_GP0_ACCESS_FAILED "读写GP0控制寄存器(I/O基址+F1)失败"
 // After an EEPROM write's difference when the cell still holds its old byte.
 #define TEXT_EEPROM_MAY_BE_PROTECTED ",可能EEPROM写保护"
 // The name of a VALUE argument in its usage error.

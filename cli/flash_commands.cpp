@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "cli/cli.h"
+#include "core/format.h"
 
 bool ParseSpiSet(Request &request)
 {
@@ -42,10 +43,37 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
     return EXIT_DONE;
 }
 
+// True when the flash answers its identification as the 25VF512, or
+// --force asks for no identification; else false after saying what
+// answered: nothing (as flash id says it) or another part, with its id.
+static bool FlashPartUsable(const Request &request, const Chip &chip)
+{
+    if (request.force)
+        return true;
+    UCHAR answer[4] = {0, 0, 0, 0};
+    bool exchanged = ReadSpiFlashId(chip, answer);
+    if (IsFlashIdAnswer(answer))
+        return true;
+    bool undriven = answer[0] == 0xFF && answer[1] == 0xFF && answer[2] == 0xFF && answer[3] == 0xFF;
+    if (!exchanged || undriven) {
+        PrintMessage(TEXT_NO_FLASH);
+        return false;
+    }
+    std::string id = Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+    JsonString("id", "%s", id.c_str());
+    PrintMessage(TEXT_WRONG_FLASH, id.c_str());
+    return false;
+}
+
 int RunFlashRead(const Request &request, const ChipOpening &opening)
 {
     JsonString("file", "%ls", request.file);
     JsonNumber("bytes", FLASH_SIZE);
+    // The target is judged before the part is asked, as the read would be.
+    if (!IsStandardStream(request.file) && !SaveTargetUsableOrSay(request.file))
+        return EXIT_FAILED;
+    if (!FlashPartUsable(request, opening.chip))
+        return EXIT_FAILED;
     StartProgress("读FLASH");
     FlashDumpOutcome outcome;
     if (IsStandardStream(request.file)) {
@@ -72,13 +100,13 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
 
 static bool EraseAndSay(const Chip &chip)
 {
-    return SayOutcome(EraseWholeFlash(chip), "erased", TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) == EXIT_DONE;
+    FlashEraseOutcome outcome = EraseWholeFlash(chip);
+    return SayOutcome(outcome == FLASH_ERASE_DONE, "erased", TEXT_FLASH_ERASED, FlashEraseText(outcome)) == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)
 {
-    (void)request;
-    return EraseAndSay(opening.chip) ? EXIT_DONE : EXIT_FAILED;
+    return FlashPartUsable(request, opening.chip) && EraseAndSay(opening.chip) ? EXIT_DONE : EXIT_FAILED;
 }
 
 // A read-back's difference in JSON too.
@@ -93,15 +121,16 @@ static int ProgramAndSay(const Chip &chip, const UCHAR *image, DWORD size)
 {
     ByteDifference difference = {};
     FlashProgramOutcome outcome = ProgramFlash(chip, image, size, &difference);
-    JsonBool("written", outcome != FLASH_WRITE_FAILED);
-    if (outcome != FLASH_WRITE_FAILED)
+    bool written = outcome != FLASH_WRITE_FAILED && outcome != FLASH_WRITE_PROTECTED;
+    JsonBool("written", written);
+    if (written)
         JsonBool("verified", outcome == FLASH_PROGRAMMED);
     std::string text = FlashProgramText(outcome, difference);
     if (outcome == FLASH_PROGRAMMED) {
         PrintNote("%s", text.c_str());
         return EXIT_DONE;
     }
-    SayFailure(text, outcome == FLASH_VERIFY_FAILED, difference);
+    SayFailure(text, outcome == FLASH_VERIFY_FAILED || outcome == FLASH_NOT_ERASED, difference);
     return EXIT_FAILED;
 }
 
@@ -117,8 +146,9 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
     if (!image)
         return EXIT_FAILED;
     // --erase as 擦除FLASH does (protection cleared), else programming only, as 写FLASH.
-    int result =
-        request.erase && !EraseAndSay(opening.chip) ? EXIT_FAILED : ProgramAndSay(opening.chip, image, size);
+    int result = !FlashPartUsable(request, opening.chip)            ? EXIT_FAILED
+                 : request.erase && !EraseAndSay(opening.chip)      ? EXIT_FAILED
+                                                                    : ProgramAndSay(opening.chip, image, size);
     free(image);
     return result;
 }

@@ -9,6 +9,9 @@
 #include "device/device_library.h"
 #include "device/qz573dll.h"
 
+// Without it a flash that does not answer as the 25VF512 is left alone.
+#define FORCE_SUMMARY "--force: FLASH的标识不是25VF512 (BF 48) 时仍然操作"
+
 // clang-format off
 const CommandForm kCommands[] = {
     {"info", NULL, "qz573 [-d N] info", 0, 0, 0, ParseNothing, RunInfo,
@@ -44,12 +47,12 @@ const CommandForm kCommands[] = {
      "qz573 spi set --lines 4 --clock 15.6"},
     {"flash", "id", "qz573 [-d N] flash id", 0, 0, 0, ParseNothing, RunFlashId,
      "识别SPI FLASH (25VF512应答BF 48 BF 48)", "qz573 flash id"},
-    {"flash", "read", "qz573 [-d N] flash read FILE", 0, 1, 0, ParseOutputFile, RunFlashRead,
-     "把整个FLASH (64K) 存入文件", "qz573 flash read flash.bin"},
-    {"flash", "erase", "qz573 [-d N] flash erase", 0, 0, 0, ParseNothing, RunFlashErase, "擦除FLASH",
-     "qz573 flash erase"},
-    {"flash", "write", "qz573 [-d N] flash write FILE [--erase]", OPTION_ERASE, 1, 0,
-     ParseFileArgument, RunFlashWrite, "写FLASH并读回校验; --erase先擦除",
+    {"flash", "read", "qz573 [-d N] flash read FILE [--force]", OPTION_FORCE, 1, 0, ParseOutputFile, RunFlashRead,
+     "把整个FLASH (64K) 存入文件; " FORCE_SUMMARY, "qz573 flash read flash.bin"},
+    {"flash", "erase", "qz573 [-d N] flash erase [--force]", OPTION_FORCE, 0, 0, ParseNothing, RunFlashErase,
+     "擦除FLASH; " FORCE_SUMMARY, "qz573 flash erase"},
+    {"flash", "write", "qz573 [-d N] flash write FILE [--erase] [--force]", OPTION_ERASE | OPTION_FORCE, 1, 0,
+     ParseFileArgument, RunFlashWrite, "写FLASH并读回校验; --erase先擦除; " FORCE_SUMMARY,
      "qz573 flash write firmware.bin --erase"},
     {"flash", "verify", "qz573 [-d N] flash verify FILE", 0, 1, 0, ParseFileArgument, RunFlashVerify,
      "比较文件与FLASH; 不同时说出第一个不同的地址、应有与读出的字节和不同的字节数", "qz573 flash verify firmware.bin"},

@@ -42,6 +42,12 @@ static std::wstring SystemReason(DWORD error)
 
 void SayFileFailure(const char *text, const WCHAR *file, DWORD error)
 {
+    // A folder is refused by the system as access denied or as an invalid
+    // folder name; what it is says more.
+    if (error != NO_ERROR && !IsStandardStream(file) && NamesFolder(file)) {
+        PrintMessage("%s: %ls: %s", text, file, TEXT_IS_FOLDER);
+        return;
+    }
     std::wstring reason = SystemReason(error);
     if (!reason.empty())
         PrintMessage("%s: %ls: %ls", text, file, reason.c_str());

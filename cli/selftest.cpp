@@ -136,11 +136,15 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
         test.reason = TEXT_NO_ROUTINE;
         return false;
     }
-    LONG arrived = CountPulseInterrupts(opening.chip, 1);
-    if (arrived == 1)
+    bool registerFailed = false;
+    LONG arrived = CountPulseInterrupts(opening.chip, 1, &registerFailed);
+    if (arrived == 1 && !registerFailed)
         return true;
-    Compared(test, "1", Format("%u", (unsigned)arrived));
-    if (arrived == 0)
+    if (arrived != 1)
+        Compared(test, "1", Format("%u", (unsigned)arrived));
+    if (registerFailed)
+        test.reason = TEXT_GP0_ACCESS_FAILED;
+    else if (arrived == 0)
         test.reason = TEXT_INT_WIRING;
     else
         test.reason = Format(TEXT_TOO_MANY_INTERRUPTS, 1ul, arrived);

@@ -9,6 +9,12 @@
 #define SPI_READ_ID 0x90
 #define FLASH_MAKER_CODE 0xBF
 #define FLASH_DEVICE_CODE 0x48
+// The read-status instruction and the block-protection bits (BP0, BP1) of
+// the status register; a line nothing drives reads 0xFF, which no status
+// is (bits 4 and 5 always read 0).
+#define SPI_READ_STATUS 0x05
+#define FLASH_STATUS_PROTECTION 0x0C
+#define FLASH_STATUS_UNDRIVEN 0xFF
 
 bool SetSpiMode(const Chip &chip, SpiMode mode)
 {
@@ -28,10 +34,34 @@ bool IsFlashIdAnswer(const UCHAR *answer)
            answer[2] == FLASH_MAKER_CODE && answer[3] == answer[1];
 }
 
-bool EraseWholeFlash(const Chip &chip)
+FlashEraseOutcome EraseWholeFlash(const Chip &chip)
 {
-    QZ571mLockFlash(chip.device, 0);
-    return QZ571mEarseFlash(chip.device, 0, FLASH_SIZE) != FALSE;
+    bool unlocked = QZ571mLockFlash(chip.device, 0) != FALSE;
+    if (QZ571mEarseFlash(chip.device, 0, FLASH_SIZE))
+        return FLASH_ERASE_DONE;
+    return unlocked ? FLASH_ERASE_REFUSED : FLASH_ERASE_NOT_UNLOCKED;
+}
+
+const char *FlashEraseText(FlashEraseOutcome outcome)
+{
+    static const char *const kTexts[] = {
+        TEXT_FLASH_ERASED,                                      // FLASH_ERASE_DONE
+        "擦除FLASH失败: 不能解除FLASH的写保护,FLASH可能没有连接",  // FLASH_ERASE_NOT_UNLOCKED
+        TEXT_FLASH_ERASE_FAILED,                                // FLASH_ERASE_REFUSED
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == FLASH_ERASE_REFUSED + 1, "one text per outcome");
+    return kTexts[outcome];
+}
+
+// True when the status register reads with the block protection set; false
+// also when the exchange fails or nothing answers.
+static bool FlashReadsProtected(const Chip &chip)
+{
+    UCHAR command[1] = {SPI_READ_STATUS};
+    UCHAR status = FLASH_STATUS_UNDRIVEN;
+    ULONG readLength = 1;
+    return QZ573StreamSPI(chip.device, sizeof command, command, &readLength, &status) &&
+           status != FLASH_STATUS_UNDRIVEN && (status & FLASH_STATUS_PROTECTION) != 0;
 }
 
 bool ReadFlashFromStart(const Chip &chip, UCHAR *image, DWORD size, ProgressRoutine progress)
@@ -49,26 +79,40 @@ bool ReadFlashFromStart(const Chip &chip, UCHAR *image, DWORD size, ProgressRout
     return true;
 }
 
+// What the last verify read.
+static UCHAR s_found[FLASH_SIZE];
+
 FlashVerifyOutcome VerifyFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference,
                                ProgressRoutine progress)
 {
-    static UCHAR found[FLASH_SIZE];
-    if (size > FLASH_SIZE || !ReadFlashFromStart(chip, found, size, progress))
+    if (size > FLASH_SIZE || !ReadFlashFromStart(chip, s_found, size, progress))
         return FLASH_READ_FAILED;
-    *difference = CompareBytes(image, found, size);
+    *difference = CompareBytes(image, s_found, size);
     return difference->differing ? FLASH_DIFFERENT : FLASH_SAME;
+}
+
+// Programming only clears bits, so over old contents the flash reads old
+// AND new: every byte read then has no bit the image's byte lacks, which
+// the read-back alone tells, with no read of the old contents before. A
+// read-back with a bit set that the image has clear is another fault.
+static bool ReadIsOldAndNew(const UCHAR *image, DWORD size)
+{
+    for (DWORD i = 0; i < size; ++i)
+        if (s_found[i] & (UCHAR)~image[i])
+            return false;
+    return true;
 }
 
 FlashProgramOutcome ProgramFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference)
 {
     // Programming does not erase first: erasing is an operation of its own.
     if (!QZ571mWriteFlash(chip.device, 0, (PVOID)image, size))
-        return FLASH_WRITE_FAILED;
+        return FlashReadsProtected(chip) ? FLASH_WRITE_PROTECTED : FLASH_WRITE_FAILED;
     switch (VerifyFlash(chip, image, size, difference, NULL)) {
     case FLASH_READ_FAILED:
         return FLASH_READ_BACK_FAILED;
     case FLASH_DIFFERENT:
-        return FLASH_VERIFY_FAILED;
+        return ReadIsOldAndNew(image, size) ? FLASH_NOT_ERASED : FLASH_VERIFY_FAILED;
     case FLASH_SAME:
         break;
     }
@@ -117,8 +161,12 @@ std::string FlashProgramText(FlashProgramOutcome outcome, const ByteDifference &
         return "写FLASH完成";
     case FLASH_WRITE_FAILED:
         return "写FLASH失败";
+    case FLASH_WRITE_PROTECTED:
+        return "写FLASH失败: FLASH写保护,擦除后才能写";
     case FLASH_READ_BACK_FAILED:
         return FlashVerifyText(FLASH_READ_FAILED, difference);
+    case FLASH_NOT_ERASED:
+        return FlashVerifyText(FLASH_DIFFERENT, difference) + ",写之前FLASH没有擦除";
     case FLASH_VERIFY_FAILED:
         break;
     }

@@ -26,11 +26,18 @@ bool ReadSpiFlashId(const Chip &chip, UCHAR *answer);
 // True when the answer is the 25VF512's: maker code BF and device code 48, twice.
 bool IsFlashIdAnswer(const UCHAR *answer);
 
-// Clears the block protection (its result is not examined: the erase
-// reports), then erases the whole flash; true when erased.
-bool EraseWholeFlash(const Chip &chip);
+enum FlashEraseOutcome {
+    FLASH_ERASE_DONE,
+    FLASH_ERASE_NOT_UNLOCKED,  // the protection could not be cleared (no flash answers the unlock either)
+    FLASH_ERASE_REFUSED        // unlocked, and the erase failed all the same
+};
+// Clears the block protection, then erases the whole flash whatever the
+// unlock's result: a part already unprotected is erased all the same.
+FlashEraseOutcome EraseWholeFlash(const Chip &chip);
 #define TEXT_FLASH_ERASED "擦除FLASH成功"
 #define TEXT_FLASH_ERASE_FAILED "擦除FLASH失败"
+// What the console says of each outcome (the window says TEXT_FLASH_ERASE_FAILED of both failures).
+const char *FlashEraseText(FlashEraseOutcome outcome);
 
 // An image file for the flash holds at most FLASH_SIZE bytes (65,536 still pass).
 #define TEXT_FLASH_TOO_LARGE "只能打开小于64K的文件"
@@ -48,11 +55,14 @@ FlashVerifyOutcome VerifyFlash(const Chip &chip, const UCHAR *image, DWORD size,
 
 enum FlashProgramOutcome {
     FLASH_PROGRAMMED,
-    FLASH_WRITE_FAILED,  // the library refused (a protected part among others)
+    FLASH_WRITE_FAILED,     // the library refused, the part not protected
+    FLASH_WRITE_PROTECTED,  // the library refused, the part's block protection set (as since power-up)
     FLASH_READ_BACK_FAILED,
-    FLASH_VERIFY_FAILED  // `*difference`: where the flash does not hold the image
+    FLASH_VERIFY_FAILED,  // `*difference`: where the flash does not hold the image
+    FLASH_NOT_ERASED      // the same, every byte read a subset of the image's bits: old AND new
 };
-// Programs `size` bytes from address 0 without erasing, then reads them back.
+// Programs `size` bytes from address 0 without erasing, then reads them
+// back. A refused write is followed by one read of the status register.
 FlashProgramOutcome ProgramFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference);
 
 enum FlashDumpOutcome { FLASH_DUMPED, FLASH_DUMP_PATH_TOO_LONG, FLASH_DUMP_READ_FAILED, FLASH_DUMP_WRITE_FAILED };

@@ -80,14 +80,21 @@ static DWORD FolderLength(const WCHAR *path)
     return length;
 }
 
+bool NamesFolder(const WCHAR *path)
+{
+    DWORD attributes = GetFileAttributesW(path);
+    return path[FolderLength(path)] == L'\0' ||
+           (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+}
+
 bool ImageTargetUsable(const WCHAR *target, ImageSaveOutcome *refusal)
 {
     if (!PathFits(target)) {
         *refusal = IMAGE_PATH_TOO_LONG;
         return false;
     }
-    if (target[FolderLength(target)] == L'\0') {
-        *refusal = IMAGE_SAVE_FAILED;  // the target names a folder
+    if (NamesFolder(target)) {
+        *refusal = IMAGE_SAVE_FAILED;
         SetLastError(ERROR_DIRECTORY);
         return false;
     }

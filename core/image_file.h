@@ -40,11 +40,15 @@ const char *ImageSaveText(ImageSaveOutcome outcome);
 // True for a path the file functions take whole: shorter than MAX_PATH,
 // counted as Length936 counts.
 bool PathFits(const WCHAR *path);
+// True for a path that names a folder: an existing one, or any path that
+// ends in a separator. Neither loaded nor saved to; said with this reason.
+bool NamesFolder(const WCHAR *path);
+#define TEXT_IS_FOLDER "这是文件夹,不是文件"
 // Whether SaveImageFile can take `target`, asked before the image is made;
 // else `*refusal` says why: IMAGE_PATH_TOO_LONG for a path that does not
 // fit, IMAGE_SAVE_FAILED for one that names a folder (nothing can be
 // written there; qz573 takes a path as typed, the save dialog never gives
-// one that ends in a separator).
+// a folder), GetLastError() then ERROR_DIRECTORY.
 bool ImageTargetUsable(const WCHAR *target, ImageSaveOutcome *refusal);
 // Writes `size` bytes to a new file beside `target`, under a name no
 // longer than the target's own, and moves it over the target. Any failure

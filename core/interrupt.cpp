@@ -116,6 +116,9 @@ static void GiveGp0Back(bool drivenHigh)
         SignalChange();
 }
 
+// A read or write of the register failed, on any thread, since the count began.
+static std::atomic<bool> s_registerFailed{false};
+
 // The calls themselves, the register taken, and it given back; true when
 // both succeeded.
 static bool ReadModifyWrite(const Chip &chip, bool high)
@@ -124,6 +127,8 @@ static bool ReadModifyWrite(const Chip &chip, bool high)
     g_gp0Byte = high ? (UCHAR)(g_gp0Byte | GP0_HIGH) : (UCHAR)(g_gp0Byte & ~GP0_HIGH);
     BOOL written = QZ573mWriteIoByte(chip.device, Gp0Port(chip), g_gp0Byte);
     GiveGp0Back(high && written);
+    if (!read || !written)
+        s_registerFailed = true;
     return read && written;
 }
 
@@ -138,7 +143,13 @@ bool SetGp0Level(const Chip &chip, bool high)
 bool Gp0ReadsHigh(const Chip &chip)
 {
     UCHAR value = 0;
-    return chip.ioBaseKnown && QZ573mReadIoByte(chip.device, Gp0Port(chip), &value) && (value & GP0_HIGH) != 0;
+    if (!chip.ioBaseKnown)
+        return false;
+    if (!QZ573mReadIoByte(chip.device, Gp0Port(chip), &value)) {
+        s_registerFailed = true;
+        return false;
+    }
+    return (value & GP0_HIGH) != 0;
 }
 
 VOID WINAPI InterruptRoutine(VOID)
@@ -219,16 +230,17 @@ bool PulseAfterLastInterrupt(const Chip &chip)
 // How long further interrupts are waited for that should not come.
 #define INTERRUPT_SETTLE_MS 50
 
-LONG CountPulseInterrupts(const Chip &chip, ULONG pulses)
+LONG CountPulseInterrupts(const Chip &chip, ULONG pulses, bool *registerFailed)
 {
+    s_registerFailed = false;
     // An interrupt pending at the start (GP0 left low by another program)
     // is served before the count begins; not met without the wire, and the
-    // first pulse then tells.
+    // first pulse then tells. A register that cannot be read is not waited on.
     Deadline deadline = DeadlineAfter(INTERRUPT_WAIT_MS);
-    while ((s_releasePending.load() || !Gp0ReadsHigh(chip)) && WaitForChange(deadline))
+    while ((s_releasePending.load() || !Gp0ReadsHigh(chip)) && !s_registerFailed.load() && WaitForChange(deadline))
         ;
     LONG before = InterruptCount();
-    bool answered = true;
+    bool answered = !s_registerFailed.load();
     for (ULONG pulse = 0; answered && pulse < pulses; ++pulse) {
         LONG expected = InterruptCount() + 1;
         answered = PulseAfterLastInterrupt(chip) && WaitForInterruptCount(expected, INTERRUPT_WAIT_MS);
@@ -236,5 +248,6 @@ LONG CountPulseInterrupts(const Chip &chip, ULONG pulses)
     if (answered)
         WaitUntilInterruptOver(INTERRUPT_WAIT_MS);  // the last one's release
     PauseFor(INTERRUPT_SETTLE_MS);
+    *registerFailed = s_registerFailed.load();
     return InterruptCount() - before;
 }

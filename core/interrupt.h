@@ -74,7 +74,9 @@ bool PulseAfterLastInterrupt(const Chip &chip);
 // brings none ends the run (the wiring is missing). Counts only what the
 // pulses bring: an interrupt pending at the start is served first, and
 // further interrupts that should not come are waited for a moment at the
-// end. The interrupts that arrived.
-LONG CountPulseInterrupts(const Chip &chip, ULONG pulses);
+// end. The interrupts that arrived; `*registerFailed` tells whether a read
+// or write of the GP0 register failed meanwhile, the routine's included
+// (the run ends at a pulse's failure, not blamed on the wiring).
+LONG CountPulseInterrupts(const Chip &chip, ULONG pulses, bool *registerFailed);
 
 #endif

@@ -158,11 +158,12 @@ static void FlashWriteFromFile(void)
         ShowFlashError(text.c_str());
 }
 
-// "擦除FLASH": the whole flash, at once, without a question.
+// "擦除FLASH": the whole flash, at once, without a question. Either failure,
+// the unlock's or the erase's, is the window's one failure text.
 static void FlashErase(void)
 {
     BeginWaitCursor();
-    if (EraseWholeFlash(CurrentChip()))
+    if (EraseWholeFlash(CurrentChip()) == FLASH_ERASE_DONE)
         ShowFlashBox(TEXT_FLASH_ERASED);
     else
         ShowFlashError(TEXT_FLASH_ERASE_FAILED);

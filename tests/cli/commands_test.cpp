@@ -103,6 +103,13 @@ Calls WithoutRefusedPolls(const Calls &calls, size_t *refused = nullptr)
 const char kImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
                       "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
 
+// The identification every flash erase, write and read asks first, and
+// its answer: the 25VF512's, or another part's.
+const char kIdAsked[] = "QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[bf 48 bf 48]) = 0x1";
+const char kOtherIdAsked[] = "QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[bf 49 bf 49]) = 0x1";
+const char kOtherPart[] = "[chip0]\nspi_id = bf 49\n";
+const char kOtherPartRefused[] = u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48),未操作;加--force仍然操作\n";
+
 // 512 bytes of a pattern, and the flash holding it over an erased part.
 std::string Pattern512() { return FlashPattern(512); }
 std::string ErasedWith(const std::string &head) { return head + ErasedFlash().substr(head.size()); }
@@ -234,8 +241,52 @@ const CommandCase kCases[] = {
     {"FlashIdOfAnotherPart", "flash id", 1, "BF 49 BF 49\n", u8"FLASH已经损坏,或者没有连接\n", nullptr,
      [] {}, [] {}, "[chip0]\nspi_id = bf 49\n"},
     {"FlashErase", "flash erase", 0, "", u8"擦除FLASH成功\n",
-     [] { return Calls{"QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1"}; },
+     [] { return Calls{kIdAsked, "QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1"}; },
      [] { WriteFlash(FlashPattern()); }, [] { EXPECT_TRUE(SameBytes(ReadFlash(), ErasedFlash())); }},
+    // Another part is left alone, as it answered; --force asks nothing.
+    {"FlashEraseOfAnotherPart", "flash erase", 1, "", kOtherPartRefused, [] { return Calls{kOtherIdAsked}; },
+     [] { WriteFlash(FlashPattern()); }, [] { EXPECT_TRUE(SameBytes(ReadFlash(), FlashPattern())); }, kOtherPart},
+    {"FlashEraseOfAnotherPartForced", "flash erase --force", 0, "", u8"擦除FLASH成功\n",
+     [] { return Calls{"QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1"}; },
+     [] { WriteFlash(FlashPattern()); }, [] { EXPECT_TRUE(SameBytes(ReadFlash(), ErasedFlash())); }, kOtherPart},
+    {"FlashWriteOfAnotherPart", "flash write {dir}\\image.bin --erase", 1, "", kOtherPartRefused,
+     [] { return Calls{kOtherIdAsked}; },
+     [] {
+         WriteFlash(FlashPattern());
+         WriteFileBytes(TestDir() + "\\image.bin", Pattern512());
+     },
+     [] { EXPECT_TRUE(SameBytes(ReadFlash(), FlashPattern())); }, kOtherPart},
+    {"FlashWriteOfAnotherPartForced", "flash write {dir}\\image.bin --erase --force", 0, "",
+     u8"擦除FLASH成功\n写FLASH完成\n", nullptr, [] { WriteFileBytes(TestDir() + "\\image.bin", Pattern512()); },
+     [] {
+         EXPECT_TRUE(SameBytes(ReadFlash(), ErasedWith(Pattern512())));
+         EXPECT_TRUE(TraceCalls("QZ573StreamSPI").empty());
+     },
+     kOtherPart},
+    {"FlashReadOfAnotherPart", "flash read {dir}\\flash.bin", 1, "", kOtherPartRefused,
+     [] { return Calls{kOtherIdAsked}; }, [] {},
+     [] { EXPECT_FALSE(FileExists(TestDir() + "\\flash.bin")); }, kOtherPart},
+    {"FlashReadOfAnotherPartForced", "--force flash read {dir}\\flash.bin", 0, "", u8"读FLASH成功\n", nullptr,
+     [] { WriteFlash(FlashPattern()); },
+     [] {
+         EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + "\\flash.bin"), FlashPattern()));
+         EXPECT_TRUE(TraceCalls("QZ573StreamSPI").empty());
+     },
+     kOtherPart},
+    // No flash fitted: nothing answers the identification, and nothing else is asked.
+    {"FlashEraseWithoutAFlash", "flash erase", 1, "", u8"FLASH已经损坏,或者没有连接\n",
+     [] { return Calls{"QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[ff ff ff ff]) = 0x1"}; }, [] {}, [] {},
+     "[chip0]\nflash = no\n"},
+    {"FlashEraseWithoutAFlashForced", "flash erase --force", 1, "",
+     u8"擦除FLASH失败: 不能解除FLASH的写保护,FLASH可能没有连接\n",
+     [] { return Calls{"QZ571mLockFlash(0x0, 0x0) = 0x0", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x0"}; }, [] {},
+     [] {}, "[chip0]\nflash = no\n"},
+    {"FlashWriteWithoutAFlash", "flash write {dir}\\image.bin --erase", 1, "", u8"FLASH已经损坏,或者没有连接\n",
+     [] { return Calls{"QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[ff ff ff ff]) = 0x1"}; },
+     [] { WriteFileBytes(TestDir() + "\\image.bin", Pattern512()); }, [] {}, "[chip0]\nflash = no\n"},
+    {"FlashReadWithoutAFlash", "flash read {dir}\\flash.bin", 1, "", u8"FLASH已经损坏,或者没有连接\n",
+     [] { return Calls{"QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[ff ff ff ff]) = 0x1"}; }, [] {},
+     [] { EXPECT_FALSE(FileExists(TestDir() + "\\flash.bin")); }, "[chip0]\nflash = no\n"},
     {"FlashRead", "flash read {dir}\\flash.bin", 0, "", u8"读FLASH成功\n", nullptr,
      [] { WriteFlash(FlashPattern()); },
      [] {
@@ -257,7 +308,7 @@ const CommandCase kCases[] = {
     {"FlashWriteEraseFirstThenProgramsAndVerifies", "flash write {dir}\\image.bin --erase", 0, "",
      u8"擦除FLASH成功\n写FLASH完成\n",
      [] {
-         return Calls{"QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1",
+         return Calls{kIdAsked, "QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1",
                       "QZ571mWriteFlash(0x0, 0x0, buf[512], 0x200) = 0x1",
                       "QZ571mReadFlash(0x0, 0x0, buf[256], 0x100) = 0x1",
                       "QZ571mReadFlash(0x0, 0x100, buf[256], 0x100) = 0x1"};
@@ -267,9 +318,14 @@ const CommandCase kCases[] = {
          WriteFileBytes(TestDir() + "\\image.bin", Pattern512());
      },
      [] { EXPECT_TRUE(SameBytes(ReadFlash(), ErasedWith(Pattern512()))); }},
-    // Without --erase it only programs, as 写FLASH does: the part is still protected.
-    {"FlashWriteWithoutEraseOnAProtectedPart", "flash write {dir}\\image.bin", 1, "", u8"写FLASH失败\n",
-     [] { return Calls{"QZ571mWriteFlash(0x0, 0x0, buf[512], 0x200) = 0x0"}; },
+    // Without --erase it only programs, as 写FLASH does: the part is still
+    // protected since power-up, as its status register tells.
+    {"FlashWriteWithoutEraseOnAProtectedPart", "flash write {dir}\\image.bin", 1, "",
+     u8"写FLASH失败: FLASH写保护,擦除后才能写\n",
+     [] {
+         return Calls{kIdAsked, "QZ571mWriteFlash(0x0, 0x0, buf[512], 0x200) = 0x0",
+                      "QZ573StreamSPI(0x0, 0x1, [05], 0x1, out=[0c]) = 0x1"};
+     },
      [] { WriteFileBytes(TestDir() + "\\image.bin", Pattern512()); },
      [] { EXPECT_TRUE(SameBytes(ReadFlash(), ErasedFlash())); }},
     {"FlashVerifySame", "flash verify {dir}\\image.bin", 0, "", u8"校验FLASH成功\n",
@@ -385,6 +441,32 @@ TEST(CommandOutput, AFailedSaveNamesAKoreanFileAsItCan)
                   JsonText(reason) + R"(","exit":1})" "\r\n");
     EXPECT_EQ(run.rawErr, said) << "said on stderr as well";
     EXPECT_FALSE(FileExists(folder));
+}
+
+// Programming only clears bits: over old contents the flash reads old AND
+// new, and the verify says the flash was not erased, in text and in JSON.
+TEST(FlashWrite, OverOldContentsSaysTheFlashWasNotErased)
+{
+    UseBoard(EepromBoard());
+    ASSERT_EQ(RunOnBoard("flash erase").exitCode, 0) << "the protection cleared";
+    std::string old = ErasedFlash();
+    old[0x12AB] = '\x00';
+    old[0x12AC] = '\x0F';
+    WriteFlash(old);
+    WriteFileBytes(TestDir() + "\\image.bin", std::string(0x2000, '\x5A'));
+    ConsoleRun run = RunOnBoard("flash write {dir}\\image.bin");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(WithoutCr(run.err), u8"校验FLASH失败,地址12AB: 应为5A,读出00,共2个字节不同,写之前FLASH没有擦除\n");
+    EXPECT_EQ((unsigned char)ReadFlash()[0x12AC], 0x0A) << "0F AND 5A";
+
+    run = RunOnBoard("flash write {dir}\\image.bin --json");
+    EXPECT_EQ(run.exitCode, 1);
+    std::string out = std::regex_replace(run.out, std::regex("\"seconds\":[0-9]+\\.[0-9][0-9]"), "\"seconds\":S");
+    std::string file = std::regex_replace(TestDir(), std::regex("\\\\"), "\\\\");
+    EXPECT_EQ(out, R"({"command":"flash write","chip":0,"ok":false,"file":")" + file +
+                       R"(\\image.bin","bytes":8192,"erase":false,"written":true,"verified":false,"first":"12AB","expected":"5A","found":"00",)"
+                       R"("differing":2,"seconds":S,"error":"\u6821\u9a8cFLASH\u5931\u8d25,\u5730\u574012AB: \u5e94\u4e3a5A,\u8bfb\u51fa00,\u51712\u4e2a\u5b57\u8282\u4e0d\u540c,\u5199\u4e4b\u524dFLASH\u6ca1\u6709\u64e6\u9664","exit":1})"
+                       "\r\n");
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ struct FaultCase {
 void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
 
 const char kEepromReadFailed[] = u8"读EEPROM失败,可能EEPROM损坏或没有连接\n";
+const char kGp0Failed[] = u8"读写GP0控制寄存器(I/O基址+F1)失败\n";
 
 // "{error:N}" in a message: the system's text for error N, as the program
 // has it from FormatMessage.
@@ -78,10 +79,18 @@ const FaultCase kCases[] = {
     // Not blamed on the wiring: no pulse is sent.
     {"RoutineNotRegistered", "QZ573mSetIntRoutine = 1", "interrupt", "", u8"设置中断服务程序失败\n", 1, [] {},
      [] { EXPECT_TRUE(TraceCalls("QZ573mWriteIoByte").empty()); }},
-    // The routine's own write fails: GP0 stays low and the level interrupt comes again.
-    {"RoutineLeavesTheLevelAsserted", "QZ573mWriteIoByte = 3", "interrupt", "2\n", u8"1次脉冲产生了2次中断\n"},
-    // The protection stays, so the erase fails.
-    {"UnlockFails", "QZ571mLockFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
+    // The routine's own write fails: GP0 stays low and the level interrupt
+    // comes again, because the register could not be written.
+    {"RoutineLeavesTheLevelAsserted", "QZ573mWriteIoByte = 3", "interrupt", "2\n", kGp0Failed},
+    // A pulse's read or write fails: said as such, never as the wiring,
+    // also when the interrupt came all the same.
+    {"Gp0ReadBeforeTheCount", "QZ573mReadIoByte = 1", "interrupt 3", "0\n", kGp0Failed, 1, [] {},
+     [] { EXPECT_TRUE(TraceCalls("QZ573mWriteIoByte").empty()) << "no pulse after the failed read"; }},
+    {"Gp0WriteOfAPulse", "QZ573mWriteIoByte = 1", "interrupt", "1\n", kGp0Failed},
+    // The routine's read: its write still releases the level, and the count goes on.
+    {"Gp0ReadOfTheRoutine", "QZ573mReadIoByte = 4", "interrupt 3", "3\n", kGp0Failed},
+    // The protection stays, so the erase fails: the unlock is the cause.
+    {"UnlockFails", "QZ571mLockFlash = 1", "flash erase", "", u8"擦除FLASH失败: 不能解除FLASH的写保护,FLASH可能没有连接\n"},
     {"NoIoBaseForAnOffset", "QZ573mGetIoBaseAddr = 1", "io read 10", "", u8"获得I/O基址失败!\n"},
     // An absolute port needs no base, and none is asked for.
     {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = all", "io read d010 --direct", "00\n", "", 0, [] {},
@@ -164,21 +173,41 @@ const FaultCase kCases[] = {
          EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({"held.bin"}));
      },
      "", "held.bin"},
-    // A target naming a folder: nothing can be written, nothing is left behind.
-    {"FlashReadToAFolder", "", "flash read {dir}\\sub", "", u8"写文件失败: {dir}\\sub: {error:5}\n", 1,
+    // A target naming a folder: said to be one, refused before the part is
+    // asked, nothing left behind.
+    {"FlashReadToAFolder", "", "flash read {dir}\\sub", "", u8"写文件失败: {dir}\\sub: 这是文件夹,不是文件\n", 1,
      [] { CreateDirectoryA((TestDir() + "\\sub").c_str(), nullptr); },
-     [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({"sub"})); }},
-    {"FlashReadToAFolderNamedWithItsSeparator", "", "flash read {dir}\\", "", u8"写文件失败: {dir}\\: {error:267}\n", 1,
+     [] {
+         EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "refused before the memory is read";
+         EXPECT_TRUE(TraceCalls("QZ573StreamSPI").empty()) << "refused before the part is asked";
+         EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({"sub"}));
+     }},
+    {"FlashReadToAFolderNamedWithItsSeparator", "", "flash read {dir}\\", "", u8"写文件失败: {dir}\\: 这是文件夹,不是文件\n", 1,
      [] {},
      [] {
          EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "refused before the memory is read";
          EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({}));
      }},
-    {"EepromDumpToAFolder", "", "eeprom dump {dir}\\", "", u8"写文件失败: {dir}\\: {error:267}\n", 1, [] {},
+    {"EepromDumpToAFolder", "", "eeprom dump {dir}\\", "", u8"写文件失败: {dir}\\: 这是文件夹,不是文件\n", 1, [] {},
      [] {
          EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty());
          EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({}));
      }},
+    {"EepromDumpToAnExistingFolder", "", "eeprom dump {dir}\\sub", "", u8"写文件失败: {dir}\\sub: 这是文件夹,不是文件\n",
+     1, [] { CreateDirectoryA((TestDir() + "\\sub").c_str(), nullptr); },
+     [] {
+         EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty());
+         EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({"sub"}));
+     }},
+    {"EepromLoadOfAFolder", "", "eeprom load {dir}\\sub", "", u8"创建/打开文件出错: {dir}\\sub: 这是文件夹,不是文件\n",
+     1, [] { CreateDirectoryA((TestDir() + "\\sub").c_str(), nullptr); },
+     [] { EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()); }},
+    {"FlashVerifyOfAFolder", "", "flash verify {dir}\\sub", "", u8"创建/打开文件出错: {dir}\\sub: 这是文件夹,不是文件\n",
+     1, [] { CreateDirectoryA((TestDir() + "\\sub").c_str(), nullptr); },
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()); }},
+    {"FlashWriteOfAFolderNamedWithItsSeparator", "", "flash write {dir}\\ --erase", "",
+     u8"创建/打开文件出错: {dir}\\: 这是文件夹,不是文件\n", 1, [] {},
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
     {"FlashErase", "QZ571mEarseFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"FlashWriteEraseFails", "QZ571mEarseFlash = 1", "flash write {dir}\\image.bin --erase", "",
      u8"擦除FLASH失败\n", 1, [] { WriteImage(1000); },
@@ -195,7 +224,7 @@ const FaultCase kCases[] = {
     {"FlashWriteOfAMissingFile", "", "flash write {dir}\\missing.bin --erase", "",
      u8"创建/打开文件出错: {dir}\\missing.bin: {error:2}\n", 1, [] {},
      [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
-    {"FlashWriteOfAFolder", "", "flash write {dir}\\sub --erase", "", u8"创建/打开文件出错: {dir}\\sub: {error:5}\n",
+    {"FlashWriteOfAFolder", "", "flash write {dir}\\sub --erase", "", u8"创建/打开文件出错: {dir}\\sub: 这是文件夹,不是文件\n",
      1, [] { CreateDirectoryA((TestDir() + "\\sub").c_str(), nullptr); },
      [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
     {"FlashWriteOfAnEmptyFile", "", "flash write {dir}\\image.bin --erase", "", u8"文件为空: {dir}\\image.bin\n",

@@ -66,6 +66,11 @@ const JsonCase kCases[] = {
      R"({"command":"spi set","chip":0,"ok":true,"lines":4,"clock":"31.3","written":true,"seconds":S})"},
     {"FlashId", "flash id", R"({"command":"flash id","chip":0,"ok":true,"id":"BF 48 BF 48","seconds":S})"},
     {"FlashErase", "flash erase", R"({"command":"flash erase","chip":0,"ok":true,"erased":true,"seconds":S})"},
+    // Another part: its id beside the refusal.
+    {"FlashEraseOfAnotherPart", "flash erase",
+     R"({"command":"flash erase","chip":0,"ok":false,"id":"BF 49 BF 49","seconds":S,"error":")"
+     R"(FLASH\u7684\u6807\u8bc6\u4e3aBF 49 BF 49,\u4e0d\u662f25VF512(BF 48),\u672a\u64cd\u4f5c;\u52a0--force\u4ecd\u7136\u64cd\u4f5c","exit":1})",
+     1, "[chip0]\nspi_id = bf 49\n"},
     {"FlashRead", "flash read {dir}\\flash.bin",
      R"({"command":"flash read","chip":0,"ok":true,"file":"{dir}\\flash.bin","bytes":65536,"seconds":S})"},
     {"FlashWrite", "flash write {dir}\\image.bin --erase",

@@ -66,9 +66,17 @@ const SelftestCase kCases[] = {
     {"ImageDisagreesOnlyInTheSid", "[chip0]\nloads_identity = no\n", kOtherSid, 1,
      u8"PASS open\nPASS config\nPASS eeprom\nFAIL identity: 映像的SID为9A8B,配置空间为0001\nPASS flash\n"
      u8"PASS interrupt\n"},
+    // The routine's write fails, so the level fires twice: the register is the cause.
     {"OnePulseTwoInterrupts", "[faults]\nQZ573mWriteIoByte = 3\n", kNone, 1,
      u8"PASS open\nPASS config\nPASS eeprom\nFAIL identity: EEPROM中没有标识映像\nPASS flash\n"
-     u8"FAIL interrupt: 1次脉冲产生了2次中断\n"},
+     u8"FAIL interrupt: 读写GP0控制寄存器(I/O基址+F1)失败\n"},
+    // The pulse's first write fails, yet its low half brings the interrupt: still a failure.
+    {"Gp0WriteFails", "[faults]\nQZ573mWriteIoByte = 1\n", kImage, 1,
+     u8"PASS open\nPASS config\nPASS eeprom\nPASS identity\nPASS flash\n"
+     u8"FAIL interrupt: 读写GP0控制寄存器(I/O基址+F1)失败\n"},
+    {"Gp0ReadFails", "[faults]\nQZ573mReadIoByte = all\n", kImage, 1,
+     u8"PASS open\nPASS config\nPASS eeprom\nPASS identity\nPASS flash\n"
+     u8"FAIL interrupt: 读写GP0控制寄存器(I/O基址+F1)失败\n"},
     {"NoIoBase", "[faults]\nQZ573mGetIoBaseAddr = 1\n", kNone, 1,
      u8"PASS open\nFAIL config: 获得I/O基址失败!\nPASS eeprom\nSKIP identity: 配置空间检查未通过\nPASS flash\n"
      u8"FAIL interrupt: 获得I/O基址失败!\n",

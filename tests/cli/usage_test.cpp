@@ -81,7 +81,9 @@ const UsageCase kCases[] = {
     {"spi set --lines 2", u8"I/O线数应为3或4: 2"},
     {"spi set --clock 20", u8"时钟应为31.3或15.6: 20"},
     {"flash write", u8"缺少参数"},
-    {"flash write a.bin --force", u8"未知的选项: --force"},
+    {"flash verify a.bin --force", u8"未知的选项: --force"},
+    {"flash id --force", u8"未知的选项: --force"},
+    {"flash erase --force --force", u8"选项--force重复"},
     {"flash erase now", u8"多余的参数: now"},
     {"interrupt 0", u8"次数应为1到10000: 0"},
     {"interrupt a", u8"次数不是十进制数: a"},
@@ -124,9 +126,11 @@ std::string FormFor(const std::string &line)
         {"identity", "write", "identity write VID DID RID SVID SID"},
         {"identity", "show", "identity show"},
         {"spi", "set", "spi set [--lines 3|4] [--clock 31.3|15.6]"},
-        {"flash", "read", "flash read FILE"},
-        {"flash", "write", "flash write FILE [--erase]"},
-        {"flash", "erase", "flash erase"},
+        {"flash", "id", "flash id"},
+        {"flash", "read", "flash read FILE [--force]"},
+        {"flash", "write", "flash write FILE [--erase] [--force]"},
+        {"flash", "erase", "flash erase [--force]"},
+        {"flash", "verify", "flash verify FILE"},
         {"interrupt", nullptr, "interrupt [COUNT]"},
         {"selftest", nullptr, "selftest"},
     };
@@ -243,7 +247,8 @@ const HelpCase kHelps[] = {
      u8"例: qz573 io read f0 -w 2\r\n"},
     // Help wins over the missing arguments and the value past its limit.
     {"-d 99 flash write -h",
-     u8"用法: qz573 [-d N] flash write FILE [--erase]\r\n  写FLASH并读回校验; --erase先擦除\r\n"
+     u8"用法: qz573 [-d N] flash write FILE [--erase] [--force]\r\n"
+     u8"  写FLASH并读回校验; --erase先擦除; --force: FLASH的标识不是25VF512 (BF 48) 时仍然操作\r\n"
      u8"例: qz573 flash write firmware.bin --erase\r\n"},
     {"selftest /?",
      u8"用法: qz573 [-d N] selftest\r\n  检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP\r\n"
@@ -295,7 +300,7 @@ TEST(HelpList, IsChineseOnStdoutAndNamesEveryCommand)
     for (const char *command : {"info", "io read", "io write", "config read", "config write", "config dump",
                                 "eeprom read", "eeprom write", "eeprom dump", "eeprom load", "identity show",
                                 "identity write", "spi set", "flash id", "flash read", "flash erase", "flash write",
-                                "flash verify", "interrupt", "selftest", "--version", "--json", "-q"})
+                                "flash verify", "interrupt", "selftest", "--version", "--json", "-q", "--force"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
     EXPECT_EQ(run.out.find(u8"数值为十六进制"), run.out.find("\r\n") + 2) << "said at the top";
     EXPECT_NE(run.out.find(u8"字0x1234输出为1234"), std::string::npos) << "the byte order is said";

@@ -320,6 +320,14 @@ bool Library::StreamSpi(uint32_t device, uint8_t *answer)
     return Record("QZ573StreamSPI", ok);
 }
 
+bool Library::ReadFlashStatus(uint32_t device, uint8_t *status)
+{
+    bool ok = !Faulted("QZ573StreamSPI") && Opened(device);
+    if (ok)
+        *status = !chips[device].flash ? 0xFF : chips[device].protect ? 0x0C : 0x00;
+    return Record("QZ573StreamSPI", ok);
+}
+
 bool Library::ReadFlash(uint32_t device, uint32_t address, uint32_t length, uint8_t *out)
 {
     bool ok = !Faulted("QZ571mReadFlash") && Opened(device) && chips[device].flash &&
@@ -865,7 +873,10 @@ void Model::FlashWrite()
     }
     const std::string &data = file->bytes;
     if (!lib.WriteFlash(p.deviceIndex, data)) {
-        ShowFlash(u8"写FLASH失败", true);
+        // The status register tells a part still protected from another refusal.
+        uint8_t status = 0xFF;
+        bool protectedPart = lib.ReadFlashStatus(p.deviceIndex, &status) && status != 0xFF && (status & 0x0C);
+        ShowFlash(protectedPart ? u8"写FLASH失败: FLASH写保护,擦除后才能写" : u8"写FLASH失败", true);
         return;
     }
     // Every chunk read back, then compared.
@@ -880,7 +891,11 @@ void Model::FlashWrite()
     std::string difference = Difference(u8"校验FLASH失败,地址", (const uint8_t *)data.data(),
                                         (const uint8_t *)found.data(), (uint32_t)data.size(), 4);
     if (!difference.empty()) {
-        ShowFlash(difference, true);
+        // Old AND new: no byte read has a bit the file's byte lacks.
+        bool oldAndNew = true;
+        for (size_t i = 0; i < data.size(); ++i)
+            oldAndNew = oldAndNew && ((uint8_t)found[i] & (uint8_t)~data[i]) == 0;
+        ShowFlash(oldAndNew ? difference + u8",写之前FLASH没有擦除" : difference, true);
         return;
     }
     ShowFlash(u8"写FLASH完成", false);

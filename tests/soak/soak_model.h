@@ -92,6 +92,8 @@ public:
     bool EepromCanAnswer(uint32_t device) const { return Opened(device) && chips[device].eeprom; }
     bool SetStream(uint32_t device, uint32_t mode);
     bool StreamSpi(uint32_t device, uint8_t *answer);
+    // The status register's read, one exchange: BP0 and BP1 while protected, FF without a flash.
+    bool ReadFlashStatus(uint32_t device, uint8_t *status);
     bool ReadFlash(uint32_t device, uint32_t address, uint32_t length, uint8_t *out);
     bool WriteFlash(uint32_t device, const std::string &data);
     bool LockFlash(uint32_t device, uint32_t lock);

@@ -207,8 +207,10 @@ const FaultCase kCases[] = {
      "QZ571mReadFlash(0x3, 0x7f00, out=-, 0x100) = 0x0", true, {{kFlashDialog, IDC_FLASH_PATH, ""}, kNothing}},
     {"QZ571mReadFlash", 256, "Last", kFlashDump, Error(kFlashReadFailed, U8_CAPTION_INFO, kFlashDialog),
      "QZ571mReadFlash(0x3, 0xff00, out=-, 0x100) = 0x0", true, {{kFlashDialog, IDC_FLASH_PATH, ""}, kNothing}},
+    // A refused write is followed by the status register's read, which
+    // finds the part unprotected: the write itself failed.
     {"QZ571mWriteFlash", 1, "", kFlashProgram, Error(u8"写FLASH失败", U8_CAPTION_INFO, kFlashDialog),
-     "QZ571mWriteFlash(0x3, 0x0, buf[65536], 0x10000) = 0x0", true, {kNothing, kNothing}},
+     "QZ571mWriteFlash(0x3, 0x0, buf[65536], 0x10000) = 0x0", false, {kNothing, kNothing}},
     {"QZ571mReadFlash", 1, "VerifyFirst", kFlashProgram, Error(kFlashReadFailed, U8_CAPTION_INFO, kFlashDialog),
      "QZ571mReadFlash(0x3, 0x0, out=-, 0x100) = 0x0", true, {kNothing, kNothing}},
     {"QZ571mReadFlash", 128, "VerifyMiddle", kFlashProgram, Error(kFlashReadFailed, U8_CAPTION_INFO, kFlashDialog),

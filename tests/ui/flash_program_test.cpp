@@ -128,7 +128,7 @@ TEST_F(FlashProgram, AfterReopeningTheFileChosenBeforeIsProgrammed)
     EXPECT_TRUE(SameBytes(FlashState(), ErasedWith("chosen")));
 }
 
-TEST_F(FlashProgram, DataThatWasNotErasedFailsTheVerifyAtTheFirstDifference)
+TEST_F(FlashProgram, DataThatWasNotErasedFailsTheVerifyAtTheFirstDifferenceAndSaysSo)
 {
     std::string first = ErasedFlash();
     first[0x12AB] = 0x00;
@@ -141,7 +141,7 @@ TEST_F(FlashProgram, DataThatWasNotErasedFailsTheVerifyAtTheFirstDifference)
     ProgramDone();
     // Programming only clears bits: 0x00 AND 0x5A stays 0x00 at 0x12AB.
     ui.Paste(flash, IDC_FLASH_PATH, Path("second.bin"));
-    Program(u8"校验FLASH失败,地址12AB: 应为5A,读出00,共1个字节不同", MessageBoxInfo::kError);
+    Program(u8"校验FLASH失败,地址12AB: 应为5A,读出00,共1个字节不同,写之前FLASH没有擦除", MessageBoxInfo::kError);
     EXPECT_EQ((unsigned char)FlashState()[0x12AB], 0x00);
     EXPECT_EQ((unsigned char)FlashState()[0x12AA], 0x5A);
 }
@@ -195,8 +195,9 @@ TEST_P(FlashProgramFailure, IsReportedAndNotCalledDone)
 INSTANTIATE_TEST_SUITE_P(
     Calls, FlashProgramFailure,
     testing::Values(
-        // The part comes up write-protected; only the erase command unlocks it.
-        LibraryFailure{"ProtectedFlash", "", false, u8"写FLASH失败", 0},
+        // The part comes up write-protected; only the erase command unlocks it,
+        // as the box says. A write refused by an unlocked part is only refused.
+        LibraryFailure{"ProtectedFlash", "", false, u8"写FLASH失败: FLASH写保护,擦除后才能写", 0},
         LibraryFailure{"WriteFault", "QZ571mWriteFlash = 1\n", true, u8"写FLASH失败", 0},
         LibraryFailure{"ReadBackFault", "QZ571mReadFlash = 2\n", true, u8"读FLASH失败", 2}),
     [](const testing::TestParamInfo<LibraryFailure> &info) { return std::string(info.param.name); });
