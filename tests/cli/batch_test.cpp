@@ -19,11 +19,7 @@ namespace {
 // The ```bat block of the README's production batch file.
 std::string BatchFileOfTheReadme()
 {
-    std::string path = std::string("Z:") + PROBE_SOURCE_DIR + "/README.md";
-    for (char &c : path)
-        if (c == '/')
-            c = '\\';
-    std::string readme = ReadFileBytes(path);
+    std::string readme = ReadFileBytes(SourceFile("README.md"));
     size_t section = readme.find("### A production batch file");
     size_t start = readme.find("```bat\n", section);
     size_t end = readme.find("```\n", start + 7);
