@@ -14,17 +14,13 @@ build=$root/build/i686
 export WINEPREFIX=$build/wine/desktop
 "$root/scripts/wine-prefix.sh" "$WINEPREFIX" desktop
 
+# The demo folder's board (demo/QZ573SIM.INI): chips 0 and 1, each EEPROM
+# with its chip's identity as shipped, the real parts' timing, and the
+# memories kept across runs in the state folder beside the board file
+# (deleting it gives the board back as shipped).
 board=$build/demo-board
-mkdir -p "$board/state"
-cat >"$board/board.ini" <<INI
-; The simulated evaluation board for the run command: chips 0 and 1, the
-; memories kept across runs in the state folder beside this file, and the
-; real parts' timing, so that each command takes what it takes on the board.
-[board]
-chips = 0, 1
-timing = datasheet
-state_dir = $(winepath -w "$board/state" 2>/dev/null)
-INI
+mkdir -p "$board"
+cp "$root/demo/QZ573SIM.INI" "$board/board.ini"
 export QZ573SIM_BOARD=$(winepath -w "$board/board.ini" 2>/dev/null)
 
 headless=

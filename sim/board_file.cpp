@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "sim/board_storage.h"
 #include "sim/files.h"
 #include "sim/ini.h"
 #include "sim/text_util.h"
@@ -30,6 +31,23 @@ bool ParseByteList(const std::string& text, std::vector<uint8_t>& bytes) {
     }
     if (parsed.empty()) return false;
     bytes = parsed;
+    return true;
+}
+
+// The EEPROM's first cells as shipped: 1 to 256 bytes, listed as for
+// spi_id or (`fromFile`) the bytes of the file the text names.
+bool ParseShippedEeprom(const std::string& text, bool fromFile, const std::string& baseDir,
+                        std::vector<uint8_t>& cells) {
+    std::vector<uint8_t> parsed;
+    if (fromFile) {
+        std::string contents;
+        if (text.empty() || ReadWholeFile(JoinPath(baseDir, text), contents) != ReadResult::Ok) return false;
+        parsed.assign(contents.begin(), contents.end());
+    } else if (!ParseByteList(text, parsed)) {
+        return false;
+    }
+    if (parsed.empty() || parsed.size() > ChipStorage::kEepromSize) return false;
+    cells = parsed;
     return true;
 }
 
@@ -90,7 +108,7 @@ bool ParseField(const std::string& text, uint32_t largest, std::optional<Field>&
     return true;
 }
 
-bool ApplyChipKey(ChipConfig& chip, const IniEntry& e) {
+bool ApplyChipKey(ChipConfig& chip, const IniEntry& e, const std::string& baseDir) {
     std::string key = Lower(e.key);
     if (key == "io_base") return ParseNumber(e.value, chip.ioBase);
     if (key == "irq") return ParseNumber(e.value, chip.irq);
@@ -100,6 +118,8 @@ bool ApplyChipKey(ChipConfig& chip, const IniEntry& e) {
     if (key == "int_wired") return ParseYesNo(e.value, chip.intWired);
     if (key == "loads_identity") return ParseYesNo(e.value, chip.loadsIdentity);
     if (key == "spi_id") return ParseByteList(e.value, chip.spiId);
+    if (key == "eeprom_shipped") return ParseShippedEeprom(e.value, false, baseDir, chip.eepromShipped);
+    if (key == "eeprom_shipped_file") return ParseShippedEeprom(e.value, true, baseDir, chip.eepromShipped);
     if (key == "header_vendor") return ParseField(e.value, 0xFFFF, chip.headerVendor);
     if (key == "header_bar0") return ParseField(e.value, 0xFFFFFFFF, chip.headerBar0);
     if (key == "header_int_line") return ParseField(e.value, 0xFF, chip.headerIntLine);
@@ -128,7 +148,7 @@ BoardConfig ParseBoard(const std::string& text, const std::string& baseDir, std:
         if (e.section == "board") {
             ok = ApplyBoardKey(board, e, baseDir);
         } else if (ChipSection(e.section, chip)) {
-            ok = ApplyChipKey(board.chips[chip], e);
+            ok = ApplyChipKey(board.chips[chip], e, baseDir);
         } else if (e.section == "faults") {
             std::string function = LibraryFunctionNamed(e.key);
             if (function.empty()) {

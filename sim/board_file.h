@@ -32,6 +32,10 @@ struct ChipConfig {
     bool intWired = true;
     bool loadsIdentity = true;  // false: the chip keeps its default identity whatever the EEPROM holds
     std::vector<uint8_t> spiId = DefaultSpiId();
+    // The EEPROM as its maker ships it: these first cells, the others 0xFF
+    // (empty: all 0xFF). It is what a new state folder's EEPROM file and a
+    // process's own EEPROM start with.
+    std::vector<uint8_t> eepromShipped;
     // A header that disagrees with the chip: the vendor id it shows whatever
     // the identity, what BAR0 reads instead of the I/O base, and the
     // interrupt line it starts with instead of `irq`. Unset: it agrees.

@@ -1,5 +1,6 @@
 #include "sim/board_storage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -15,11 +16,12 @@ uint64_t Hash(const std::string& text) {
     return hash;
 }
 
-// The view of `path` mapped for writing, the file made first with `size`
-// bytes of `fill` when missing; null with a note when it cannot be used.
-uint8_t* MapFile(const std::string& path, size_t size, uint8_t fill, std::vector<std::string>& notes) {
+// The view of `path` mapped for writing, the file made first with the
+// `size` bytes of `shipped` when missing; null with a note when it cannot
+// be used.
+uint8_t* MapFile(const std::string& path, const uint8_t* shipped, size_t size, std::vector<std::string>& notes) {
     std::string error;
-    if (!CreateWholeFile(path, std::vector<uint8_t>(size, fill).data(), size, error)) {
+    if (!CreateWholeFile(path, shipped, size, error)) {
         notes.push_back(error + "; kept in this process only");
         return nullptr;
     }
@@ -104,18 +106,24 @@ ChipStorage::ChipStorage()
     flash_ = localFlash_.data();
 }
 
+void ChipStorage::ShipEeprom(const std::vector<uint8_t>& cells) {
+    std::fill(localEeprom_.begin(), localEeprom_.end(), 0xFF);
+    std::copy_n(cells.begin(), std::min(cells.size(), localEeprom_.size()), localEeprom_.begin());
+}
+
 void ChipStorage::UseFolder(const std::string& dir, const std::string& objectPrefix, unsigned chip, bool eeprom,
                             bool flash, std::vector<std::string>& notes) {
     std::string name = "chip" + std::to_string(chip);
     std::string prefix = JoinPath(dir, name);
-    if (uint8_t* view = MapFile(prefix + "-state.bin", sizeof(ChipState), 0, notes)) {
+    const std::vector<uint8_t> unpowered(sizeof(ChipState), 0);
+    if (uint8_t* view = MapFile(prefix + "-state.bin", unpowered.data(), unpowered.size(), notes)) {
         state_ = reinterpret_cast<ChipState*>(view);
         inUseName_ = objectPrefix + "." + name + ".in-use";
     }
     if (eeprom)
-        if (uint8_t* view = MapFile(prefix + "-eeprom.bin", kEepromSize, 0xFF, notes)) eeprom_ = view;
+        if (uint8_t* view = MapFile(prefix + "-eeprom.bin", localEeprom_.data(), kEepromSize, notes)) eeprom_ = view;
     if (flash)
-        if (uint8_t* view = MapFile(prefix + "-flash.bin", kFlashSize, 0xFF, notes)) flash_ = view;
+        if (uint8_t* view = MapFile(prefix + "-flash.bin", localFlash_.data(), kFlashSize, notes)) flash_ = view;
     static const char* const kPartNames[kPartCount] = {"registers", "eeprom", "spi"};
     for (unsigned part = 0; part < kPartCount; ++part) {
         std::string lockName = objectPrefix + "." + name + "." + kPartNames[part];

@@ -39,6 +39,10 @@ public:
     ChipStorage(const ChipStorage&) = delete;
     ChipStorage& operator=(const ChipStorage&) = delete;
 
+    // The EEPROM as shipped: `cells` first, the others 0xFF. Before
+    // UseFolder, which makes a missing EEPROM file so.
+    void ShipEeprom(const std::vector<uint8_t>& cells);
+
     // The chip's files in `dir` (chipN-eeprom.bin, chipN-flash.bin,
     // chipN-state.bin), made as shipped when missing, and its locks. A file
     // that cannot be used is left as it is, with a note: that memory or
@@ -65,7 +69,7 @@ private:
     HANDLE locks_[kPartCount] = {};
     std::string inUseName_;  // of the mark; empty while the state is the process's own
     ChipState localState_{};
-    std::vector<uint8_t> localEeprom_;
+    std::vector<uint8_t> localEeprom_;  // as shipped until the process writes it
     std::vector<uint8_t> localFlash_;
 };
 

@@ -58,6 +58,7 @@ Simulator::Simulator() {
 }
 
 void Simulator::Attach(Chip& chip, std::vector<std::string>& notes) {
+    chip.storage.ShipEeprom(chip.config.eepromShipped);
     if (!board_.stateDir.empty())
         chip.storage.UseFolder(board_.stateDir, objectPrefix_, chip.number, chip.config.eeprom, chip.config.flash,
                                notes);

@@ -1,7 +1,8 @@
 // The README's production batch file, run end to end by the system's
 // command interpreter on the simulated board: it checks its arguments
 // before anything is burned, reads only qz573's exit codes, and names and
-// counts the chips that fail.
+// counts the chips that fail, exiting with 1 then; a library qz573 cannot
+// use stops it at once.
 #include <windows.h>
 
 #include "cli_fixture.h"
@@ -18,11 +19,7 @@ namespace {
 // The ```bat block of the README's production batch file.
 std::string BatchFileOfTheReadme()
 {
-    std::string path = std::string("Z:") + PROBE_SOURCE_DIR + "/README.md";
-    for (char &c : path)
-        if (c == '/')
-            c = '\\';
-    std::string readme = ReadFileBytes(path);
+    std::string readme = ReadFileBytes(SourceFile("README.md"));
     size_t section = readme.find("### A production batch file");
     size_t start = readme.find("```bat\n", section);
     size_t end = readme.find("```\n", start + 7);
@@ -60,6 +57,11 @@ const BatchCase kCases[] = {
      "chip 0: SID 1000, image.bin programmed and verified\nchip 5: identity not burned\n"
      "chip 3: SID 1003, image.bin programmed and verified\n1 chip(s) failed\n",
      {0, 3}, u8"无法打开设备5,请确保设备已经插入\n"},
+    // However many fail, the exit code says only that some did: 2 is the batch's usage error.
+    {"TwoMissingChips", "5 1005\n0 1000\n6 1006\n", 700, kImageAndList, 1,
+     "chip 5: identity not burned\nchip 0: SID 1000, image.bin programmed and verified\n"
+     "chip 6: identity not burned\n2 chip(s) failed\n",
+     {0}, u8"无法打开设备5,请确保设备已经插入\n无法打开设备6,请确保设备已经插入\n"},
     {"AnEmptyImage", "0 1000\n", 0, kImageAndList, 2, "image.bin: the image is empty\n", {}},
     {"AnImageLargerThanTheFlash", "0 1000\n", 0x10001, kImageAndList, 2,
      "image.bin: the image is larger than the flash\n", {}},
@@ -68,15 +70,16 @@ const BatchCase kCases[] = {
     {"NoArguments", "0 1000\n", 700, "", 2, "usage: burn.bat IMAGE BOARDS\n", {}},
     // A bad line anywhere in the list stops the batch before the first burn.
     {"ABadSubsystemIdOnTheLastLine", "0 1000\n3 10z3\n", 700, kImageAndList, 2, "10z3: not a subsystem id\n", {}},
+    // The first bad line is the one named.
+    {"TwoBadLines", "0 10z0\n16 1000\n", 700, kImageAndList, 2, "10z0: not a subsystem id\n", {}},
     {"ASubsystemIdTooLong", "0 10000\n", 700, kImageAndList, 2, "10000: not a subsystem id\n", {}},
     {"ALineWithoutASubsystemId", "0 1000\n3\n", 700, kImageAndList, 2, "chip 3: no subsystem id\n", {}},
     {"ADeviceNumberPastTheLast", "16 1000\n", 700, kImageAndList, 2, "16: not a device number\n", {}},
-    // At a station the simulated board fails every chip, and nothing reaches it.
-    {"TheSimulatedBoardAtAStation", "0 1000\n3 1003\n", 700, kImageAndList, 2,
-     "chip 0: identity not burned\nchip 3: identity not burned\n2 chip(s) failed\n", {},
-     u8"加载的QZ573DLL.DLL是模拟评估板, 不是厂商的库: {library}\n"
-     u8"加载的QZ573DLL.DLL是模拟评估板, 不是厂商的库: {library}\n",
-     false},
+    // At a station the simulated board stops the batch at its first chip
+    // with qz573's message, and nothing reaches the board.
+    {"TheSimulatedBoardAtAStation", "0 1000\n3 1003\n", 700, kImageAndList, 3,
+     "chip 0: qz573 cannot use the device library, stopped\n", {},
+     u8"加载的QZ573DLL.DLL是模拟评估板, 不是厂商的库: {library}\n", false},
 };
 
 class BatchFile : public testing::TestWithParam<BatchCase> {};

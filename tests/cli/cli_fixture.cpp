@@ -77,6 +77,13 @@ std::vector<std::string> BoardFolderWith(std::vector<std::string> more)
     return more;
 }
 
+std::string SourceFile(const std::string &relative)
+{
+    std::string path = std::string("Z:") + PROBE_SOURCE_DIR + "/" + relative;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 std::string SystemReason(unsigned long error)
 {
     wchar_t *text = nullptr;

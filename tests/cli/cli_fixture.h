@@ -39,6 +39,10 @@ std::string ExpectedOut(const std::string &text);
 // selftest's first line for that library.
 std::string SelftestLibraryLine();
 
+// The source tree's file at `relative` ("README.md", "demo/QZ573SIM.INI"),
+// as a Windows path.
+std::string SourceFile(const std::string &relative);
+
 // A stream's text with its lines ended by LF instead of CR LF.
 std::string WithoutCr(const std::string &text);
 

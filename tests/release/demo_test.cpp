@@ -2,7 +2,8 @@
 // the archive unpacked into a fresh folder (the release.unpack test), the
 // demo's PROBE573.EXE started as it lies there with no board file named in
 // the environment, so the board is the one QZ573SIM.INI beside the
-// simulator's DLL describes, its memories kept in the folder beside it.
+// simulator's DLL describes, its memories kept in the folder beside it,
+// each chip's EEPROM burned with its identity as a maker ships a board.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demo_board.h"
 #include "fault_files.h"
 #include "program_run.h"
 #include "test_board.h"
@@ -20,8 +22,17 @@ using namespace probe_test;
 
 namespace {
 
-const UCHAR kCell = 0x3C;
+const UCHAR kCell = 0x3C;  // past the identity image
 const UCHAR kValue = 0xC3;  // neither erased 0xFF nor 0x00
+
+// Chip 0's EEPROM as shipped: its identity image (5730 0573 01 5730 0001),
+// then 0xFF.
+std::string ShippedEeprom()
+{
+    std::string cells("\x78\0\0\0\x30\x57\x73\x05\x01\0\0\x10\x30\x57\x01\0", 16);
+    cells += std::string(16, '\0');
+    return cells + std::string(256 - cells.size(), '\xFF');
+}
 
 // The run on a system of another code page has an unpacked archive of its own.
 std::string DemoDir()
@@ -82,7 +93,7 @@ TEST(ReleaseDemo, AnEepromByteWrittenInOneRunIsReadBackInTheNext)
         Leave(run, main);
     }
     std::string eeprom = ReadFileBytes(DemoDir() + "\\state\\chip0-eeprom.bin");
-    std::string expected(256, '\xFF');
+    std::string expected = ShippedEeprom();
     expected[kCell] = (char)kValue;
     EXPECT_EQ(eeprom, expected) << "kept in the state folder beside the board file";
 
@@ -100,6 +111,21 @@ TEST(ReleaseDemo, AnEepromByteWrittenInOneRunIsReadBackInTheNext)
         Leave(run, main);
     }
     EXPECT_EQ(NamesIn(elsewhere), std::vector<std::string>{}) << "files in the working folder";
+}
+
+// A new user's first qz573 commands, in a copy of the demo folder of its
+// own: the test above starts the unpacked one before it has a state folder.
+TEST(ReleaseDemo, TheBoardComesWithEachChipsIdentityBurned)
+{
+    ASSERT_TRUE(FileExists(DemoDir() + "\\qz573.exe")) << DemoDir() << ": not unpacked";
+    SetEnvironmentVariableA("QZ573SIM_BOARD", nullptr);
+    std::string demo = TestDir() + "\\demo";
+    MakeDirs(demo);
+    for (const char *name : {"qz573.exe", "QZ573DLL.DLL", "QZ573SIM.INI"})
+        ASSERT_TRUE(CopyFileA((DemoDir() + "\\" + name).c_str(), (demo + "\\" + name).c_str(), TRUE)) << name;
+
+    ExpectDemoBoardAsShipped(demo + "\\qz573.exe", TestDir());
+    EXPECT_EQ(ReadFileBytes(demo + "\\state\\chip0-eeprom.bin"), ShippedEeprom());
 }
 
 }  // namespace
