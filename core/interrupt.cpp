@@ -10,6 +10,10 @@
 // A routine that finds a read-modify-write running leaves GP0 as it is and
 // returns: the chip's interrupt is level-triggered, so while INT# stays low
 // the library calls the routine again, and that call releases it.
+// When the read-modify-write that ran is the one that drives GP0 high, it
+// releases the level itself, and the library may still make the call it
+// took for it as the routine returned: that call finds GP0 high and counts
+// nothing.
 #include "core/interrupt.h"
 
 #include <condition_variable>
@@ -29,12 +33,16 @@ static std::atomic<bool> s_releasePending{false};
 static std::atomic<bool> s_releaseLeft{false};
 // A pulse has driven GP0 low and its interrupt has not been counted yet.
 static std::atomic<bool> s_pulseAwaited{false};
+// A read-modify-write released a level the routine had left: the library's
+// next call may be the one it took for that level before the release.
+static std::atomic<bool> s_lateCallPossible{false};
 
 // The library's thread may call the routine until the process has all but
 // ended, after the program's static objects are destroyed: these two never are.
-static std::mutex &s_lock = *new std::mutex;  // guards the three below and the flags' changes, never held across a library call
+static std::mutex &s_lock = *new std::mutex;  // guards the four below and the flags' changes, never held across a library call
 static std::condition_variable &s_gp0Free = *new std::condition_variable;
 static bool s_gp0Busy;    // a read-modify-write of the register runs
+static unsigned s_releases;  // how often GP0 has been driven high, to tell whether it was since
 static Chip s_armedChip;  // the chip the routine serves
 
 // Auto-reset; set after each interrupt counted and each release, for the
@@ -69,6 +77,7 @@ bool ArmInterrupts(const Chip &chip)
     s_releasePending = false;
     s_releaseLeft = false;
     s_pulseAwaited = false;
+    s_lateCallPossible = false;
     if (!chip.ioBaseKnown)
         return false;  // the routine would release the level at a port that is not the chip's
     return QZ573mSetIntRoutine(chip.device, InterruptRoutine) != FALSE;
@@ -88,12 +97,15 @@ static void TakeGp0(void)
 }
 
 // The routine's: never waits. False when one runs, which then owes the
-// release (the flag is set here, before that one can give the register back).
-static bool TakeGp0OrLeaveRelease(void)
+// release (the flag is set here, before that one can give the register back),
+// unless a release has come since `releases`, when the routine's call began:
+// the level is released already and nothing is left.
+static bool TakeGp0OrLeaveRelease(unsigned releases)
 {
     std::lock_guard<std::mutex> hold(s_lock);
     if (s_gp0Busy) {
-        s_releaseLeft = true;
+        if (s_releases == releases)
+            s_releaseLeft = true;
         return false;
     }
     s_gp0Busy = true;
@@ -106,8 +118,11 @@ static void GiveGp0Back(bool drivenHigh)
     {
         std::lock_guard<std::mutex> hold(s_lock);
         if (drivenHigh) {
+            if (s_releaseLeft)
+                s_lateCallPossible = true;
             s_releasePending = false;
             s_releaseLeft = false;
+            ++s_releases;
         }
         s_gp0Busy = false;
         s_gp0Free.notify_all();
@@ -152,6 +167,34 @@ bool Gp0ReadsHigh(const Chip &chip)
     return (value & GP0_HIGH) != 0;
 }
 
+// What the library's call of the routine is: a new interrupt, the same one
+// again (its release was left), or possibly the late call for a level a
+// read-modify-write has released since.
+enum RoutineCall { NEW_INTERRUPT, SAME_INTERRUPT, LATE_CALL };
+
+// Decides under the lock, so that no release comes between the look and
+// the flags set; from here on an interrupt is pending release, but for a
+// late call, which GP0's level decides first. `releases` gets the count of
+// releases so far.
+static RoutineCall TakeRoutineCall(bool lateAllowed, unsigned &releases)
+{
+    std::lock_guard<std::mutex> hold(s_lock);
+    releases = s_releases;
+    RoutineCall call = NEW_INTERRUPT;
+    if (s_releaseLeft)
+        call = SAME_INTERRUPT;
+    else if (s_lateCallPossible && lateAllowed)
+        call = LATE_CALL;
+    if (call != NEW_INTERRUPT)
+        s_lateCallPossible = false;  // this call is the one that may have been late
+    if (call == LATE_CALL)
+        return call;
+    s_releaseLeft = false;
+    s_pulseAwaited = false;
+    s_releasePending = true;
+    return call;
+}
+
 VOID WINAPI InterruptRoutine(VOID)
 {
     Chip chip;
@@ -161,14 +204,21 @@ VOID WINAPI InterruptRoutine(VOID)
     }
     if (!chip.ioBaseKnown)
         return;  // never registered so; nothing it could release
-    s_pulseAwaited = false;
-    s_releasePending = true;
-    if (!s_releaseLeft.exchange(false))
+    unsigned releases;
+    RoutineCall call = TakeRoutineCall(true, releases);
+    // The late call for a level released already finds GP0 high: no
+    // interrupt. Low, another has come since, and this call is for it.
+    if (call == LATE_CALL) {
+        if (Gp0ReadsHigh(chip))
+            return;
+        call = TakeRoutineCall(false, releases);
+    }
+    if (call == NEW_INTERRUPT)
         ++g_interruptCount;
     // GP0 high releases INT#; a level-triggered interrupt would otherwise
     // stay asserted. With a read-modify-write running the level stays, and
     // the library's next call releases it.
-    if (TakeGp0OrLeaveRelease())
+    if (TakeGp0OrLeaveRelease(releases))
         ReadModifyWrite(chip, true);
     SignalChange();
     // The front end reads the count when it is told, so a lost or merged

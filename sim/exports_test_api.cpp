@@ -22,6 +22,15 @@ QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldRoutineCalls(ULONG goOn) {
     return TRUE;
 }
 
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldCallsAfter(ULONG goOn) {
+    Simulator::Get().HoldCallsAfter(goOn);
+    return TRUE;
+}
+
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimWaitHeldCall(ULONG timeoutMs) {
+    return Simulator::Get().WaitHeldCall(timeoutMs);
+}
+
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldInterrupts(BOOL hold) {
     Simulator::Get().HoldDeliveries(hold != FALSE);
     return TRUE;

@@ -36,7 +36,9 @@ typedef BOOL(WINAPI* QZ573SIM_HOLD_CALLS)(BOOL hold);
 
 // With `hold` TRUE, the interrupt thread calls no routine until a call with
 // FALSE: an interrupt raised meanwhile waits, as one the chip has raised and
-// the library not yet reported. Library calls go on as usual.
+// the library not yet reported. Library calls go on as usual. TRUE returns
+// once no routine runs (one already called returns first), so do not hold
+// a running routine's calls meanwhile.
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldInterrupts(BOOL hold);
 typedef BOOL(WINAPI* QZ573SIM_HOLD_INTERRUPTS)(BOOL hold);
 
@@ -54,6 +56,17 @@ typedef BOOL(WINAPI* QZ573SIM_STOP_MID_CALL)(ULONG timeoutMs);
 #define QZ573SIM_ALL_GO_ON 0xFFFFFFFFu
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldRoutineCalls(ULONG goOn);
 typedef BOOL(WINAPI* QZ573SIM_HOLD_ROUTINE_CALLS)(ULONG goOn);
+// The same for the library calls of every other thread: the next `goOn`
+// of them go on, each one after waits at its start until the next call of
+// this function, QZ573SIM_ALL_GO_ON lets them all go on. The routine's
+// calls go on: a test stops a command between two of its calls, say
+// between the two halves of a pulse.
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldCallsAfter(ULONG goOn);
+typedef BOOL(WINAPI* QZ573SIM_HOLD_CALLS_AFTER)(ULONG goOn);
+// Waits until a call of those waits at that hold: the command has done
+// everything it does before that call. FALSE when `timeoutMs` ran out first.
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimWaitHeldCall(ULONG timeoutMs);
+typedef BOOL(WINAPI* QZ573SIM_WAIT_HELD_CALL)(ULONG timeoutMs);
 
 struct SimTestApi {
     QZ573SIM_RAISE_INTERRUPTS raiseInterrupts;
@@ -62,11 +75,13 @@ struct SimTestApi {
     QZ573SIM_HOLD_INTERRUPTS holdInterrupts;
     QZ573SIM_STOP_MID_CALL stopMidCall;
     QZ573SIM_HOLD_ROUTINE_CALLS holdRoutineCalls;
+    QZ573SIM_HOLD_CALLS_AFTER holdCallsAfter;
+    QZ573SIM_WAIT_HELD_CALL waitHeldCall;
 };
 
 // The pointers are null when the QZ573DLL.DLL loaded is not the simulator.
 inline SimTestApi LoadSimTestApi() {
-    SimTestApi api = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    SimTestApi api = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     HMODULE dll = GetModuleHandleA("QZ573DLL.DLL");
     if (!dll) dll = LoadLibraryA("QZ573DLL.DLL");
     if (dll) {
@@ -80,6 +95,10 @@ inline SimTestApi LoadSimTestApi() {
             reinterpret_cast<QZ573SIM_STOP_MID_CALL>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimStopMidCall")));
         api.holdRoutineCalls = reinterpret_cast<QZ573SIM_HOLD_ROUTINE_CALLS>(
             reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldRoutineCalls")));
+        api.holdCallsAfter = reinterpret_cast<QZ573SIM_HOLD_CALLS_AFTER>(
+            reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldCallsAfter")));
+        api.waitHeldCall = reinterpret_cast<QZ573SIM_WAIT_HELD_CALL>(
+            reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimWaitHeldCall")));
     }
     return api;
 }

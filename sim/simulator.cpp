@@ -148,7 +148,6 @@ void Simulator::LineChanged(Chip& chip) {
             if (listener.process == 0) continue;
             bool activeHigh = listener.polarity == QZ573_INT_ACTIVE_HIGH;
             if (chip.Gp0High() != activeHigh) continue;  // it went inactive
-            if (listener.process == process_) chip.stormCall = false;  // asserted anew: taken as it is
             if (listener.trigger == QZ573_INT_EDGE)
                 ++listener.due;
             else
@@ -210,7 +209,6 @@ bool Simulator::UpdateListener(Chip& chip) {
     bool asserted = chip.trigger == QZ573_INT_LEVEL && chip.IntActive(chip.polarity);
     *own = Listener{process_, chip.trigger, chip.polarity, asserted ? 1u : 0u};
     chip.notBefore = Clock::time_point{};
-    chip.stormCall = false;
     SetEvent(wake_);
     return true;
 }
@@ -251,12 +249,6 @@ bool Simulator::Pending(Clock::time_point now, int& due, Clock::time_point& next
         if (!held.Take(chip.storage.Lock(Part::Registers))) continue;
         Listener* own = OwnListener(chip);
         if (!own || own->due == 0) continue;
-        if (chip.stormCall && !chip.IntActive(chip.polarity)) {
-            // Released since the routine returned: the storm is over.
-            own->due = 0;
-            chip.stormCall = false;
-            continue;
-        }
         Clock::time_point at = chip.trigger == QZ573_INT_EDGE ? now : std::max(now, chip.notBefore);
         pending = true;
         if (at <= now && due < 0) due = static_cast<int>(n);
@@ -271,7 +263,6 @@ void Simulator::Deliver(Chip& chip, std::unique_lock<std::mutex>& lock) {
         HeldLocks held;
         if (!held.Take(chip.storage.Lock(Part::Registers))) return;
         if (Listener* own = OwnListener(chip)) own->due = chip.trigger == QZ573_INT_EDGE ? own->due - 1 : 0;
-        chip.stormCall = false;
     }
     Clock::time_point called = Clock::now();
     QZ573_INT_ROUTINE routine = chip.routine;
@@ -282,12 +273,13 @@ void Simulator::Deliver(Chip& chip, std::unique_lock<std::mutex>& lock) {
     delivering_ = false;
     HeldLocks held;
     if (chip.trigger == QZ573_INT_LEVEL && chip.Delivers() && held.Take(chip.storage.Lock(Part::Registers))) {
-        // Still asserted as it returns: called again, a storm.
+        // Still asserted as it returns: called again, a storm. The call is
+        // due from now on, as a driver takes the level again as it re-enables
+        // the interrupt: a release before the call is made does not take it back.
         Listener* own = OwnListener(chip);
         if (own && chip.IntActive(chip.polarity)) {
             own->due = 1;
             chip.notBefore = called + kStormInterval;
-            chip.stormCall = true;
         }
     }
     changed_.notify_all();
@@ -308,6 +300,7 @@ void Simulator::InterruptLoop() {
             continue;  // what is due may have changed meanwhile
         }
         if (due >= 0 && deliveriesHeld_) {
+            LetCallsBegin();  // a held routine keeps no call waiting
             released_.wait(lock, [this] { return !deliveriesHeld_ || quit_; });
             continue;
         }
@@ -369,9 +362,21 @@ void Simulator::StopThread() {
 
 void Simulator::WaitWhileHeld(std::unique_lock<std::mutex>& lock) {
     released_.wait(lock, [this] { return !held_; });
-    if (!OnInterruptThread()) return;
-    released_.wait(lock, [this] { return routineCallsGoOn_ != 0 || quit_; });
-    if (routineCallsGoOn_ != kAllGoOn && routineCallsGoOn_ != 0) --routineCallsGoOn_;
+    bool routine = OnInterruptThread();
+    uint32_t& goOn = routine ? routineCallsGoOn_ : otherCallsGoOn_;
+    if (goOn == 0) {
+        if (!routine) ++callsWaiting_;
+        changed_.notify_all();
+        released_.wait(lock, [this, &goOn] { return goOn != 0 || quit_; });
+        if (!routine) --callsWaiting_;
+    }
+    if (goOn != kAllGoOn && goOn != 0) --goOn;
+}
+
+bool Simulator::WaitHeldCall(uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    return WaitFor(lock, deadline, [this] { return callsWaiting_ > 0; });
 }
 
 void Simulator::StopHereIfAsked(std::unique_lock<std::mutex>& lock) {
@@ -419,10 +424,21 @@ void Simulator::HoldRoutineCalls(uint32_t goOn) {
     released_.notify_all();
 }
 
-void Simulator::HoldDeliveries(bool hold) {
+void Simulator::HoldCallsAfter(uint32_t goOn) {
     std::lock_guard<std::mutex> lock(mutex_);
+    otherCallsGoOn_ = goOn;
+    released_.notify_all();
+}
+
+void Simulator::HoldDeliveries(bool hold) {
+    std::unique_lock<std::mutex> lock(mutex_);
     deliveriesHeld_ = hold;
-    if (!hold) released_.notify_all();
+    if (!hold) {
+        released_.notify_all();
+        return;
+    }
+    // A routine already called finishes first: none runs once this returns.
+    if (!OnInterruptThread()) changed_.wait(lock, [this] { return !delivering_; });
 }
 
 template <typename Done>

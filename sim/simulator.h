@@ -52,7 +52,8 @@ public:
     bool SetRoutine(Chip& chip, QZ573_INT_ROUTINE routine);
 
     // Every library call waits here, at its start, while a test holds the
-    // board (the routine's also while a test holds those).
+    // board, and while a test holds the routine's calls (those of the
+    // interrupt thread) or those of the other threads.
     void WaitWhileHeld(std::unique_lock<std::mutex>& lock);
     // Every call that has taken a part's lock passes here: the one a test
     // stops (StopMidCall) waits here for good, the part still held.
@@ -70,6 +71,8 @@ public:
     void HoldDeliveries(bool hold);
     bool StopMidCall(uint32_t timeoutMs);
     void HoldRoutineCalls(uint32_t goOn);
+    void HoldCallsAfter(uint32_t goOn);
+    bool WaitHeldCall(uint32_t timeoutMs);
 
 private:
     using Clock = Chip::Clock;
@@ -131,6 +134,8 @@ private:
     std::condition_variable never_;  // what a stopped call waits for
     static constexpr uint32_t kAllGoOn = 0xFFFFFFFFu;  // QZ573SIM_ALL_GO_ON
     uint32_t routineCallsGoOn_ = kAllGoOn;  // the routine's calls that go on before a test's hold
+    uint32_t otherCallsGoOn_ = kAllGoOn;    // the same for the calls of every other thread
+    unsigned callsWaiting_ = 0;             // of those, how many wait at that hold now
     unsigned nextPick_ = 0;
 };
 

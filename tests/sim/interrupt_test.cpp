@@ -26,6 +26,7 @@ int g_releaseOnCall = 1;     // the call at which the routine releases INT#; 0: 
 bool g_releaseHigh = true;  // releasing drives GP0 high (active low) or low (active high)
 HANDLE g_entered = nullptr;  // when set: signalled as the routine begins,
 HANDLE g_letGo = nullptr;    // which then waits for this before it goes on
+bool g_holdAfterFirstCall = false;  // the first call holds the deliveries as it returns
 
 void ReleaseGp0() {
     UCHAR v = 0;
@@ -44,6 +45,7 @@ VOID WINAPI Routine() {
     }
     int call = ++g_calls;
     if (g_releaseOnCall != 0 && call >= g_releaseOnCall) ReleaseGp0();
+    if (g_holdAfterFirstCall && call == 1) LoadSimTestApi().holdInterrupts(TRUE);
     --g_inside;
 }
 
@@ -87,26 +89,28 @@ TEST_F(Interrupts, ALevelStillAssertedWhenTheRoutineReturnsFiresAgain) {
     EXPECT_EQ(g_calls, 3);
 }
 
-// A storm's next call is made only while the line is still asserted: the
-// program's own write that releases it between the routine's return and
-// that call (as a pulse's high half does while its routine could not
-// release) ends the storm. Under the call lock the write begins only once
-// the routine has returned, so the storm's call is due by then.
-TEST_F(Interrupts, AStormReleasedBeforeItsNextCallEnds) {
+// A storm's next call is due from the routine's return, as a driver takes
+// the level again when it re-enables the interrupt: the program's own write
+// that releases the line before that call is made (as a pulse's high half
+// does while its routine could not release) does not take it back. The
+// routine holds the deliveries as it returns; under the call lock the
+// write begins only once it has returned.
+TEST_F(Interrupts, AStormsNextCallIsMadeThoughTheLineWasReleasedSince) {
     UseBoard("routine_under_lock = yes\n");
     ASSERT_TRUE(api_.holdInterrupts);
     g_releaseOnCall = 0;
+    g_holdAfterFirstCall = true;
     g_entered = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     g_letGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     Open(0, QZ573_INT_LEVEL, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW);
     SetGp0(0, kGp0, false);
     ASSERT_EQ(WaitForSingleObject(g_entered, kHangGuardMs), WAIT_OBJECT_0);
-    api_.holdInterrupts(TRUE);  // the storm's next call waits
-    SetEvent(g_letGo);          // the routine returns, the line still asserted
+    SetEvent(g_letGo);  // the routine returns, the line still asserted
     SetGp0(0, kGp0, true);
+    EXPECT_EQ(g_calls, 1);
     api_.holdInterrupts(FALSE);
     WaitIdle();
-    EXPECT_EQ(g_calls, 1);
+    EXPECT_EQ(g_calls, 2) << "the call due as the routine returned";
 }
 
 TEST_F(Interrupts, ABurstOfTenThousandGivesTenThousandCallsOneAtATime) {

@@ -50,9 +50,12 @@ protected:
         LoadSim();
     }
 
-    // Lets every interrupt due be delivered and its message be handled.
+    // Lets the handler under way finish (a press that waited goes on
+    // once a test lets it), every interrupt due be delivered, its pulse's
+    // among them, and their messages be handled.
     void Settle()
     {
+        ui.Sync();
         ASSERT_TRUE(sim.waitIdle(kWaitMs)) << "the interrupt thread did not come to rest";
         ui.Sync();
     }
@@ -349,6 +352,8 @@ struct PressBoard {
     const char *keys;  // more of [board]
 };
 
+void PrintTo(const PressBoard &b, std::ostream *out) { *out << b.name; }
+
 class InterruptPressTest : public InterruptTest, public ::testing::WithParamInterface<PressBoard> {};
 
 TEST_P(InterruptPressTest, QuickPressesCountOneEach)
@@ -363,6 +368,36 @@ TEST_P(InterruptPressTest, QuickPressesCountOneEach)
     Settle();
     EXPECT_EQ(InterruptCount(), kPresses);
     EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), std::to_string(kPresses));
+    EXPECT_EQ(Register(0, 0xd0f1), 0x80);
+}
+
+// An interrupt raised between the pulse's read of GP0 and its write: the
+// register is the pulse's, so the routine leaves the level, and the
+// pulse's high half releases it. The library may still make the call it
+// took for that level as the routine returned (a driver re-enabling the
+// interrupt); that call finds GP0 high and is no interrupt of its own.
+TEST_P(InterruptPressTest, ALateCallForALevelThePulseReleasedCountsNothing)
+{
+    Start(std::string("[board]\n") + GetParam().keys);
+    OpenChip(0);
+    ASSERT_TRUE(sim.holdCallsAfter && sim.waitHeldCall && sim.holdInterrupts);
+    sim.holdCallsAfter(1);  // the pulse's read goes on, its write waits
+    ASSERT_NO_FATAL_FAILURE(PressIntoAWait());
+    ASSERT_TRUE(sim.waitHeldCall(kWaitMs)) << "the pulse's write";
+    sim.raiseInterrupts(0, 1, 100);  // not released while the pulse waits
+    ASSERT_TRUE(UiSession::WaitFor([] { return InterruptCount() == 1; })) << "the routine did not run";
+    // The library's next call for the level, due since the routine
+    // returned, waits until the pulse's high half has released it.
+    sim.holdInterrupts(TRUE);
+    sim.holdCallsAfter(1);
+    ASSERT_TRUE(sim.waitHeldCall(kWaitMs)) << "the pulse's low half";
+    sim.holdInterrupts(FALSE);
+    ASSERT_TRUE(sim.waitIdle(kWaitMs));
+    EXPECT_EQ(InterruptCount(), 1) << "the late call was counted";
+    sim.holdCallsAfter(QZ573SIM_ALL_GO_ON);
+    Settle();
+    EXPECT_EQ(InterruptCount(), 2) << "the raised interrupt and the pulse's";
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "2");
     EXPECT_EQ(Register(0, 0xd0f1), 0x80);
 }
 
