@@ -9,6 +9,9 @@
 
 #define HINT_SIZE 512
 
+// "FILE:LINE: " before the hints of a run file's line, else empty.
+static char g_hintPlace[MAX_PATH * 2 + 16];
+
 bool UsageError(const Request &request, const char *format, ...)
 {
     char problem[HINT_SIZE];
@@ -17,9 +20,9 @@ bool UsageError(const Request &request, const char *format, ...)
     vsnprintf(problem, sizeof problem, format, arguments);
     va_end(arguments);
     if (request.command)
-        PrintMessage("%s。用法: %s", problem, request.command->synopsis);
+        PrintMessage("%s%s。用法: %s", g_hintPlace, problem, request.command->synopsis);
     else
-        PrintMessage("%s。命令一览: qz573 --help", problem);
+        PrintMessage("%s%s。命令一览: qz573 --help", g_hintPlace, problem);
     return false;
 }
 
@@ -137,6 +140,8 @@ struct Words {
     bool help;
     bool version;
     bool json;
+    bool deviceGiven;
+    const char *device;  // the first -d's value, null when it has none
 };
 
 static Words GatherWords(int argc, char **argv)
@@ -153,6 +158,10 @@ static Words GatherWords(int argc, char **argv)
             words.help |= IsHelpOption(argument);
             words.version |= strcmp(argument, "--version") == 0;
             words.json |= option && option->bit == OPTION_JSON;
+            if (option && option->bit == OPTION_DEVICE && !words.deviceGiven) {
+                words.deviceGiven = true;
+                words.device = at + 1 < argc ? argv[at + 1] : NULL;
+            }
             if (option && option->takesValue)
                 ++at;
             continue;
@@ -171,8 +180,7 @@ static bool TakeOption(Request &request, const OptionForm &option, const char *v
     case OPTION_DEVICE:  // an option that takes a value always comes with one
         return value && ParseDecimalArgument(request, value, "设备号", 0, MAX_DEVICE, &request.device);
     case OPTION_QUIET:
-        if (g_outputMode == OUTPUT_TEXT)
-            g_outputMode = OUTPUT_QUIET;
+        request.quiet = true;
         break;
     case OPTION_WIDTH:
         request.width = value;
@@ -196,10 +204,18 @@ static bool TakeOption(Request &request, const OptionForm &option, const char *v
     return true;
 }
 
+// The options that choose a run's output and library: on run's own
+// command line, never on one of its file's lines.
+static bool IsRunWideOption(const char *argument)
+{
+    return strcmp(argument, "--json") == 0 || strcmp(argument, "--hardware") == 0 ||
+           strcmp(argument, "--utf8") == 0;
+}
+
 // The arguments past the program's name, the command known: options where
 // they stand, each at most once; positionals in order past the command's
 // own words.
-static bool SplitArguments(Request &request, int argc, char **argv, int commandWords)
+static bool SplitArguments(Request &request, int argc, char **argv, int commandWords, bool runLine)
 {
     // Without a command every option is taken, so that the command's own
     // problem is what is said.
@@ -214,6 +230,8 @@ static bool SplitArguments(Request &request, int argc, char **argv, int commandW
         if (kind == END_OF_OPTIONS)
             continue;
         if (kind == AN_OPTION) {
+            if (runLine && IsRunWideOption(argument))
+                return UsageError(request, "选项%s只能用在run的命令行上", argument);
             const OptionForm *option = FindOption(argument);
             if (!option || !(allowed & option->bit))
                 return UsageError(request, "未知的选项: %s", argument);
@@ -244,28 +262,77 @@ static bool SplitArguments(Request &request, int argc, char **argv, int commandW
     return true;
 }
 
+// The chip the JSON object names, whatever else is wrong: the first -d's
+// number even when out of range, `otherwise` without -d, -1 (null) when
+// -d's value is no number.
+static long ChipNamed(const Words &words, ULONG otherwise)
+{
+    if (!words.deviceGiven)
+        return (long)otherwise;
+    const char *text = words.device;
+    if (!text || *text == '\0' || strlen(text) > 9)
+        return -1;
+    long chip = 0;
+    for (const char *at = text; *at; ++at) {
+        if (*at < '0' || *at > '9')
+            return -1;
+        chip = chip * 10 + (*at - '0');
+    }
+    return chip;
+}
+
+static int ParseCommandWords(Request &request, const Words &words, int argc, char **argv, bool runLine);
+
 // Every argument string of the command line comes in here, once.
 int ParseCommandLine(int argc, char **argv, Request &request)
 {
     memset(&request, 0, sizeof request);
     Words words = GatherWords(argc, argv);
-    g_outputMode = OUTPUT_TEXT;
+    request.chipNamed = ChipNamed(words, 0);
+    g_outputMode = words.json ? OUTPUT_JSON : OUTPUT_TEXT;
+    g_hintPlace[0] = '\0';
     if (words.help) {
+        request.answered = "help";
         PrintHelpFor(words.count > 0 ? words.word[0] : NULL, words.count > 1 ? words.word[1] : NULL);
         return -1;
     }
     if (words.version) {
+        request.answered = "version";
         PrintVersion();
         return -1;
     }
-    // A usage error, too, is a JSON object then.
-    if (words.json)
-        g_outputMode = OUTPUT_JSON;
+    int parsed = ParseCommandWords(request, words, argc, argv, false);
+    if (request.quiet && g_outputMode == OUTPUT_TEXT)
+        g_outputMode = OUTPUT_QUIET;
+    return parsed;
+}
+
+int ParseRunLine(int argc, char **argv, ULONG device, const char *place, Request &request)
+{
+    memset(&request, 0, sizeof request);
+    request.device = device;
+    Words words = GatherWords(argc, argv);
+    request.chipNamed = ChipNamed(words, device);
+    snprintf(g_hintPlace, sizeof g_hintPlace, "%s: ", place);
+    int parsed = EXIT_USAGE;
+    if (words.help || words.version)
+        UsageError(request, "run文件中不能用%s", words.help ? "--help" : "--version");
+    else
+        parsed = ParseCommandWords(request, words, argc, argv, true);
+    g_hintPlace[0] = '\0';
+    return parsed;
+}
+
+// The command, its options and its arguments; EXIT_DONE or EXIT_USAGE.
+static int ParseCommandWords(Request &request, const Words &words, int argc, char **argv, bool runLine)
+{
     const char *name = words.count > 0 ? words.word[0] : NULL;
     const char *action = words.count > 1 ? words.word[1] : NULL;
     request.command = name ? FindCommand(name, action) : NULL;
     int commandWords = request.command ? (request.command->action ? 2 : 1) : 0;
-    if (!SplitArguments(request, argc, argv, commandWords))
+    if (runLine && request.command && request.command->run == RunFile)
+        return UsageError(request, "run文件中不能再有run"), EXIT_USAGE;
+    if (!SplitArguments(request, argc, argv, commandWords, runLine))
         return EXIT_USAGE;
     if (!request.command) {
         if (!name)

@@ -51,6 +51,9 @@ struct Request {
     bool direct;
     bool erase;
     bool hardware;  // --hardware: the simulated board is refused
+    bool quiet;     // -q
+    long chipNamed;  // the chip the JSON object names, even of a usage error: -d's number, -1 for none
+    const char *answered;  // "help" or "version" after --help or --version
 
     // Filled by the command's own parse step.
     ULONG address;
@@ -107,6 +110,11 @@ extern const int kCommandCount;
 // EXIT_DONE with `request` filled, EXIT_USAGE after the hint, or -1 after
 // --help or --version was answered (exit code 0). Sets g_outputMode.
 int ParseCommandLine(int argc, char **argv, Request &request);
+// A run file's line as a command line (argv[0] stands for the program):
+// the same commands and options but run's own (--json, --hardware,
+// --utf8, --help, --version, run); `device` without -d. Its hints begin
+// with `place`, "FILE:LINE". EXIT_DONE or EXIT_USAGE.
+int ParseRunLine(int argc, char **argv, ULONG device, const char *place, Request &request);
 
 // Hexadecimal with or without 0x, at most `largest`; false after the usage
 // error naming `what`.
@@ -120,7 +128,8 @@ bool UsageError(const Request &request, const char *format, ...);
 // Output: results one per line on stdout, messages on stderr. Texts are in
 // the ANSI code page (936); a console shows them as such whatever its own
 // code page, a redirected stream gets the bytes. With --json stdout gets
-// one JSON object instead; with -q or --json only errors are said.
+// one JSON object instead; -q drops the notes and the progress, never the
+// results.
 enum OutputMode { OUTPUT_TEXT, OUTPUT_QUIET, OUTPUT_JSON };
 extern OutputMode g_outputMode;
 // From now on a redirected stdout and stderr get UTF-8, not code page 936
@@ -142,9 +151,15 @@ void JsonBool(const char *key, bool value);
 void JsonRaw(const char *key, const char *json);  // an array or object already made
 // `text` (code page 936) as a JSON string of ASCII, quotes included.
 void QuoteJsonText(const char *text, char *quoted, size_t size);
-// The object, on one line: "seconds" when not negative, "error" and
-// "exit" when the command failed.
-void PrintJsonObject(const char *command, ULONG device, int exitCode, double seconds);
+// The object, on one line: "chip" null when negative, "seconds" when not
+// negative, "error" and "exit" when the command failed.
+void PrintJsonObject(const char *command, long chip, int exitCode, double seconds);
+// A new command's outcome: no fields and no errors yet.
+void StartOutcome(void);
+// The errors said since, "; " between them.
+const char *ErrorsSaid(void);
+// A run file's commands begin their objects with "line":N; 0 for none.
+void SetJsonLine(int line);
 // Progress of long work on stderr, only when stderr is a console.
 void StartProgress(const char *label);
 void ShowProgress(ULONG done, ULONG total);
@@ -188,6 +203,27 @@ int RunInfo(const Request &request, const ChipOpening &opening);
 bool ParseInterruptCount(Request &request);
 int RunInterrupt(const Request &request, const ChipOpening &opening);
 int RunSelftest(const Request &request, const ChipOpening &opening);
+// run FILE|-: the commands of a file, a line each, in one process (main.cpp
+// runs it without opening a chip of its own).
+bool ParseRunFile(Request &request);
+int RunFile(const Request &request, const ChipOpening &opening);
+
+// main.cpp: the device library checked once a process, and each chip
+// opened at its first command and kept open until CloseChips.
+// EXIT_DONE, or EXIT_NO_LIBRARY after saying why (with --hardware also the
+// simulated board).
+int PrepareLibrary(bool hardware);
+// Runs the command on its chip, opened first when it is not yet; the exit code.
+int RunOnChip(const Request &request);
+// Closes every chip opened; EXIT_FAILED after a close that failed.
+int CloseChips(void);
+// The command's name as its JSON object gives it: "flash write".
+void CommandName(const CommandForm *command, char *name, size_t size);
+// A word that is not on the command line (a run file's), kept for the
+// process: its code page 936 text, which FileArgument gives back as `wide`.
+const char *KeepArgument(const std::wstring &wide);
+// The performance counter in seconds.
+double SecondsNow(void);
 
 // Shared by the commands.
 // What only the companion says.
@@ -227,7 +263,12 @@ bool IsStandardStream(const char *file);
 void SayFileFailure(const char *text, const char *file, DWORD error);
 // Loads an image file, or standard input for "-", under the size rules:
 // neither empty nor larger than `largest`; saying why not, null then.
+// `size` is the file's, also of a file refused, FILE_SIZE_UNKNOWN when
+// there is none to tell.
 UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWORD *size);
+#define FILE_SIZE_UNKNOWN INVALID_FILE_SIZE
+// "file" and "bytes" in JSON, bytes null for FILE_SIZE_UNKNOWN.
+void JsonFile(const char *file, DWORD size);
 // True when `file` can be saved to (standard output can); else false
 // after saying why.
 bool SaveTargetUsableOrSay(const char *file);

@@ -14,7 +14,7 @@
 #include "core/text_936.h"
 
 #define LINE_SIZE 1024
-#define JSON_SIZE 16384
+#define JSON_SIZE 65536  // --help's texts as \u escapes take some 30 KB
 
 static bool IsConsole(HANDLE stream)
 {
@@ -68,9 +68,10 @@ static void WriteLine(DWORD which, const char *format, va_list arguments)
 
 OutputMode g_outputMode = OUTPUT_TEXT;
 
+// The value asked for is printed with -q too.
 void PrintResult(const char *format, ...)
 {
-    if (g_outputMode != OUTPUT_TEXT)
+    if (g_outputMode == OUTPUT_JSON)
         return;
     va_list arguments;
     va_start(arguments, format);
@@ -121,6 +122,16 @@ void RecordError(const char *format, ...)
 // The JSON object of the command: its fields as they were added, each
 // after a comma, and the text of the whole as printable ASCII.
 static char g_fields[JSON_SIZE];
+// "\"line\":N," before the fields of a run file's command.
+static char g_lineField[32];
+
+void SetJsonLine(int line)
+{
+    if (line > 0)
+        snprintf(g_lineField, sizeof g_lineField, "\"line\":%d,", line);
+    else
+        g_lineField[0] = '\0';
+}
 
 static void AppendField(const char *format, ...)
 {
@@ -188,18 +199,30 @@ void JsonRaw(const char *key, const char *json)
         AppendField(",\"%s\":%s", key, json);
 }
 
-void PrintJsonObject(const char *command, ULONG device, int exitCode, double seconds)
+void StartOutcome(void)
+{
+    g_errors[0] = '\0';
+    g_fields[0] = '\0';
+}
+
+const char *ErrorsSaid(void) { return g_errors; }
+
+void PrintJsonObject(const char *command, long chip, int exitCode, double seconds)
 {
     if (g_outputMode != OUTPUT_JSON)
         return;
-    char name[64], error[LINE_SIZE * 6 + 3];
+    char name[64], number[16], error[LINE_SIZE * 6 + 3];
     if (command)
         QuoteJsonText(command, name, sizeof name);
     else
         snprintf(name, sizeof name, "null");
-    char object[JSON_SIZE + sizeof error + 256];
-    int length = snprintf(object, sizeof object, "{\"command\":%s,\"chip\":%lu,\"ok\":%s%s", name,
-                          (unsigned long)device, exitCode == EXIT_DONE ? "true" : "false", g_fields);
+    if (chip >= 0)
+        snprintf(number, sizeof number, "%ld", chip);
+    else
+        snprintf(number, sizeof number, "null");
+    static char object[JSON_SIZE + sizeof error + 256];
+    int length = snprintf(object, sizeof object, "{%s\"command\":%s,\"chip\":%s,\"ok\":%s%s", g_lineField,
+                          name, number, exitCode == EXIT_DONE ? "true" : "false", g_fields);
     if (seconds >= 0)
         length += snprintf(object + length, sizeof object - (size_t)length, ",\"seconds\":%.2f", seconds);
     if (exitCode != EXIT_DONE) {

@@ -45,8 +45,7 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
 
 int RunFlashRead(const Request &request, const ChipOpening &opening)
 {
-    JsonString("file", "%s", request.file);
-    JsonNumber("bytes", FLASH_SIZE);
+    JsonFile(request.file, FLASH_SIZE);
     StartProgress("读FLASH");
     FlashDumpOutcome outcome;
     if (IsStandardStream(request.file)) {
@@ -109,8 +108,7 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
     UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
-    JsonString("file", "%s", request.file);
-    JsonNumber("bytes", size);
+    JsonFile(request.file, size);
     JsonBool("erase", request.erase);
     if (!image)
         return EXIT_FAILED;
@@ -125,8 +123,7 @@ int RunFlashVerify(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
     UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
-    JsonString("file", "%s", request.file);
-    JsonNumber("bytes", size);
+    JsonFile(request.file, size);
     if (!image)
         return EXIT_FAILED;
     StartProgress("校验FLASH");

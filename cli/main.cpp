@@ -1,8 +1,11 @@
 // qz573: each command checks its command line, makes sure the device
 // library can be had, opens the chip as 打开设备 does, does its work and
-// closes the chip again.
+// closes the chip again. `run` does the same for the commands of a file:
+// the library checked once, each chip opened at its first command and
+// closed after the last.
 #include <stdio.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,9 @@ const CommandForm kCommands[] = {
      "GP0脉冲COUNT次 (十进制1到10000, 默认1), 输出收到的中断数; 需要INT#与A15连接", "qz573 interrupt 10"},
     {"selftest", NULL, "qz573 [-d N] selftest", 0, 0, 0, ParseNothing, RunSelftest,
      "检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP", "qz573 -d 3 selftest"},
+    {"run", NULL, "qz573 [-d N] run FILE|-", 0, 1, 0, ParseRunFile, RunFile,
+     "运行文件 (UTF-8) 中的命令, 每行一个, #后为注释; 芯片只打开一次, 在第一个失败的命令处停止",
+     "qz573 -d 3 run station.txt"},
 };
 // clang-format on
 const int kCommandCount = sizeof kCommands / sizeof kCommands[0];
@@ -77,6 +83,14 @@ bool ParseNothing(Request &request)
 static bool CountsInterrupts(const CommandForm *command)
 {
     return command->run == RunInterrupt || command->run == RunSelftest;
+}
+
+// The interrupt routine registered on an open chip whose I/O base is known.
+static void Listen(ChipOpening *opening)
+{
+    opening->routineSet = ArmInterrupts(opening->chip);
+    if (!opening->routineSet)
+        PrintMessage(TEXT_NO_ROUTINE);
 }
 
 // 打开设备's sequence: the open, both versions, the interrupt line, the I/O
@@ -106,11 +120,8 @@ static ChipOpening OpenAsTheMainWindowDoes(ULONG device, bool listen)
         PrintMessage(TEXT_NO_IO_BASE);
         return opening;
     }
-    if (!listen)
-        return opening;
-    opening.routineSet = ArmInterrupts(opening.chip);
-    if (!opening.routineSet)
-        PrintMessage(TEXT_NO_ROUTINE);
+    if (listen)
+        Listen(&opening);
     return opening;
 }
 
@@ -127,21 +138,19 @@ bool RequireIoBase(const ChipOpening &opening)
     return opening.chip.ioBaseKnown;
 }
 
-// The command's name as its JSON object gives it: "flash write".
-static void CommandName(const CommandForm *command, char *name, size_t size)
+void CommandName(const CommandForm *command, char *name, size_t size)
 {
     if (command)
         snprintf(name, size, command->action ? "%s %s" : "%s", command->name, command->action);
 }
 
-// Opens the chip, runs the command and closes the chip; the exit code.
-static int RunCommand(const Request &request)
+int PrepareLibrary(bool hardware)
 {
     if (!DeviceLibraryUsable()) {
         PrintMessage(TEXT_NO_LIBRARY);
         return EXIT_NO_LIBRARY;
     }
-    if (request.hardware) {
+    if (hardware) {
         LibraryDescription library;
         DescribeLibrary(&library);
         if (library.simulated) {
@@ -149,8 +158,36 @@ static int RunCommand(const Request &request)
             return EXIT_NO_LIBRARY;
         }
     }
+    return EXIT_DONE;
+}
+
+// The chips this process opened, in the order opened, each as its open
+// left it; a chip is opened once, by its first command.
+struct OpenedChip {
+    ChipOpening opening;
+    bool listen;  // the open registered the routine, or tried
+};
+static std::vector<OpenedChip> g_openedChips;
+
+static OpenedChip &ChipFor(ULONG device, bool listen)
+{
+    for (OpenedChip &opened : g_openedChips) {
+        if (opened.opening.chip.device != device)
+            continue;
+        // A later command that counts interrupts registers the routine then.
+        if (listen && !opened.listen && opened.opening.opened && opened.opening.chip.ioBaseKnown)
+            Listen(&opened.opening);
+        opened.listen |= listen;
+        return opened;
+    }
+    g_openedChips.push_back({OpenAsTheMainWindowDoes(device, listen), listen});
+    return g_openedChips.back();
+}
+
+int RunOnChip(const Request &request)
+{
     const bool listen = CountsInterrupts(request.command);
-    ChipOpening opening = OpenAsTheMainWindowDoes(request.device, listen);
+    const ChipOpening &opening = ChipFor(request.device, listen).opening;
     if (!opening.opened && request.command->run != RunSelftest) {
         PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
@@ -159,18 +196,48 @@ static int RunCommand(const Request &request)
     // The command did what it could; a call of the open that failed still fails it.
     if (opening.opened && !OpenedWhole(opening, listen))
         result = EXIT_FAILED;
-    if (opening.opened && !CloseChip(request.device)) {
-        PrintMessage("关闭设备失败");
-        result = EXIT_FAILED;
+    return result;
+}
+
+int CloseChips(void)
+{
+    int result = EXIT_DONE;
+    for (const OpenedChip &opened : g_openedChips) {
+        if (opened.opening.opened && !CloseChip(opened.opening.chip.device)) {
+            PrintMessage("关闭设备失败");
+            result = EXIT_FAILED;
+        }
     }
+    g_openedChips.clear();
+    return result;
+}
+
+// Opens the chip, runs the command and closes the chip; the exit code.
+static int RunCommand(const Request &request)
+{
+    int result = PrepareLibrary(request.hardware);
+    if (result != EXIT_DONE)
+        return result;
+    result = RunOnChip(request);
+    if (CloseChips() != EXIT_DONE)
+        result = EXIT_FAILED;
     return result;
 }
 
 // The command line as the parser takes it, each argument in code page 936
 // (the options, numbers and words are ASCII), and the arguments as given,
 // in UTF-16, which a file name stays all the way to the file functions.
-static std::vector<std::string> g_argumentBytes;
-static std::vector<const WCHAR *> g_argumentWide;
+// A deque, so that each argument's text stays where it is as more come
+// (a run file's words).
+static std::deque<std::string> g_argumentBytes;
+static std::deque<std::wstring> g_argumentWide;
+
+const char *KeepArgument(const std::wstring &wide)
+{
+    g_argumentWide.push_back(wide);
+    g_argumentBytes.push_back(Text936FromWide(wide.c_str()));
+    return g_argumentBytes.back().c_str();
+}
 
 std::wstring FileArgument(const char *argument)
 {
@@ -187,7 +254,6 @@ std::wstring FileArgument(const char *argument)
 // "--" and only chooses how redirected output is written.
 static void TakeArguments(int argc, WCHAR **argv, std::vector<char *> *parsed)
 {
-    g_argumentBytes.reserve(argc);  // the parser keeps pointers into them
     bool options = true;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && options && lstrcmpW(argv[i], L"--utf8") == 0) {
@@ -204,6 +270,14 @@ static void TakeArguments(int argc, WCHAR **argv, std::vector<char *> *parsed)
     parsed->push_back(NULL);
 }
 
+double SecondsNow(void)
+{
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return (double)now.QuadPart / (double)frequency.QuadPart;
+}
+
 int wmain(int argc, WCHAR **argv)
 {
     LeaveCurrentFolderOutOfLibrarySearch();
@@ -211,19 +285,19 @@ int wmain(int argc, WCHAR **argv)
     TakeArguments(argc, argv, &arguments);
     Request request;
     int parsed = ParseCommandLine((int)arguments.size() - 1, arguments.data(), request);
-    if (parsed < 0)
+    if (parsed < 0) {
+        PrintJsonObject(request.answered, request.chipNamed, EXIT_DONE, -1);
         return EXIT_DONE;
+    }
     char name[48] = "";
     CommandName(request.command, name, sizeof name);
     if (parsed != EXIT_DONE) {
-        PrintJsonObject(request.command ? name : NULL, request.device, parsed, -1);
+        PrintJsonObject(request.command ? name : NULL, request.chipNamed, parsed, -1);
         return parsed;
     }
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    int result = RunCommand(request);
-    QueryPerformanceCounter(&end);
-    PrintJsonObject(name, request.device, result, (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
+    double start = SecondsNow();
+    // run's commands print their own objects; its own comes last.
+    int result = request.command->run == RunFile ? RunFile(request, ChipOpening()) : RunCommand(request);
+    PrintJsonObject(name, request.chipNamed, result, SecondsNow() - start);
     return result;
 }

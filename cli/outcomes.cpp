@@ -63,6 +63,7 @@ static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size
         *size += got;
     DWORD error = read ? NO_ERROR : GetLastError();
     if (*size > largest) {
+        *size = FILE_SIZE_UNKNOWN;  // only that it is larger
         SayFileFailure(tooLarge, "-", NO_ERROR);
     } else if (error != NO_ERROR && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
         SayFileFailure(ImageLoadText(IMAGE_READ_FAILED, tooLarge), "-", error);
@@ -76,6 +77,7 @@ static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size
 UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWORD *size)
 {
     UCHAR *image = NULL;
+    *size = FILE_SIZE_UNKNOWN;
     if (IsStandardStream(file)) {
         image = ReadStandardInput(largest, tooLarge, size);
     } else if (!PathFits(FileArgument(file).c_str())) {
@@ -137,6 +139,15 @@ void PrintByteTable(const UCHAR *bytes, ULONG count)
         snprintf(data + 2 * i, 3, "%02X", bytes[i]);
     data[2 * (count < 256 ? count : 256)] = '\0';
     JsonString("data", "%s", data);
+}
+
+void JsonFile(const char *file, DWORD size)
+{
+    JsonString("file", "%s", file);
+    if (size == FILE_SIZE_UNKNOWN)
+        JsonRaw("bytes", "null");
+    else
+        JsonNumber("bytes", size);
 }
 
 void ShowNamed(const char *label, const char *format, ...)
