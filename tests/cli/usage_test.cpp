@@ -223,7 +223,7 @@ const HelpCase kHelps[] = {
     {"--help", nullptr},
     {"-h", nullptr},
     {"/?", nullptr},
-    {"-d 3 --json -h", nullptr},
+    {"-d 3 -q -h", nullptr},  // the help is what was asked for
     {"frobnicate --help", nullptr},
     {"io read --help",
      u8"用法: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n"
