@@ -283,7 +283,7 @@ TEST(HelpList, IsChineseOnStdoutAndNamesEveryCommand)
     for (const char *command : {"info", "io read", "io write", "config read", "config write", "config dump",
                                 "eeprom read", "eeprom write", "eeprom dump", "eeprom load", "identity show",
                                 "identity write", "spi set", "flash id", "flash read", "flash erase", "flash write",
-                                "flash verify", "interrupt", "selftest", "--version", "--json", "-q"})
+                                "flash verify", "interrupt", "selftest", "run", "--version", "--json", "-q"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
     EXPECT_EQ(run.out.find(u8"数值为十六进制"), run.out.find("\r\n") + 2) << "said at the top";
     EXPECT_NE(run.out.find(u8"字0x1234输出为1234"), std::string::npos) << "the byte order is said";
