@@ -83,14 +83,17 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
 {
     std::string exe = binDir + "\\qz573.exe";
     std::string eepromPath = workDir + "\\eeprom.bin", flashPath = workDir + "\\image.bin";
-    if (!WriteBytes(flashPath, FlashImage()) || !WriteBytes(eepromPath, EepromImage())) {
-        fprintf(stderr, "bench: cannot write the images in %s\n", workDir.c_str());
-        return false;
-    }
+    std::string stationPath = workDir + "\\station.txt";
     const std::string identity = std::string("identity write ") + kConsoleIdentityIds;
     const std::string flashWrite = "flash write \"" + flashPath + "\" --erase";
     const std::string flashVerify = "flash verify \"" + flashPath + "\"";
-
+    // The same four command lines, a line each.
+    const std::string station = "selftest\r\n" + identity + "\r\n" + flashWrite + "\r\n" + flashVerify + "\r\n";
+    if (!WriteBytes(flashPath, FlashImage()) || !WriteBytes(eepromPath, EepromImage()) ||
+        !WriteBytes(stationPath, station)) {
+        fprintf(stderr, "bench: cannot write the images in %s\n", workDir.c_str());
+        return false;
+    }
     struct Measure {
         const char *name;
         std::vector<std::string> commands;
@@ -107,6 +110,7 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
              return ConsoleLibrarySelftest() && ConsoleLibraryIdentityWrite() &&
                     ConsoleLibraryFlashWrite(flashPath) && ConsoleLibraryFlashVerify(flashPath);
          }},
+        {"station_run", {"run \"" + stationPath + "\""}, [&] { return ConsoleLibraryStationInOneOpen(flashPath); }},
     };
     for (int m = 0; m < CONSOLE_COUNT; ++m) {
         const Measure &measure = measures[m];

@@ -66,6 +66,7 @@ table=$(awk -F'\t' '
   $1 == "identity_write" { ratio_row("`qz573 identity write`", library, "≤ 1.10×", 1.10) }
   $1 == "flash_write_verify" { ratio_row("`qz573 flash write --erase` of 64 KiB, then `qz573 flash verify`", library, "≤ 1.10×", 1.10) }
   $1 == "station"  { ratio_row("A station: `qz573 selftest`, `identity write`, `flash write --erase`, `flash verify`", library, "≤ 1.10×", 1.10) }
+  $1 == "station_run" { ratio_row("The station in one run: `qz573 run` of those four lines", library ", the chip opened once", "≤ 1.05×", 1.05) }
 ' "$work/results.tsv")
 
 added=$(awk -F'\t' '
@@ -88,6 +89,7 @@ console=$(awk -F'\t' '
     names["eeprom_load"] = "eeprom load (1 process)"; names["identity_write"] = "identity write (1 process)"
     names["flash_write_verify"] = "flash write --erase, flash verify (2 processes)"
     names["station"] = "the station (4 processes)"
+    names["station_run"] = "the station in one run (1 process)"
   }
   $1 in names { printf "| %s | %.2f %s | %.2f %s | %.2f %s | %.2f %s |\n", names[$1], $3, $4, $2, $4, $6, $4, $2 - $3 - $6, $4 }
 ' "$work/results.tsv")
@@ -173,6 +175,11 @@ same Wine as the programs):
   the 50 ms qz573 waits for interrupts that should not come. \`qz573
   --version\`, as many times as the measure starts processes, gives what
   starting and ending qz573's processes alone takes.
+- **The station in one run**: \`qz573 run\` of a file holding the
+  station's four command lines, one process, which opens the chip once
+  and closes it after the last line. Its library alone makes the same
+  calls with the chip opened once: the open (with the routine), the
+  selftest's, the burn's and the flash's calls, one close.
 
 ## Where the time goes
 
