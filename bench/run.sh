@@ -240,6 +240,19 @@ station's four processes add some 0.17 s to its 1.5 s. Against the same
 calls made in as many processes (the library alone and the starts
 together) each measure in those runs was within 1.04×.
 
+**The station in one run.** `qz573 run` of the station's four lines in
+one process, the chip opened once, took 1614.22 ms against the library
+alone's 1476.15 ms with the chip opened once: 1.094×, where the four
+processes took 1942.45 ms, 1.312× (bench_driver.exe's console measures
+alone, 15 runs, 2026-12-25 23:18 UTC, load average 24.62 on 15 cores). Of
+the 138 ms over the library alone, 95 ms are the one process's start and
+end (`qz573 --version`), and most of the other 43 ms is the burn's wait
+for each byte's write cycle, which qz573 polls in steps of a millisecond
+where the library alone asks again at once (`identity write` alone shows
+the same 35 ms or so over its start). The goal of 1.05× leaves 74 ms for
+the process start and what qz573 adds; on this loaded machine one start
+alone took more, so the goal was not met in that run.
+
 **The start**, against the same window showing the same text, is level
 with its baseline on a quiet machine (1.002× on 2026-12-22); on a loaded
 one both take about twice as long and the ratio moves by several per
