@@ -212,6 +212,25 @@ TEST(Station, InOneRunMakesTheCallsOfItsCommandsAlone)
     EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 5000), FlashPattern(5000)));
 }
 
+// The library is loaded once for the whole run: the board counts a
+// program's calls from its load, so the second open of the run is the
+// board's second call of QZ573mOpenDevice, which this board fails; two
+// processes each make a first one.
+TEST(Library, IsLoadedOnceForTheRun)
+{
+    const std::string faults = "[faults]\nQZ573mOpenDevice = 2\n";
+    UseBoard(EepromBoard());
+    WriteFileBytes(StationPath(), "eeprom read 0\n-d 3 eeprom read 0\n");
+    ConsoleRun run = RunOnBoard("run {dir}\\station.txt", faults);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "FF\r\n");
+    EXPECT_EQ(run.err, Expanded(u8"无法打开设备3,请确保设备已经插入\r\n{file}:2: 命令失败 (退出码1), run停止\r\n"));
+    for (const char *line : {"eeprom read 0", "-d 3 eeprom read 0"}) {
+        ConsoleRun alone = RunOnBoard(line, faults);
+        EXPECT_EQ(alone.exitCode, 0) << line << ": " << alone.err;
+    }
+}
+
 // A run file that is not there is named, in text and in JSON, and nothing runs.
 TEST(MissingRunFile, IsNamed)
 {
