@@ -28,6 +28,6 @@ bool ConsoleLibrarySelftest();
 bool ConsoleLibraryStationInOneOpen(const std::string &flashFile);
 
 // The identity image qz573's identity write of these ids burns.
-extern const char kConsoleIdentityIds[];
+extern const char *const kConsoleIdentityIds[5];
 
 #endif

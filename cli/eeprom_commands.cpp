@@ -15,7 +15,7 @@ bool ParseEepromAccess(Request &request)
 bool ParseFileArgument(Request &request)
 {
     request.file = request.positional[0];
-    if (request.file[0] == '\0')
+    if (request.file[0] == L'\0')
         return UsageError(request, "文件名为空");
     return true;
 }
@@ -61,14 +61,19 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     const bool beforeKnown = ReadEepromCells(opening.chip, request.address, &before, 1, NULL);
     if (!WriteEepromCell(opening.chip, request.address, value, EEPROM_POLL_AFTER_WRITE))
         return SayWriteOutcome(false);
+    JsonBool("written", true);
     UCHAR found = 0;
-    if (!ReadEepromCells(opening.chip, request.address, &found, 1, NULL)) {
+    const bool readBack = ReadEepromCells(opening.chip, request.address, &found, 1, NULL);
+    ByteDifference difference = CompareBytes(&value, &found, 1);
+    JsonBool("verified", readBack && !difference.differing);
+    if (!readBack) {
         PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, request.address);
         return EXIT_FAILED;
     }
-    ByteDifference difference = CompareBytes(&value, &found, 1);
-    if (!difference.differing)
-        return SayWriteOutcome(true);
+    if (!difference.differing) {
+        PrintNote("%s", TEXT_WRITE_DONE);
+        return EXIT_DONE;
+    }
     difference.first = request.address;
     JsonDifference(difference, 2);
     std::string text = DifferenceText(TEXT_EEPROM_DIFFERENT, difference);
@@ -109,6 +114,9 @@ static int BurnAndSay(const Chip &chip, const UCHAR *cells, ULONG count)
     StartProgress("写EEPROM");
     EepromBurn burn = BurnEeprom(chip, cells, count, EEPROM_POLL_AFTER_WRITE, ShowProgress);
     EndProgress();
+    JsonBool("written", burn.outcome != EEPROM_BURN_WRITE_FAILED);
+    if (burn.outcome != EEPROM_BURN_WRITE_FAILED)
+        JsonBool("verified", burn.outcome == EEPROM_BURNED);
     std::string text = EepromBurnText(burn);
     if (burn.outcome == EEPROM_BURNED) {
         PrintNote("%s", text.c_str());

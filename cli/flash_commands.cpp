@@ -1,7 +1,6 @@
 // spi set and flash id/read/erase/write/verify: the SPI panel and the flash
 // window's commands, through the same operations.
 #include <stdlib.h>
-#include <string.h>
 
 #include "cli/cli.h"
 
@@ -9,14 +8,14 @@ bool ParseSpiSet(Request &request)
 {
     // Unset, the main window's start-up choice: SPI3 at 31.3 MHz.
     request.mode = 0;
-    if (request.lines && strcmp(request.lines, "4") == 0)
+    if (request.lines && IsWord(request.lines, "4"))
         request.mode |= SPI_MODE_FOUR_LINES;
-    else if (request.lines && strcmp(request.lines, "3") != 0)
-        return UsageError(request, "I/O线数应为3或4: %s", request.lines);
-    if (request.clock && strcmp(request.clock, "15.6") == 0)
+    else if (request.lines && !IsWord(request.lines, "3"))
+        return UsageError(request, "I/O线数应为3或4: %ls", request.lines);
+    if (request.clock && IsWord(request.clock, "15.6"))
         request.mode |= SPI_MODE_CLOCK_15M6;
-    else if (request.clock && strcmp(request.clock, "31.3") != 0)
-        return UsageError(request, "时钟应为31.3或15.6: %s", request.clock);
+    else if (request.clock && !IsWord(request.clock, "31.3"))
+        return UsageError(request, "时钟应为31.3或15.6: %ls", request.clock);
     return true;
 }
 
@@ -24,7 +23,7 @@ int RunSpiSet(const Request &request, const ChipOpening &opening)
 {
     JsonNumber("lines", request.mode & SPI_MODE_FOUR_LINES ? 4 : 3);
     JsonString("clock", request.mode & SPI_MODE_CLOCK_15M6 ? "15.6" : "31.3");
-    return SayOutcome(SetSpiMode(opening.chip, request.mode), TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
+    return SayOutcome(SetSpiMode(opening.chip, request.mode), "written", TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
 }
 
 int RunFlashId(const Request &request, const ChipOpening &opening)
@@ -54,7 +53,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
                   : !SaveImageOrSay(request.file, image, FLASH_SIZE)                ? FLASH_DUMP_WRITE_FAILED
                                                                                      : FLASH_DUMPED;
     } else {
-        outcome = DumpFlashToFile(opening.chip, FileArgument(request.file).c_str(), ShowProgress);
+        outcome = DumpFlashToFile(opening.chip, request.file, ShowProgress);
     }
     DWORD error = GetLastError();
     EndProgress();
@@ -72,7 +71,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
 
 static bool EraseAndSay(const Chip &chip)
 {
-    return SayOutcome(EraseWholeFlash(chip), TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) == EXIT_DONE;
+    return SayOutcome(EraseWholeFlash(chip), "erased", TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)
@@ -93,6 +92,9 @@ static int ProgramAndSay(const Chip &chip, const UCHAR *image, DWORD size)
 {
     ByteDifference difference = {};
     FlashProgramOutcome outcome = ProgramFlash(chip, image, size, &difference);
+    JsonBool("written", outcome != FLASH_WRITE_FAILED);
+    if (outcome != FLASH_WRITE_FAILED)
+        JsonBool("verified", outcome == FLASH_PROGRAMMED);
     std::string text = FlashProgramText(outcome, difference);
     if (outcome == FLASH_PROGRAMMED) {
         PrintNote("%s", text.c_str());

@@ -1,41 +1,30 @@
 // qz573 --help, COMMAND --help and --version; with --json the same as one
 // object: "lines", the text's lines, and "commands", those shown.
 #include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 
 #include <string>
 
 #include "cli/cli.h"
-
-#define HELP_LINE_SIZE 1024
+#include "core/text_936.h"
 
 // The JSON arrays' items, comma-separated.
 static std::string g_lines, g_commands;
 
-static void AppendQuoted(std::string *items, const char *key, const char *text)
-{
-    char quoted[HELP_LINE_SIZE * 6 + 3];
-    QuoteJsonText(text, quoted, sizeof quoted);
-    if (key)
-        *items += std::string("\"") + key + "\":";
-    *items += quoted;
-}
-
 // A line of the help: printed, or kept for "lines".
+static void HelpLine(const char *format, ...) PRINTF_LIKE(1, 2);
 static void HelpLine(const char *format, ...)
 {
-    char text[HELP_LINE_SIZE];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof text, format, arguments);
+    std::wstring text = WideFormatList(format, arguments);
     va_end(arguments);
-    PrintResult("%s", text);
+    PrintResult("%ls", text.c_str());
     if (g_outputMode != OUTPUT_JSON)
         return;
     if (!g_lines.empty())
         g_lines += ",";
-    AppendQuoted(&g_lines, NULL, text);
+    g_lines += JsonQuoted(text);
 }
 
 // A command the help shows, for "commands".
@@ -43,23 +32,18 @@ static void HelpCommand(const CommandForm &command)
 {
     if (g_outputMode != OUTPUT_JSON)
         return;
-    char name[48];
-    snprintf(name, sizeof name, command.action ? "%s %s" : "%s", command.name, command.action);
     g_commands += g_commands.empty() ? "{" : ",{";
-    AppendQuoted(&g_commands, "name", name);
-    g_commands += ",";
-    AppendQuoted(&g_commands, "synopsis", command.synopsis);
-    g_commands += ",";
-    AppendQuoted(&g_commands, "summary", command.summary);
-    g_commands += ",";
-    AppendQuoted(&g_commands, "example", command.example);
+    g_commands += "\"name\":" + JsonQuoted(WideFrom936(CommandName(command).c_str()));
+    g_commands += ",\"synopsis\":" + JsonQuoted(WideFrom936(command.synopsis));
+    g_commands += ",\"summary\":" + JsonQuoted(WideFrom936(command.summary));
+    g_commands += ",\"example\":" + JsonQuoted(WideFrom936(command.example));
     g_commands += "}";
 }
 
 static void ShowHelpInJson(void)
 {
-    JsonRaw("commands", ("[" + g_commands + "]").c_str());
-    JsonRaw("lines", ("[" + g_lines + "]").c_str());
+    JsonRaw("commands", "[" + g_commands + "]");
+    JsonRaw("lines", "[" + g_lines + "]");
 }
 
 static const char *const kHead[] = {
@@ -106,17 +90,17 @@ static void PrintCommandLines(const CommandForm &command)
     HelpCommand(command);
 }
 
-void PrintHelpFor(const char *name, const char *action)
+void PrintHelpFor(const WCHAR *name, const WCHAR *action)
 {
     // The command, or every action of a command named without a known one.
     const CommandForm *exact = NULL;
     int named = 0;
     for (int i = 0; name && i < kCommandCount; ++i) {
         const CommandForm &command = kCommands[i];
-        if (strcmp(command.name, name) != 0)
+        if (!IsWord(name, command.name))
             continue;
         ++named;
-        if (!command.action || (action && strcmp(command.action, action) == 0))
+        if (!command.action || (action && IsWord(action, command.action)))
             exact = &command;
     }
     if (exact) {
@@ -127,10 +111,10 @@ void PrintHelpFor(const char *name, const char *action)
     if (named > 0) {
         bool shown = false;
         for (int i = 0; i < kCommandCount; ++i) {
-            if (strcmp(kCommands[i].name, name) != 0)
+            if (!IsWord(name, kCommands[i].name))
                 continue;
             if (shown)
-                HelpLine("");
+                HelpLine("%s", "");  // a blank line between the commands
             PrintCommandLines(kCommands[i]);
             shown = true;
         }

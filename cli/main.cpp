@@ -1,17 +1,14 @@
 // qz573: each command checks its command line, makes sure the device
-// library can be had, opens the chip as 打开设备 does, does its work and
-// closes the chip again. `run` does the same for the commands of a file:
-// the library checked once, each chip opened at its first command and
-// closed after the last.
-#include <stdio.h>
-
-#include <deque>
-#include <string>
+// library can be had, opens the chip as 打开设备 does (asking only what the
+// command needs), does its work and closes the chip again. `run` does the
+// same for the commands of a file: the library checked once, each chip
+// opened at its first command and closed after the last, each call of the
+// open made when the first command that needs it comes.
 #include <vector>
 
 #include "cli/cli.h"
+#include "core/format.h"
 #include "core/interrupt.h"
-#include "core/text_936.h"
 #include "device/device_library.h"
 #include "device/qz573dll.h"
 
@@ -76,60 +73,77 @@ bool ParseNothing(Request &request)
     return true;
 }
 
-// The commands that count interrupts. Only they register the routine: a
-// routine of any other command would release, while it runs, a level that
-// the command (or another program) left asserted on purpose, and take one
-// of the board's places for listeners.
-static bool CountsInterrupts(const CommandForm *command)
+// What a command asks of the library once the chip is open: each call
+// only for the commands that show or use what it gives, so that a call
+// that fails fails only those. The routine is registered only by the
+// commands that count interrupts: a routine of any other command would
+// release, while it runs, a level that the command (or another program)
+// left asserted on purpose, and take one of the board's places for
+// listeners.
+enum OpeningCall {
+    OPENING_VERSIONS = 1,  // the library's and the driver's, shown by info
+    OPENING_LINE = 2,      // shown by info, compared with the header by selftest
+    OPENING_IO_BASE = 4,   // the chip's ports: GP0, an offset's port, BAR0
+    OPENING_ROUTINE = 8,
+};
+
+static unsigned OpeningCallsOf(const Request &request)
 {
-    return command->run == RunInterrupt || command->run == RunSelftest;
+    const CommandForm *command = request.command;
+    if (command->run == RunInfo)
+        return OPENING_VERSIONS | OPENING_LINE | OPENING_IO_BASE;
+    if (command->run == RunSelftest)
+        return OPENING_LINE | OPENING_IO_BASE | OPENING_ROUTINE;
+    if (command->run == RunInterrupt)
+        return OPENING_IO_BASE | OPENING_ROUTINE;
+    if ((command->run == RunIoRead || command->run == RunIoWrite) && !request.direct)
+        return OPENING_IO_BASE;
+    return 0;
 }
 
-// The interrupt routine registered on an open chip whose I/O base is known.
-static void Listen(ChipOpening *opening)
-{
-    opening->routineSet = ArmInterrupts(opening->chip);
-    if (!opening->routineSet)
-        PrintMessage(TEXT_NO_ROUTINE);
-}
-
-// 打开设备's sequence: the open, both versions, the interrupt line, the I/O
-// base, and for a command that counts interrupts the interrupt routine,
-// once the base is known (without it no routine is registered: its
-// release would write a port that is not the chip's). Each failure is
+// 打开设备's sequence, of the calls asked for that the chip has not had
+// yet: both versions, the interrupt line, the I/O base, and the interrupt
+// routine once the base is known (without it no routine is registered:
+// its release would write a port that is not the chip's). Each failure is
 // said and fails the command in the end; none undoes the open.
-static ChipOpening OpenAsTheMainWindowDoes(ULONG device, bool listen)
+static void MakeOpeningCalls(ChipOpening *opening, unsigned asked)
 {
-    ChipOpening opening = {};
-    opening.chip.device = device;
-    if (!OpenChip(device))
-        return opening;
-    opening.opened = true;
-    // A version of 0 is the library's failure.
-    opening.dllVersion = QZ573GetVersion();
-    if (opening.dllVersion == 0)
-        PrintMessage(TEXT_NO_DLL_VERSION);
-    opening.driverVersion = QZ573GetDrvVersion();
-    if (opening.driverVersion == 0)
-        PrintMessage(TEXT_NO_DRIVER_VERSION);
-    opening.lineKnown = QZ573mGetIntLine(device, &opening.line) != FALSE;
-    if (!opening.lineKnown)
-        PrintMessage(TEXT_NO_INT_LINE);
-    opening.chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening.chip.ioBase) != FALSE;
-    if (!opening.chip.ioBaseKnown) {
-        PrintMessage(TEXT_NO_IO_BASE);
-        return opening;
+    const ULONG device = opening->chip.device;
+    const unsigned calls = asked & ~opening->calls;
+    opening->calls |= calls;
+    if (calls & OPENING_VERSIONS) {
+        // A version of 0 is the library's failure.
+        opening->dllVersion = QZ573GetVersion();
+        if (opening->dllVersion == 0)
+            PrintMessage(TEXT_NO_DLL_VERSION);
+        opening->driverVersion = QZ573GetDrvVersion();
+        if (opening->driverVersion == 0)
+            PrintMessage(TEXT_NO_DRIVER_VERSION);
     }
-    if (listen)
-        Listen(&opening);
-    return opening;
+    if (calls & OPENING_LINE) {
+        opening->lineKnown = QZ573mGetIntLine(device, &opening->line) != FALSE;
+        if (!opening->lineKnown)
+            PrintMessage(TEXT_NO_INT_LINE);
+    }
+    if (calls & OPENING_IO_BASE) {
+        opening->chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening->chip.ioBase) != FALSE;
+        if (!opening->chip.ioBaseKnown)
+            PrintMessage(TEXT_NO_IO_BASE);
+    }
+    if ((calls & OPENING_ROUTINE) && opening->chip.ioBaseKnown) {
+        opening->routineSet = ArmInterrupts(opening->chip);
+        if (!opening->routineSet)
+            PrintMessage(TEXT_NO_ROUTINE);
+    }
 }
 
-// True when every call of the open succeeded.
-static bool OpenedWhole(const ChipOpening &opening, bool listen)
+// True when every call of the open that `calls` asks for succeeded.
+static bool OpenedWhole(const ChipOpening &opening, unsigned calls)
 {
-    return opening.dllVersion != 0 && opening.driverVersion != 0 && opening.lineKnown &&
-           opening.chip.ioBaseKnown && (opening.routineSet || !listen);
+    return (!(calls & OPENING_VERSIONS) || (opening.dllVersion != 0 && opening.driverVersion != 0)) &&
+           (!(calls & OPENING_LINE) || opening.lineKnown) &&
+           (!(calls & OPENING_IO_BASE) || opening.chip.ioBaseKnown) &&
+           (!(calls & OPENING_ROUTINE) || opening.routineSet);
 }
 
 bool RequireIoBase(const ChipOpening &opening)
@@ -138,10 +152,9 @@ bool RequireIoBase(const ChipOpening &opening)
     return opening.chip.ioBaseKnown;
 }
 
-void CommandName(const CommandForm *command, char *name, size_t size)
+std::string CommandName(const CommandForm &command)
 {
-    if (command)
-        snprintf(name, size, command->action ? "%s %s" : "%s", command->name, command->action);
+    return command.action ? Format("%s %s", command.name, command.action) : std::string(command.name);
 }
 
 int PrepareLibrary(bool hardware)
@@ -154,7 +167,7 @@ int PrepareLibrary(bool hardware)
         LibraryDescription library;
         DescribeLibrary(&library);
         if (library.simulated) {
-            PrintMessage("加载的QZ573DLL.DLL是" TEXT_SIMULATED_BOARD ", 不是厂商的库: %s", library.path);
+            PrintMessage("加载的QZ573DLL.DLL是" TEXT_SIMULATED_BOARD ", 不是厂商的库: %ls", library.path.c_str());
             return EXIT_NO_LIBRARY;
         }
     }
@@ -162,39 +175,40 @@ int PrepareLibrary(bool hardware)
 }
 
 // The chips this process opened, in the order opened, each as its open
-// left it; a chip is opened once, by its first command.
-struct OpenedChip {
-    ChipOpening opening;
-    bool listen;  // the open registered the routine, or tried
-};
-static std::vector<OpenedChip> g_openedChips;
+// and the calls made since left it; a chip is opened once, by its first
+// command (a failed open is not tried again).
+static std::vector<ChipOpening> g_openedChips;
 
-static OpenedChip &ChipFor(ULONG device, bool listen)
+// The chip's opening with the calls `calls` asks for made.
+static const ChipOpening &ChipFor(ULONG device, unsigned calls)
 {
-    for (OpenedChip &opened : g_openedChips) {
-        if (opened.opening.chip.device != device)
+    for (ChipOpening &opening : g_openedChips) {
+        if (opening.chip.device != device)
             continue;
-        // A later command that counts interrupts registers the routine then.
-        if (listen && !opened.listen && opened.opening.opened && opened.opening.chip.ioBaseKnown)
-            Listen(&opened.opening);
-        opened.listen |= listen;
-        return opened;
+        if (opening.opened)
+            MakeOpeningCalls(&opening, calls);
+        return opening;
     }
-    g_openedChips.push_back({OpenAsTheMainWindowDoes(device, listen), listen});
+    ChipOpening opening = {};
+    opening.chip.device = device;
+    opening.opened = OpenChip(device);
+    if (opening.opened)
+        MakeOpeningCalls(&opening, calls);
+    g_openedChips.push_back(opening);
     return g_openedChips.back();
 }
 
 int RunOnChip(const Request &request)
 {
-    const bool listen = CountsInterrupts(request.command);
-    const ChipOpening &opening = ChipFor(request.device, listen).opening;
+    const unsigned calls = OpeningCallsOf(request);
+    const ChipOpening &opening = ChipFor(request.device, calls);
     if (!opening.opened && request.command->run != RunSelftest) {
         PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);
-    // The command did what it could; a call of the open that failed still fails it.
-    if (opening.opened && !OpenedWhole(opening, listen))
+    // The command did what it could; a call of the open it asked for that failed still fails it.
+    if (opening.opened && !OpenedWhole(opening, calls))
         result = EXIT_FAILED;
     return result;
 }
@@ -202,8 +216,8 @@ int RunOnChip(const Request &request)
 int CloseChips(void)
 {
     int result = EXIT_DONE;
-    for (const OpenedChip &opened : g_openedChips) {
-        if (opened.opening.opened && !CloseChip(opened.opening.chip.device)) {
+    for (const ChipOpening &opening : g_openedChips) {
+        if (opening.opened && !CloseChip(opening.chip.device)) {
             PrintMessage("关闭设备失败");
             result = EXIT_FAILED;
         }
@@ -224,35 +238,10 @@ static int RunCommand(const Request &request)
     return result;
 }
 
-// The command line as the parser takes it, each argument in code page 936
-// (the options, numbers and words are ASCII), and the arguments as given,
-// in UTF-16, which a file name stays all the way to the file functions.
-// A deque, so that each argument's text stays where it is as more come
-// (a run file's words).
-static std::deque<std::string> g_argumentBytes;
-static std::deque<std::wstring> g_argumentWide;
-
-const char *KeepArgument(const std::wstring &wide)
-{
-    g_argumentWide.push_back(wide);
-    g_argumentBytes.push_back(Text936FromWide(wide.c_str()));
-    return g_argumentBytes.back().c_str();
-}
-
-std::wstring FileArgument(const char *argument)
-{
-    for (size_t i = 0; i < g_argumentBytes.size(); ++i)
-        if (g_argumentBytes[i].c_str() == argument)
-            return g_argumentWide[i];
-    for (size_t i = 0; i < g_argumentBytes.size(); ++i)  // a copy the parser made
-        if (g_argumentBytes[i] == argument)
-            return g_argumentWide[i];
-    return WideFrom936(argument);
-}
-
-// Takes the arguments apart from --utf8, which may stand anywhere before a
-// "--" and only chooses how redirected output is written.
-static void TakeArguments(int argc, WCHAR **argv, std::vector<char *> *parsed)
+// Takes --utf8 out of the arguments, which may stand anywhere before a
+// "--" and only chooses how redirected output is written. The others go
+// to the parser as the system gave them, in UTF-16.
+static void TakeArguments(int argc, WCHAR **argv, std::vector<WCHAR *> *parsed)
 {
     bool options = true;
     for (int i = 0; i < argc; ++i) {
@@ -262,11 +251,8 @@ static void TakeArguments(int argc, WCHAR **argv, std::vector<char *> *parsed)
         }
         if (lstrcmpW(argv[i], L"--") == 0)
             options = false;
-        g_argumentBytes.push_back(Text936FromWide(argv[i]));
-        g_argumentWide.push_back(argv[i]);
+        parsed->push_back(argv[i]);
     }
-    for (std::string &argument : g_argumentBytes)
-        parsed->push_back(&argument[0]);
     parsed->push_back(NULL);
 }
 
@@ -281,7 +267,7 @@ double SecondsNow(void)
 int wmain(int argc, WCHAR **argv)
 {
     LeaveCurrentFolderOutOfLibrarySearch();
-    std::vector<char *> arguments;
+    std::vector<WCHAR *> arguments;
     TakeArguments(argc, argv, &arguments);
     Request request;
     int parsed = ParseCommandLine((int)arguments.size() - 1, arguments.data(), request);
@@ -289,15 +275,14 @@ int wmain(int argc, WCHAR **argv)
         PrintJsonObject(request.answered, request.chipNamed, EXIT_DONE, -1);
         return EXIT_DONE;
     }
-    char name[48] = "";
-    CommandName(request.command, name, sizeof name);
     if (parsed != EXIT_DONE) {
-        PrintJsonObject(request.command ? name : NULL, request.chipNamed, parsed, -1);
+        PrintJsonObject(request.command ? CommandName(*request.command).c_str() : NULL, request.chipNamed, parsed, -1);
         return parsed;
     }
+    const std::string name = CommandName(*request.command);
     double start = SecondsNow();
     // run's commands print their own objects; its own comes last.
     int result = request.command->run == RunFile ? RunFile(request, ChipOpening()) : RunCommand(request);
-    PrintJsonObject(name, request.chipNamed, result, SecondsNow() - start);
+    PrintJsonObject(name.c_str(), request.chipNamed, result, SecondsNow() - start);
     return result;
 }

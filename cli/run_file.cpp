@@ -2,10 +2,9 @@
 // command line as qz573 takes it, run through the same command as alone;
 // the library is checked once and each chip opened once. Every line is
 // checked before the first runs, so a typo on the last line burns nothing.
-#include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 
 // A station's file is a few lines; anything this large is not one.
 #define RUN_FILE_LARGEST (1024 * 1024)
-#define PLACE_SIZE (MAX_PATH * 2 + 16)
 
 struct RunLine {
     int number;
@@ -84,30 +82,35 @@ static bool IsProgramName(const std::wstring &word)
     return lstrcmpiW(word.c_str(), L"qz573") == 0 || lstrcmpiW(word.c_str(), L"qz573.exe") == 0;
 }
 
-// The line understood as its command; EXIT_USAGE after the hint.
-static int ParseLine(const std::string &line, ULONG device, const char *place, bool inputTaken, Request *request)
+// The line understood as its command; EXIT_USAGE after the hint. Its
+// words are kept in `kept` for as long as the request is used: the
+// request points into them, in UTF-16 as the file gave them.
+static int ParseLine(const std::string &line, ULONG device, const std::wstring &place, bool inputTaken,
+                     std::deque<std::wstring> *kept, Request *request)
 {
     int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), (int)line.size(), NULL, 0);
     std::wstring wide(length > 0 ? length : 0, L'\0');
     if (length <= 0 ||
         !MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), (int)line.size(), &wide[0], length)) {
-        PrintMessage("%s: 不是UTF-8文本", place);
+        PrintMessage("%ls: 不是UTF-8文本", place.c_str());
         return EXIT_USAGE;
     }
     std::vector<std::wstring> words;
     if (!SplitWords(wide, &words)) {
-        PrintMessage("%s: 引号不成对", place);
+        PrintMessage("%ls: 引号不成对", place.c_str());
         return EXIT_USAGE;
     }
-    std::vector<char *> argv(1, (char *)"qz573");
-    for (size_t i = words.size() > 1 && IsProgramName(words[0]) ? 1 : 0; i < words.size(); ++i)
-        argv.push_back((char *)KeepArgument(words[i]));
+    std::vector<WCHAR *> argv(1, (WCHAR *)L"qz573");
+    for (size_t i = words.size() > 1 && IsProgramName(words[0]) ? 1 : 0; i < words.size(); ++i) {
+        kept->push_back(words[i]);
+        argv.push_back(&kept->back()[0]);
+    }
     argv.push_back(NULL);
     if (ParseRunLine((int)argv.size() - 1, argv.data(), device, place, *request) != EXIT_DONE)
         return EXIT_USAGE;
     // The run's standard input is its file.
     if (inputTaken && request->command->parse == ParseFileArgument && IsStandardStream(request->file)) {
-        PrintMessage("%s: run的文件来自标准输入, 命令不能再读标准输入", place);
+        PrintMessage("%ls: run的文件来自标准输入, 命令不能再读标准输入", place.c_str());
         return EXIT_USAGE;
     }
     return EXIT_DONE;
@@ -128,9 +131,10 @@ static void ShowRun(const Request &run, DWORD bytes, long commands, long done, i
         JsonRaw("failed_line", "null");
 }
 
-static void LinePlace(const Request &run, int number, char *place)
+// "FILE:LINE", the file's name as it was given.
+static std::wstring LinePlace(const Request &run, int number)
 {
-    snprintf(place, PLACE_SIZE, "%s:%d", run.file, number);
+    return WideFormat("%ls:%d", run.file, number);
 }
 
 int RunFile(const Request &run, const ChipOpening &unused)
@@ -147,21 +151,21 @@ int RunFile(const Request &run, const ChipOpening &unused)
     long commands = 0;
     for (const std::string &line : lines)
         commands += HoldsCommand(line);
-    char place[PLACE_SIZE];
+    std::deque<std::wstring> words;  // every line's, for the whole run
     std::vector<RunLine> toRun;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!HoldsCommand(lines[i]))
             continue;
         RunLine line = {(int)i + 1, Request()};
-        LinePlace(run, line.number, place);
-        if (ParseLine(lines[i], run.device, place, IsStandardStream(run.file), &line.request) != EXIT_DONE) {
+        if (ParseLine(lines[i], run.device, LinePlace(run, line.number), IsStandardStream(run.file), &words,
+                      &line.request) != EXIT_DONE) {
             ShowRun(run, size, commands, 0, line.number);
             return EXIT_USAGE;
         }
         toRun.push_back(line);
     }
     if (toRun.empty()) {
-        PrintMessage("%s: 文件中没有命令", run.file);
+        PrintMessage("%ls: 文件中没有命令", run.file);
         ShowRun(run, size, commands, 0, 0);
         return EXIT_FAILED;
     }
@@ -172,7 +176,7 @@ int RunFile(const Request &run, const ChipOpening &unused)
     }
     long done = 0;
     int failedLine = 0;
-    std::string lineErrors;
+    std::wstring lineErrors;
     for (const RunLine &line : toRun) {
         StartOutcome();
         SetJsonLine(line.number);
@@ -181,9 +185,8 @@ int RunFile(const Request &run, const ChipOpening &unused)
             g_outputMode = OUTPUT_QUIET;
         double start = SecondsNow();
         result = RunOnChip(line.request);
-        char name[48] = "";
-        CommandName(line.request.command, name, sizeof name);
-        PrintJsonObject(name, line.request.chipNamed, result, SecondsNow() - start);
+        PrintJsonObject(CommandName(*line.request.command).c_str(), line.request.chipNamed, result,
+                        SecondsNow() - start);
         g_outputMode = runMode;
         SetJsonLine(0);
         if (result != EXIT_DONE) {
@@ -196,11 +199,11 @@ int RunFile(const Request &run, const ChipOpening &unused)
     // The run's own object: how far it came, and why it stopped.
     StartOutcome();
     if (failedLine > 0) {
-        LinePlace(run, failedLine, place);
+        const std::wstring place = LinePlace(run, failedLine);
         if (g_outputMode == OUTPUT_JSON)
-            RecordError("%s: %s", place, lineErrors.c_str());
+            RecordError("%ls: %ls", place.c_str(), lineErrors.c_str());
         else
-            PrintMessage("%s: 命令失败 (退出码%d), run停止", place, result);
+            PrintMessage("%ls: 命令失败 (退出码%d), run停止", place.c_str(), result);
     }
     if (CloseChips() != EXIT_DONE && result == EXIT_DONE)
         result = EXIT_FAILED;

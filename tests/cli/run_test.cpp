@@ -32,13 +32,9 @@ std::string Expanded(std::string text)
     return text;
 }
 
-// A path as a JSON string's text: each backslash doubled.
-std::string JsonPath(const std::string &path)
+std::string WithSeconds(const std::string &out)
 {
-    std::string text;
-    for (char c : path)
-        text += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return text;
+    return std::regex_replace(out, std::regex("\"seconds\":[0-9]+\\.[0-9][0-9]"), "\"seconds\":S");
 }
 
 long Count(const std::vector<std::string> &lines, const std::string &prefix)
@@ -81,8 +77,27 @@ const RunCase kCases[] = {
      [](const std::vector<std::string> &trace) {
          OpenedOnceEach(trace, {3, 0});
          EXPECT_EQ(trace[0].rfind("QZ573mOpenDevice(0x3,", 0), 0u) << "the first command's chip first";
-         EXPECT_EQ(Count(trace, "QZ573GetVersion()"), 2) << "once a chip";
+         EXPECT_EQ(Count(trace, "QZ573GetVersion()"), 0) << "no command here shows them";
          EXPECT_EQ(Count(trace, "QZ573mSetIntRoutine("), 0) << "no command here counts interrupts";
+     }},
+    // A call of the open is made at the first line that asks for it: the
+    // versions for info, the routine for selftest, each once.
+    {"CallsAskedWhenALineNeedsThem", "eeprom read 0\ninfo\ninfo\nflash id\nselftest\nselftest\n", "run {file}", 0,
+     nullptr, nullptr,
+     [](const std::vector<std::string> &trace) {
+         OpenedOnceEach(trace, {0});
+         auto first = [&](const std::string &prefix) {
+             return std::find_if(trace.begin(), trace.end(),
+                                 [&](const std::string &line) { return line.rfind(prefix, 0) == 0; }) -
+                    trace.begin();
+         };
+         EXPECT_EQ(Count(trace, "QZ573GetVersion()"), 1);
+         EXPECT_EQ(Count(trace, "QZ573GetDrvVersion()"), 1);
+         EXPECT_EQ(Count(trace, "QZ573mGetIntLine("), 1);
+         EXPECT_EQ(Count(trace, "QZ573mGetIoBaseAddr("), 1);
+         EXPECT_EQ(Count(trace, "QZ573mSetIntRoutine("), 1);
+         EXPECT_LT(first("QZ573mReadI2C("), first("QZ573GetVersion()")) << "asked by info, after eeprom read";
+         EXPECT_LT(first("QZ573StreamSPI("), first("QZ573mSetIntRoutine(")) << "registered by selftest, after flash id";
      }},
     // -d on run's own line is the chip of every line without one.
     {"RunsDeviceIsTheDefault", "eeprom read 0\n-d 0 eeprom read 0\n", "-d 3 run {file}", 0, "FF\r\n78\r\n", "",
@@ -145,7 +160,9 @@ TEST_P(Run, Works)
         WriteFileBytes(StationPath(), Expanded(c.file));
     ConsoleRun run = RunOnBoard(Expanded(c.line));
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.out, c.out);
+    if (c.out) {
+        EXPECT_EQ(run.out, c.out);
+    }
     if (c.err) {
         EXPECT_EQ(run.err, Expanded(c.err));
     }
@@ -154,6 +171,30 @@ TEST_P(Run, Works)
 
 INSTANTIATE_TEST_SUITE_P(Lines, Run, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<RunCase> &info) { return std::string(info.param.name); });
+
+// A run file and the files its lines name, in a script no code page 936
+// has (Hangul; the tests also run on a Japanese system): each name reaches
+// the file functions and the messages exactly, the run's FILE:LINE too.
+TEST(NamesOutsideCodePage936, ReachTheFilesAndTheOutputExactly)
+{
+    UseBoard(EepromBoard());
+    const std::string station = TestDir() + u8"\\스테이션.txt", image = TestDir() + u8"\\덤프 한.bin";
+    WriteFileBytes(image, FlashPattern(300));
+    WriteFileBytes(station, u8"flash write \"" + image + u8"\" --erase\nflash verify \"" + image +
+                                u8"\"\neeprom load \"" + image + "\"\n");
+    ConsoleRun run = RunOnBoard(u8"--utf8 run " + station);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.rawErr, u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\nEEPROM映像文件必须是256字节: " + image +
+                              "\r\n" + station + u8":3: 命令失败 (退出码1), run停止\r\n");
+    EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 300), FlashPattern(300))) << "the file was read";
+
+    run = RunOnBoard("--json run " + station);
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string verified = R"({"line":2,"command":"flash verify","chip":0,"ok":true,"file":")" +
+                                 JsonText(image) + R"(","bytes":300,"seconds":S})" "\r\n";
+    EXPECT_NE(WithSeconds(run.out).find(verified), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"("error":")" + JsonText(station) + R"(:3: EEPROM)"), std::string::npos) << run.out;
+}
 
 // The calls past a process's open sequence and before its close, without
 // the routine's and the reads an EEPROM refused in its write cycle (how
@@ -241,7 +282,7 @@ TEST(MissingRunFile, IsNamed)
     EXPECT_EQ(run.err.rfind(u8"创建/打开文件出错: " + TestDir() + "\\none.txt: ", 0), 0u) << run.err;
     run = RunOnBoard("--json run {dir}\\none.txt");
     EXPECT_EQ(run.exitCode, 1);
-    const std::string head = R"({"command":"run","chip":0,"ok":false,"file":")" + JsonPath(TestDir()) +
+    const std::string head = R"({"command":"run","chip":0,"ok":false,"file":")" + JsonText(TestDir()) +
                              R"(\\none.txt","bytes":null,"commands":null,"done":0,"failed_line":null,"seconds":)";
     EXPECT_EQ(run.out.rfind(head, 0), 0u) << run.out;
     EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
@@ -261,10 +302,6 @@ TEST(StandardInput, CarriesTheCommands)
     EXPECT_EQ(run.err, u8"-:2: run的文件来自标准输入, 命令不能再读标准输入\r\n");
 }
 
-std::string WithSeconds(const std::string &out)
-{
-    return std::regex_replace(out, std::regex("\"seconds\":[0-9]+\\.[0-9][0-9]"), "\"seconds\":S");
-}
 
 
 struct JsonRunCase {
@@ -308,7 +345,7 @@ TEST_P(JsonRun, IsAnObjectALineAndTheRunsLast)
     EXPECT_EQ(run.exitCode, c.exitCode);
     std::string expected = c.out;
     for (size_t at; (at = expected.find("{file}")) != std::string::npos;)
-        expected.replace(at, 6, JsonPath(StationPath()));
+        expected.replace(at, 6, JsonText(StationPath()));
     EXPECT_EQ(WithSeconds(run.out), expected);
 }
 
