@@ -100,11 +100,12 @@ static bool TransferWhenAnswered(const EepromTransfer &transfer)
 // turn makes its transfers while the others wait for theirs, in the order
 // they came. Without turns a program waiting for the part to answer would
 // compete with every other program's next write, and with several writing
-// at once the part might never be free when it asked: the 25 ms it allows
-// a silent part would run out while the part worked for the others. In a
-// turn the part is silent only for this program's cycle, the one the
-// program before left running, or because it does not answer at all.
-// A turn is a run of reads, or one write with its wait.
+// at once the part might never be free when it asked: the EEPROM_ANSWER_MS
+// it allows a silent part would run out while the part worked for the
+// others. In a turn the part is silent only for this program's cycle, the
+// one the program before left running, or because it does not answer at
+// all. A turn is a run of reads, or one write with its wait.
+//
 // A program waits this long for its turn, the turns of dozens of programs
 // on a slow part, and then goes on without it (one that stopped in its
 // turn, a debugger's, holds up nobody for good).
