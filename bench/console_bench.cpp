@@ -82,14 +82,19 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
 {
     std::string exe = binDir + "\\qz573.exe";
     std::string eepromPath = workDir + "\\eeprom.bin", flashPath = workDir + "\\image.bin";
-    if (!WriteBytes(flashPath, FlashImage()) || !WriteBytes(eepromPath, EepromImage())) {
-        fprintf(stderr, "bench: cannot write the images in %s\n", workDir.c_str());
-        return false;
-    }
     Command identity = {"identity", "write"};
     identity.insert(identity.end(), std::begin(kConsoleIdentityIds), std::end(kConsoleIdentityIds));
     const Command flashWrite = {"flash", "write", flashPath, "--erase"};
     const Command flashVerify = {"flash", "verify", flashPath};
+    // The same four command lines, a line each, the path quoted.
+    const std::string stationPath = workDir + "\\station.txt";
+    const std::string station = "selftest\r\n" + Shown(identity) + "\r\nflash write \"" + flashPath +
+                                "\" --erase\r\nflash verify \"" + flashPath + "\"\r\n";
+    if (!WriteBytes(flashPath, FlashImage()) || !WriteBytes(eepromPath, EepromImage()) ||
+        !WriteBytes(stationPath, station)) {
+        fprintf(stderr, "bench: cannot write the images in %s\n", workDir.c_str());
+        return false;
+    }
 
     struct Measure {
         const char *name;
@@ -107,6 +112,7 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
              return ConsoleLibrarySelftest() && ConsoleLibraryIdentityWrite() &&
                     ConsoleLibraryFlashWrite(flashPath) && ConsoleLibraryFlashVerify(flashPath);
          }},
+        {"station_run", {{"run", stationPath}}, [&] { return ConsoleLibraryStationInOneOpen(flashPath); }},
     };
     for (int m = 0; m < CONSOLE_COUNT; ++m) {
         const Measure &measure = measures[m];

@@ -15,7 +15,7 @@ struct ConsoleSamples {
 };
 
 enum { CONSOLE_EEPROM_LOAD, CONSOLE_IDENTITY_WRITE, CONSOLE_FLASH_WRITE_VERIFY, CONSOLE_STATION,
-       CONSOLE_COUNT };
+       CONSOLE_STATION_RUN, CONSOLE_COUNT };
 
 // `runs` timed rounds after one that is not counted. False, after a line on
 // stderr, when a command failed.

@@ -108,10 +108,9 @@ bool ConsoleLibraryEepromLoad(const std::string &file)
                             WriteAndCompareCells(cells, sizeof cells));
 }
 
-bool ConsoleLibraryIdentityWrite()
-{
-    return Open() && Closed(WriteAndCompareCells(kIdentityImage, sizeof kIdentityImage));
-}
+static bool IdentityWork() { return WriteAndCompareCells(kIdentityImage, sizeof kIdentityImage); }
+
+bool ConsoleLibraryIdentityWrite() { return Open() && Closed(IdentityWork()); }
 
 // The flash's identification, which qz573 asks before it erases, programs or reads.
 static bool FlashAnswers()
@@ -123,25 +122,27 @@ static bool FlashAnswers()
 }
 
 // qz573 reads the file before it erases: the same calls and file work.
-bool ConsoleLibraryFlashWrite(const std::string &file)
+static bool FlashWriteWork(const std::string &file)
 {
-    return Open() && Closed(FlashAnswers() && LibraryErase() && LibraryProgram(file));
+    return FlashAnswers() && LibraryErase() && LibraryProgram(file);
 }
 
-bool ConsoleLibraryFlashVerify(const std::string &file)
+bool ConsoleLibraryFlashWrite(const std::string &file) { return Open() && Closed(FlashWriteWork(file)); }
+
+static bool FlashVerifyWork(const std::string &file)
 {
     static UCHAR image[kFlashSize], chunk[kChunk];
     DWORD size = 0;
-    if (!Open())
-        return false;
     bool ok = ReadWholeFile(file, image, kFlashSize, &size);
     for (DWORD address = 0; ok && address < size; address += kChunk) {
         DWORD length = size - address < kChunk ? size - address : kChunk;
         ok = QZ571mReadFlash(kDevice, address, chunk, kChunk) &&
              memcmp(chunk, image + address, length) == 0;
     }
-    return Closed(ok);
+    return ok;
 }
+
+bool ConsoleLibraryFlashVerify(const std::string &file) { return Open() && Closed(FlashVerifyWork(file)); }
 
 static bool ReadConfigBytes(const UCHAR *offsets, int count)
 {
@@ -172,15 +173,22 @@ static bool PulseAndSettle()
     return g_interrupts == before + 1;
 }
 
-bool ConsoleLibrarySelftest()
+static bool SelftestWork()
 {
     static const UCHAR kHeader[] = {0x00, 0x01, 0x02, 0x03, 0x08, 0x2C, 0x2D, 0x2E,
                                     0x2F, 0x3C, 0x10, 0x11, 0x12, 0x13};
-    if (!Open(true))
-        return false;
     UCHAR cells[256];
     bool ok = ReadConfigBytes(kHeader, sizeof kHeader);
     for (ULONG cell = 0; ok && cell < sizeof cells; ++cell)
         ok = QZ573mReadI2C(kDevice, kEepromAddress, (UCHAR)cell, &cells[cell]) != FALSE;
-    return Closed(ok && FlashAnswers() && PulseAndSettle());
+    return ok && FlashAnswers() && PulseAndSettle();
+}
+
+bool ConsoleLibrarySelftest() { return Open(true) && Closed(SelftestWork()); }
+
+bool ConsoleLibraryStationInOneOpen(const std::string &flashFile)
+{
+    // The run's first line, selftest, opens the chip as selftest asks.
+    return Open(true) && Closed(SelftestWork() && IdentityWork() && FlashWriteWork(flashFile) &&
+                            FlashVerifyWork(flashFile));
 }

@@ -23,6 +23,10 @@ bool ConsoleLibraryFlashVerify(const std::string &file);
 // settling wait after it.
 bool ConsoleLibrarySelftest();
 
+// The station's four commands' calls with the chip opened once, as
+// `qz573 run` makes them.
+bool ConsoleLibraryStationInOneOpen(const std::string &flashFile);
+
 // The identity image qz573's identity write of these ids burns.
 extern const char *const kConsoleIdentityIds[5];
 

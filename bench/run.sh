@@ -66,6 +66,7 @@ table=$(awk -F'\t' '
   $1 == "identity_write" { ratio_row("`qz573 identity write`", library, "≤ 1.10×", 1.10) }
   $1 == "flash_write_verify" { ratio_row("`qz573 flash write --erase` of 64 KiB, then `qz573 flash verify`", library, "≤ 1.10×", 1.10) }
   $1 == "station"  { ratio_row("A station: `qz573 selftest`, `identity write`, `flash write --erase`, `flash verify`", library, "≤ 1.10×", 1.10) }
+  $1 == "station_run" { ratio_row("The station in one run: `qz573 run` of those four lines", library ", the chip opened once", "≤ 1.05×", 1.05) }
 ' "$work/results.tsv")
 
 added=$(awk -F'\t' '
@@ -88,6 +89,7 @@ console=$(awk -F'\t' '
     names["eeprom_load"] = "eeprom load (1 process)"; names["identity_write"] = "identity write (1 process)"
     names["flash_write_verify"] = "flash write --erase, flash verify (2 processes)"
     names["station"] = "the station (4 processes)"
+    names["station_run"] = "the station in one run (1 process)"
   }
   $1 in names { printf "| %s | %.2f %s | %.2f %s | %.2f %s | %.2f %s |\n", names[$1], $3, $4, $2, $4, $6, $4, $2 - $3 - $6, $4 }
 ' "$work/results.tsv")
@@ -173,6 +175,11 @@ same Wine as the programs):
   the 50 ms qz573 waits for interrupts that should not come. \`qz573
   --version\`, as many times as the measure starts processes, gives what
   starting and ending qz573's processes alone takes.
+- **The station in one run**: \`qz573 run\` of a file holding the
+  station's four command lines, one process, which opens the chip once
+  and closes it after the last line. Its library alone makes the same
+  calls with the chip opened once: the open (with the routine), the
+  selftest's, the burn's and the flash's calls, one close.
 
 ## Where the time goes
 
@@ -232,6 +239,19 @@ the measures whose board time is short beside their processes' starts:
 station's four processes add some 0.17 s to its 1.5 s. Against the same
 calls made in as many processes (the library alone and the starts
 together) each measure in those runs was within 1.04×.
+
+**The station in one run.** `qz573 run` of the station's four lines in
+one process, the chip opened once, took 1614.22 ms against the library
+alone's 1476.15 ms with the chip opened once: 1.094×, where the four
+processes took 1942.45 ms, 1.312× (bench_driver.exe's console measures
+alone, 15 runs, 2026-12-25 23:18 UTC, load average 24.62 on 15 cores). Of
+the 138 ms over the library alone, 95 ms are the one process's start and
+end (`qz573 --version`), and most of the other 43 ms is the burn's wait
+for each byte's write cycle, which qz573 polls in steps of a millisecond
+where the library alone asks again at once (`identity write` alone shows
+the same 35 ms or so over its start). The goal of 1.05× leaves 74 ms for
+the process start and what qz573 adds; on this loaded machine one start
+alone took more, so the goal was not met in that run.
 
 **The start**, against the same window showing the same text, is level
 with its baseline on a quiet machine (1.002× on 2026-12-22); on a loaded

@@ -6,6 +6,9 @@
 
 #include "cli/cli.h"
 
+// "FILE:LINE: " before the hints of a run file's line, else empty.
+static std::wstring g_hintPlace;
+
 bool UsageError(const Request &request, const char *format, ...)
 {
     va_list arguments;
@@ -13,9 +16,9 @@ bool UsageError(const Request &request, const char *format, ...)
     std::wstring problem = WideFormatList(format, arguments);
     va_end(arguments);
     if (request.command)
-        PrintMessage("%ls。用法: %s", problem.c_str(), request.command->synopsis);
+        PrintMessage("%ls%ls。用法: %s", g_hintPlace.c_str(), problem.c_str(), request.command->synopsis);
     else
-        PrintMessage("%ls。命令一览: qz573 --help", problem.c_str());
+        PrintMessage("%ls%ls。命令一览: qz573 --help", g_hintPlace.c_str(), problem.c_str());
     return false;
 }
 
@@ -179,6 +182,8 @@ struct Words {
     bool help;
     bool version;
     bool json;
+    bool deviceGiven;
+    const WCHAR *device;  // the first -d's value, null when it has none
 };
 
 static Words GatherWords(int argc, WCHAR **argv)
@@ -191,6 +196,10 @@ static Words GatherWords(int argc, WCHAR **argv)
             words.help |= IsHelpOption(argument.text);
             words.version |= IsWord(argument.text, "--version");
             words.json |= argument.option && argument.option->bit == OPTION_JSON;
+            if (argument.option && argument.option->bit == OPTION_DEVICE && !words.deviceGiven) {
+                words.deviceGiven = true;
+                words.device = argument.value;
+            }
             continue;
         }
         if (words.count < (int)(sizeof words.word / sizeof words.word[0]))
@@ -207,8 +216,7 @@ static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *
     case OPTION_DEVICE:  // an option that takes a value always comes with one
         return value && ParseDecimalArgument(request, value, "设备号", 0, MAX_DEVICE, &request.device);
     case OPTION_QUIET:
-        if (g_outputMode == OUTPUT_TEXT)
-            g_outputMode = OUTPUT_QUIET;
+        request.quiet = true;
         break;
     case OPTION_WIDTH:
         request.width = value;
@@ -235,10 +243,17 @@ static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *
     return true;
 }
 
+// The options that choose a run's output and library: on run's own
+// command line, never on one of its file's lines.
+static bool IsRunWideOption(const WCHAR *argument)
+{
+    return IsWord(argument, "--json") || IsWord(argument, "--hardware") || IsWord(argument, "--utf8");
+}
+
 // The arguments past the program's name, the command known: options where
 // they stand, each at most once; positionals in order past the command's
 // own words.
-static bool SplitArguments(Request &request, int argc, WCHAR **argv, int commandWords)
+static bool SplitArguments(Request &request, int argc, WCHAR **argv, int commandWords, bool runLine)
 {
     // Without a command every option is taken, so that the command's own
     // problem is what is said.
@@ -250,6 +265,8 @@ static bool SplitArguments(Request &request, int argc, WCHAR **argv, int command
     Argument argument;
     while (NextArgument(walk, &argument)) {
         if (argument.isOption) {
+            if (runLine && IsRunWideOption(argument.text))
+                return UsageError(request, "选项%ls只能用在run的命令行上", argument.text);
             const OptionForm *option = argument.option;
             if (!option || !(allowed & option->bit))
                 return UsageError(request, "未知的选项: %ls", argument.text);
@@ -276,28 +293,78 @@ static bool SplitArguments(Request &request, int argc, WCHAR **argv, int command
     return true;
 }
 
+// The chip the JSON object names, whatever else is wrong: the first -d's
+// number even when out of range, `otherwise` without -d, -1 (null) when
+// -d's value is no number.
+static long ChipNamed(const Words &words, ULONG otherwise)
+{
+    if (!words.deviceGiven)
+        return (long)otherwise;
+    const WCHAR *text = words.device;
+    if (!text || *text == L'\0' || lstrlenW(text) > 9)
+        return -1;
+    long chip = 0;
+    for (const WCHAR *at = text; *at; ++at) {
+        if (*at < L'0' || *at > L'9')
+            return -1;
+        chip = chip * 10 + (*at - L'0');
+    }
+    return chip;
+}
+
+static int ParseCommandWords(Request &request, const Words &words, int argc, WCHAR **argv, bool runLine);
+
 // Every argument string of the command line comes in here, once.
 int ParseCommandLine(int argc, WCHAR **argv, Request &request)
 {
     memset(&request, 0, sizeof request);
     Words words = GatherWords(argc, argv);
-    g_outputMode = OUTPUT_TEXT;
+    request.chipNamed = ChipNamed(words, 0);
+    // A usage error, the help and the version, too, are JSON objects then.
+    g_outputMode = words.json ? OUTPUT_JSON : OUTPUT_TEXT;
+    g_hintPlace.clear();
     if (words.help) {
+        request.answered = "help";
         PrintHelpFor(words.count > 0 ? words.word[0] : NULL, words.count > 1 ? words.word[1] : NULL);
         return -1;
     }
     if (words.version) {
+        request.answered = "version";
         PrintVersion();
         return -1;
     }
-    // A usage error, too, is a JSON object then.
-    if (words.json)
-        g_outputMode = OUTPUT_JSON;
+    int parsed = ParseCommandWords(request, words, argc, argv, false);
+    if (request.quiet && g_outputMode == OUTPUT_TEXT)
+        g_outputMode = OUTPUT_QUIET;
+    return parsed;
+}
+
+int ParseRunLine(int argc, WCHAR **argv, ULONG device, const std::wstring &place, Request &request)
+{
+    memset(&request, 0, sizeof request);
+    request.device = device;
+    Words words = GatherWords(argc, argv);
+    request.chipNamed = ChipNamed(words, device);
+    g_hintPlace = place + L": ";
+    int parsed = EXIT_USAGE;
+    if (words.help || words.version)
+        UsageError(request, "run文件中不能用%s", words.help ? "--help" : "--version");
+    else
+        parsed = ParseCommandWords(request, words, argc, argv, true);
+    g_hintPlace.clear();
+    return parsed;
+}
+
+// The command, its options and its arguments; EXIT_DONE or EXIT_USAGE.
+static int ParseCommandWords(Request &request, const Words &words, int argc, WCHAR **argv, bool runLine)
+{
     const WCHAR *name = words.count > 0 ? words.word[0] : NULL;
     const WCHAR *action = words.count > 1 ? words.word[1] : NULL;
     request.command = name ? FindCommand(name, action) : NULL;
     int commandWords = request.command ? (request.command->action ? 2 : 1) : 0;
-    if (!SplitArguments(request, argc, argv, commandWords))
+    if (runLine && request.command && request.command->run == RunFile)
+        return UsageError(request, "run文件中不能再有run"), EXIT_USAGE;
+    if (!SplitArguments(request, argc, argv, commandWords, runLine))
         return EXIT_USAGE;
     if (!request.command) {
         if (!name)

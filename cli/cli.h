@@ -56,6 +56,9 @@ struct Request {
     bool erase;
     bool hardware;  // --hardware: the simulated board is refused
     bool force;     // --force: the flash is worked on whatever part answers its identification
+    bool quiet;     // -q
+    long chipNamed;  // the chip the JSON object names, even of a usage error: -d's number, -1 for none
+    const char *answered;  // "help" or "version" after --help or --version
 
     // Filled by the command's own parse step.
     ULONG address;
@@ -89,7 +92,7 @@ struct ChipOpening {
     bool lineKnown;
     ULONG line;
     bool routineSet;  // the interrupt routine is registered
-    unsigned calls;   // main.cpp's OPENING_ calls the command asked for; the others were not made
+    unsigned calls;   // main.cpp's OPENING_ calls made on the chip, those its commands asked for
 };
 
 struct CommandForm {
@@ -113,6 +116,11 @@ extern const int kCommandCount;
 // EXIT_DONE with `request` filled, EXIT_USAGE after the hint, or -1 after
 // --help or --version was answered (exit code 0). Sets g_outputMode.
 int ParseCommandLine(int argc, WCHAR **argv, Request &request);
+// A run file's line as a command line (argv[0] stands for the program):
+// the same commands and options but run's own (--json, --hardware,
+// --utf8, --help, --version, run); `device` without -d. Its hints begin
+// with `place`, "FILE:LINE". EXIT_DONE or EXIT_USAGE.
+int ParseRunLine(int argc, WCHAR **argv, ULONG device, const std::wstring &place, Request &request);
 // True when the argument is the command table's word (ASCII) `word`.
 bool IsWord(const WCHAR *argument, const char *word);
 
@@ -132,7 +140,8 @@ bool UsageError(const Request &request, const char *format, ...) PRINTF_LIKE(2, 
 // is whatever the console's code page; a redirected stream gets code page
 // 936, what it can write of the text, or after --utf8 the whole text in
 // UTF-8. With --json stdout gets one JSON object instead, the text exact
-// in \u escapes; with -q or --json only errors are said.
+// in \u escapes. -q drops the notes and the progress, never the results;
+// with --json only errors are said.
 enum OutputMode { OUTPUT_TEXT, OUTPUT_QUIET, OUTPUT_JSON };
 extern OutputMode g_outputMode;
 // From now on a redirected stdout and stderr get UTF-8, not code page 936
@@ -155,9 +164,15 @@ void JsonRaw(const char *key, const std::string &json);  // an array or object a
 // `text` as a JSON string of ASCII, quotes included: everything past
 // printable ASCII as \u escapes of its UTF-16.
 std::string JsonQuoted(const std::wstring &text);
-// The object, on one line: "seconds" when not negative, "error" and
-// "exit" when the command failed.
-void PrintJsonObject(const char *command, ULONG device, int exitCode, double seconds);
+// The object, on one line: "chip" null when negative, "seconds" when not
+// negative, "error" and "exit" when the command failed.
+void PrintJsonObject(const char *command, long chip, int exitCode, double seconds);
+// A new command's outcome: no fields and no errors yet.
+void StartOutcome(void);
+// The errors said since, "; " between them.
+const std::wstring &ErrorsSaid(void);
+// A run file's commands begin their objects with "line":N; 0 for none.
+void SetJsonLine(int line);
 // Progress of long work on stderr, only when stderr is a console.
 void StartProgress(const char *label);
 void ShowProgress(ULONG done, ULONG total);
@@ -201,6 +216,25 @@ int RunInfo(const Request &request, const ChipOpening &opening);
 bool ParseInterruptCount(Request &request);
 int RunInterrupt(const Request &request, const ChipOpening &opening);
 int RunSelftest(const Request &request, const ChipOpening &opening);
+// run FILE|-: the commands of a file, a line each, in one process (main.cpp
+// runs it without opening a chip of its own).
+bool ParseRunFile(Request &request);
+int RunFile(const Request &request, const ChipOpening &opening);
+
+// main.cpp: the device library checked once a process, and each chip
+// opened at its first command and kept open until CloseChips.
+// EXIT_DONE, or EXIT_NO_LIBRARY after saying why (with --hardware also the
+// simulated board).
+int PrepareLibrary(bool hardware);
+// Runs the command on its chip, opened first when it is not yet, with the
+// calls it asks that were not made yet; the exit code.
+int RunOnChip(const Request &request);
+// Closes every chip opened; EXIT_FAILED after a close that failed.
+int CloseChips(void);
+// The command's name as its JSON object gives it: "flash write".
+std::string CommandName(const CommandForm &command);
+// The performance counter in seconds.
+double SecondsNow(void);
 
 // Shared by the commands.
 // What only the companion says.
@@ -244,7 +278,12 @@ bool IsStandardStream(const WCHAR *file);
 void SayFileFailure(const char *text, const WCHAR *file, DWORD error);
 // Loads an image file, or standard input for "-", under the size rules:
 // neither empty nor larger than `largest`; saying why not, null then.
+// `size` is the file's, also of a file refused, FILE_SIZE_UNKNOWN when
+// there is none to tell.
 UCHAR *LoadImageOrSay(const WCHAR *file, DWORD largest, const char *tooLarge, DWORD *size);
+#define FILE_SIZE_UNKNOWN INVALID_FILE_SIZE
+// "file" and "bytes" in JSON, bytes null for FILE_SIZE_UNKNOWN.
+void JsonFile(const WCHAR *file, DWORD size);
 // True when `file` can be saved to (standard output can); else false
 // after saying why.
 bool SaveTargetUsableOrSay(const WCHAR *file);

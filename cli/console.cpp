@@ -74,9 +74,10 @@ static void WriteLine(DWORD which, const std::wstring &text) { WriteWide(which, 
 
 OutputMode g_outputMode = OUTPUT_TEXT;
 
+// The value asked for is printed with -q too.
 void PrintResult(const char *format, ...)
 {
-    if (g_outputMode != OUTPUT_TEXT)
+    if (g_outputMode == OUTPUT_JSON)
         return;
     va_list arguments;
     va_start(arguments, format);
@@ -130,6 +131,18 @@ void RecordError(const char *format, ...)
 // The JSON object of the command: its fields as they were added, each
 // after a comma, in printable ASCII.
 static std::string g_fields;
+// "\"line\":N," before the fields of a run file's command.
+static std::string g_lineField;
+
+void SetJsonLine(int line) { g_lineField = line > 0 ? Format("\"line\":%d,", line) : std::string(); }
+
+void StartOutcome(void)
+{
+    g_errors.clear();
+    g_fields.clear();
+}
+
+const std::wstring &ErrorsSaid(void) { return g_errors; }
 
 std::string JsonQuoted(const std::wstring &text)
 {
@@ -176,13 +189,14 @@ void JsonRaw(const char *key, const std::string &json)
         g_fields += Format(",\"%s\":", key) + json;
 }
 
-void PrintJsonObject(const char *command, ULONG device, int exitCode, double seconds)
+void PrintJsonObject(const char *command, long chip, int exitCode, double seconds)
 {
     if (g_outputMode != OUTPUT_JSON)
         return;
-    std::string object = Format("{\"command\":%s,\"chip\":%lu,\"ok\":%s",
-                                command ? JsonQuoted(WideFrom936(command)).c_str() : "null", (unsigned long)device,
-                                exitCode == EXIT_DONE ? "true" : "false") +
+    std::string object = "{" + g_lineField +
+                         Format("\"command\":%s,\"chip\":%s,\"ok\":%s",
+                                command ? JsonQuoted(WideFrom936(command)).c_str() : "null",
+                                chip >= 0 ? Format("%ld", chip).c_str() : "null", exitCode == EXIT_DONE ? "true" : "false") +
                          g_fields;
     if (seconds >= 0)
         object += Format(",\"seconds\":%.2f", seconds);

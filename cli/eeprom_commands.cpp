@@ -87,8 +87,10 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
 int RunEepromDump(const Request &request, const ChipOpening &opening)
 {
     // A file that cannot be had is refused before the cells are read.
-    if (request.file && !SaveTargetUsableOrSay(request.file)) {
-        return EXIT_FAILED;
+    if (request.file) {
+        JsonFile(request.file, EEPROM_SIZE);
+        if (!SaveTargetUsableOrSay(request.file))
+            return EXIT_FAILED;
     }
     UCHAR cells[EEPROM_SIZE];
     if (!ReadEepromCells(opening.chip, 0, cells, EEPROM_SIZE, NULL)) {
@@ -99,8 +101,6 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
         PrintByteTable(cells, EEPROM_SIZE);
         return EXIT_DONE;
     }
-    JsonString("file", "%ls", request.file);
-    JsonNumber("bytes", EEPROM_SIZE);
     if (!SaveImageOrSay(request.file, cells, EEPROM_SIZE))
         return EXIT_FAILED;
     PrintNote("读EEPROM成功");
@@ -133,11 +133,10 @@ int RunEepromLoad(const Request &request, const ChipOpening &opening)
     static const char kWrongSize[] = "EEPROM映像文件必须是256字节";
     DWORD size = 0;
     UCHAR *cells = LoadImageOrSay(request.file, EEPROM_SIZE, kWrongSize, &size);
+    JsonFile(request.file, size);
     if (!cells)
         return EXIT_FAILED;
     int result = EXIT_FAILED;
-    JsonString("file", "%ls", request.file);
-    JsonNumber("bytes", size);
     if (size != EEPROM_SIZE)
         SayFileFailure(kWrongSize, request.file, NO_ERROR);
     else

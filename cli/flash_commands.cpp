@@ -67,8 +67,7 @@ static bool FlashPartUsable(const Request &request, const Chip &chip)
 
 int RunFlashRead(const Request &request, const ChipOpening &opening)
 {
-    JsonString("file", "%ls", request.file);
-    JsonNumber("bytes", FLASH_SIZE);
+    JsonFile(request.file, FLASH_SIZE);
     // The target is judged before the part is asked, as the read would be.
     if (!IsStandardStream(request.file) && !SaveTargetUsableOrSay(request.file))
         return EXIT_FAILED;
@@ -140,8 +139,7 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
     UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
-    JsonString("file", "%ls", request.file);
-    JsonNumber("bytes", size);
+    JsonFile(request.file, size);
     JsonBool("erase", request.erase);
     if (!image)
         return EXIT_FAILED;
@@ -157,8 +155,7 @@ int RunFlashVerify(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
     UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
-    JsonString("file", "%ls", request.file);
-    JsonNumber("bytes", size);
+    JsonFile(request.file, size);
     if (!image)
         return EXIT_FAILED;
     StartProgress("校验FLASH");

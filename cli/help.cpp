@@ -1,7 +1,50 @@
-// qz573 --help, COMMAND --help and --version.
+// qz573 --help, COMMAND --help and --version; with --json the same as one
+// object: "lines", the text's lines, and "commands", those shown.
+#include <stdarg.h>
 #include <string.h>
 
+#include <string>
+
 #include "cli/cli.h"
+#include "core/text_936.h"
+
+// The JSON arrays' items, comma-separated.
+static std::string g_lines, g_commands;
+
+// A line of the help: printed, or kept for "lines".
+static void HelpLine(const char *format, ...) PRINTF_LIKE(1, 2);
+static void HelpLine(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::wstring text = WideFormatList(format, arguments);
+    va_end(arguments);
+    PrintResult("%ls", text.c_str());
+    if (g_outputMode != OUTPUT_JSON)
+        return;
+    if (!g_lines.empty())
+        g_lines += ",";
+    g_lines += JsonQuoted(text);
+}
+
+// A command the help shows, for "commands".
+static void HelpCommand(const CommandForm &command)
+{
+    if (g_outputMode != OUTPUT_JSON)
+        return;
+    g_commands += g_commands.empty() ? "{" : ",{";
+    g_commands += "\"name\":" + JsonQuoted(WideFrom936(CommandName(command).c_str()));
+    g_commands += ",\"synopsis\":" + JsonQuoted(WideFrom936(command.synopsis));
+    g_commands += ",\"summary\":" + JsonQuoted(WideFrom936(command.summary));
+    g_commands += ",\"example\":" + JsonQuoted(WideFrom936(command.example));
+    g_commands += "}";
+}
+
+static void ShowHelpInJson(void)
+{
+    JsonRaw("commands", "[" + g_commands + "]");
+    JsonRaw("lines", "[" + g_lines + "]");
+}
 
 static const char *const kHead[] = {
     "qz573: 在命令行上操作QZ573评估板, 供脚本和生产使用 (PROBE573的控制台伴侣)",
@@ -10,7 +53,7 @@ static const char *const kHead[] = {
     "用法: qz573 命令 [参数] [选项]   选项可在程序名之后的任何位置, -- 之后的都是参数",
     "  -d N    设备号, 十进制0到15, 默认0。每个命令像\"打开设备\"一样打开芯片, 完成后关闭。",
     "  --json  在标准输出上输出一个JSON对象 (键为ASCII, 十六进制值为字符串, 失败时含error和exit)",
-    "  -q      只输出错误",
+    "  -q      不输出说明和进度, 结果 (读出的数值等) 和错误照常输出",
     "  --hardware  只用厂商的QZ573DLL.DLL: 加载的是模拟评估板时不做任何操作, 退出码3 (生产用)",
     "  --utf8  重定向到文件或管道的输出 (结果、消息和用法错误) 用UTF-8, 默认为代码页936 (GBK);",
     "          控制台上总是显示为中文",
@@ -25,7 +68,7 @@ static const char *const kTail[] = {
     "",
     "读出的数值按其宽度以大写十六进制、高位在前输出: 字0x1234输出为1234",
     "(主窗口的I/O读则按地址顺序、低字节在前显示为3412)。",
-    "结果输出到标准输出, 每行一个; 消息输出到标准错误。",
+    "结果输出到标准输出, 每行一个; 消息输出到标准错误。每行以CR LF结尾。",
     "",
     "退出码: 0 完成; 1 操作失败 (库、文件、校验或自检项); 2 用法错误; 3 无法加载QZ573的DLL",
     "        (或--hardware时加载的是模拟评估板)",
@@ -41,9 +84,10 @@ static const char *ShortSynopsis(const CommandForm &command)
 
 static void PrintCommandLines(const CommandForm &command)
 {
-    PrintResult("用法: %s", command.synopsis);
-    PrintResult("  %s", command.summary);
-    PrintResult("例: %s", command.example);
+    HelpLine("用法: %s", command.synopsis);
+    HelpLine("  %s", command.summary);
+    HelpLine("例: %s", command.example);
+    HelpCommand(command);
 }
 
 void PrintHelpFor(const WCHAR *name, const WCHAR *action)
@@ -61,6 +105,7 @@ void PrintHelpFor(const WCHAR *name, const WCHAR *action)
     }
     if (exact) {
         PrintCommandLines(*exact);
+        ShowHelpInJson();
         return;
     }
     if (named > 0) {
@@ -69,21 +114,26 @@ void PrintHelpFor(const WCHAR *name, const WCHAR *action)
             if (!IsWord(name, kCommands[i].name))
                 continue;
             if (shown)
-                PrintResult("%s", "");  // a blank line between the commands
+                HelpLine("%s", "");  // a blank line between the commands
             PrintCommandLines(kCommands[i]);
             shown = true;
         }
+        ShowHelpInJson();
         return;
     }
     for (const char *line : kHead)
-        PrintResult("%s", line);
-    for (int i = 0; i < kCommandCount; ++i)
-        PrintResult("  %-42s %s", ShortSynopsis(kCommands[i]), kCommands[i].summary);
+        HelpLine("%s", line);
+    for (int i = 0; i < kCommandCount; ++i) {
+        HelpLine("  %-42s %s", ShortSynopsis(kCommands[i]), kCommands[i].summary);
+        HelpCommand(kCommands[i]);
+    }
     for (const char *line : kTail)
-        PrintResult("%s", line);
+        HelpLine("%s", line);
+    ShowHelpInJson();
 }
 
 void PrintVersion(void)
 {
     PrintResult("qz573 %s", PROBE_VERSION);
+    JsonString("version", "%s", PROBE_VERSION);
 }

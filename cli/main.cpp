@@ -1,6 +1,9 @@
 // qz573: each command checks its command line, makes sure the device
 // library can be had, opens the chip as 打开设备 does (asking only what the
-// command needs), does its work and closes the chip again.
+// command needs), does its work and closes the chip again. `run` does the
+// same for the commands of a file: the library checked once, each chip
+// opened at its first command and closed after the last, each call of the
+// open made when the first command that needs it comes.
 #include <vector>
 
 #include "cli/cli.h"
@@ -60,6 +63,9 @@ const CommandForm kCommands[] = {
      "GP0脉冲COUNT次 (十进制1到10000, 默认1), 输出收到的中断数; 需要INT#与A15连接", "qz573 interrupt 10"},
     {"selftest", NULL, "qz573 [-d N] selftest", 0, 0, 0, ParseNothing, RunSelftest,
      "检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP", "qz573 -d 3 selftest"},
+    {"run", NULL, "qz573 [-d N] run FILE|-", 0, 1, 0, ParseRunFile, RunFile,
+     "运行文件 (UTF-8) 中的命令, 每行一个, #后为注释; 芯片只打开一次, 在第一个失败的命令处停止",
+     "qz573 -d 3 run station.txt"},
 };
 // clang-format on
 const int kCommandCount = sizeof kCommands / sizeof kCommands[0];
@@ -98,52 +104,45 @@ static unsigned OpeningCallsOf(const Request &request)
     return 0;
 }
 
-// 打开设备's sequence, of the calls the command asks for: the open, both
-// versions, the interrupt line, the I/O base, and the interrupt routine
-// once the base is known (without it no routine is registered: its
-// release would write a port that is not the chip's). Each failure is
+// 打开设备's sequence, of the calls asked for that the chip has not had
+// yet: both versions, the interrupt line, the I/O base, and the interrupt
+// routine once the base is known (without it no routine is registered:
+// its release would write a port that is not the chip's). Each failure is
 // said and fails the command in the end; none undoes the open.
-static ChipOpening OpenForTheCommand(ULONG device, unsigned calls)
+static void MakeOpeningCalls(ChipOpening *opening, unsigned asked)
 {
-    ChipOpening opening = {};
-    opening.chip.device = device;
-    opening.calls = calls;
-    if (!OpenChip(device))
-        return opening;
-    opening.opened = true;
+    const ULONG device = opening->chip.device;
+    const unsigned calls = asked & ~opening->calls;
+    opening->calls |= calls;
     if (calls & OPENING_VERSIONS) {
         // A version of 0 is the library's failure.
-        opening.dllVersion = QZ573GetVersion();
-        if (opening.dllVersion == 0)
+        opening->dllVersion = QZ573GetVersion();
+        if (opening->dllVersion == 0)
             PrintMessage(TEXT_NO_DLL_VERSION);
-        opening.driverVersion = QZ573GetDrvVersion();
-        if (opening.driverVersion == 0)
+        opening->driverVersion = QZ573GetDrvVersion();
+        if (opening->driverVersion == 0)
             PrintMessage(TEXT_NO_DRIVER_VERSION);
     }
     if (calls & OPENING_LINE) {
-        opening.lineKnown = QZ573mGetIntLine(device, &opening.line) != FALSE;
-        if (!opening.lineKnown)
+        opening->lineKnown = QZ573mGetIntLine(device, &opening->line) != FALSE;
+        if (!opening->lineKnown)
             PrintMessage(TEXT_NO_INT_LINE);
     }
     if (calls & OPENING_IO_BASE) {
-        opening.chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening.chip.ioBase) != FALSE;
-        if (!opening.chip.ioBaseKnown) {
+        opening->chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening->chip.ioBase) != FALSE;
+        if (!opening->chip.ioBaseKnown)
             PrintMessage(TEXT_NO_IO_BASE);
-            return opening;
-        }
     }
-    if (calls & OPENING_ROUTINE) {
-        opening.routineSet = ArmInterrupts(opening.chip);
-        if (!opening.routineSet)
+    if ((calls & OPENING_ROUTINE) && opening->chip.ioBaseKnown) {
+        opening->routineSet = ArmInterrupts(opening->chip);
+        if (!opening->routineSet)
             PrintMessage(TEXT_NO_ROUTINE);
     }
-    return opening;
 }
 
-// True when every call of the open the command asked for succeeded.
-static bool OpenedWhole(const ChipOpening &opening)
+// True when every call of the open that `calls` asks for succeeded.
+static bool OpenedWhole(const ChipOpening &opening, unsigned calls)
 {
-    const unsigned calls = opening.calls;
     return (!(calls & OPENING_VERSIONS) || (opening.dllVersion != 0 && opening.driverVersion != 0)) &&
            (!(calls & OPENING_LINE) || opening.lineKnown) &&
            (!(calls & OPENING_IO_BASE) || opening.chip.ioBaseKnown) &&
@@ -156,20 +155,18 @@ bool RequireIoBase(const ChipOpening &opening)
     return opening.chip.ioBaseKnown;
 }
 
-// The command's name as its JSON object gives it: "flash write".
-static std::string CommandName(const CommandForm &command)
+std::string CommandName(const CommandForm &command)
 {
     return command.action ? Format("%s %s", command.name, command.action) : std::string(command.name);
 }
 
-// Opens the chip, runs the command and closes the chip; the exit code.
-static int RunCommand(const Request &request)
+int PrepareLibrary(bool hardware)
 {
     if (!DeviceLibraryUsable()) {
         PrintMessage(TEXT_NO_LIBRARY);
         return EXIT_NO_LIBRARY;
     }
-    if (request.hardware) {
+    if (hardware) {
         LibraryDescription library;
         DescribeLibrary(&library);
         if (library.simulated) {
@@ -177,19 +174,70 @@ static int RunCommand(const Request &request)
             return EXIT_NO_LIBRARY;
         }
     }
-    ChipOpening opening = OpenForTheCommand(request.device, OpeningCallsOf(request));
+    return EXIT_DONE;
+}
+
+// The chips this process opened, in the order opened, each as its open
+// and the calls made since left it; a chip is opened once, by its first
+// command (a failed open is not tried again).
+static std::vector<ChipOpening> g_openedChips;
+
+// The chip's opening with the calls `calls` asks for made.
+static const ChipOpening &ChipFor(ULONG device, unsigned calls)
+{
+    for (ChipOpening &opening : g_openedChips) {
+        if (opening.chip.device != device)
+            continue;
+        if (opening.opened)
+            MakeOpeningCalls(&opening, calls);
+        return opening;
+    }
+    ChipOpening opening = {};
+    opening.chip.device = device;
+    opening.opened = OpenChip(device);
+    if (opening.opened)
+        MakeOpeningCalls(&opening, calls);
+    g_openedChips.push_back(opening);
+    return g_openedChips.back();
+}
+
+int RunOnChip(const Request &request)
+{
+    const unsigned calls = OpeningCallsOf(request);
+    const ChipOpening &opening = ChipFor(request.device, calls);
     if (!opening.opened && request.command->run != RunSelftest) {
         PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);
-    // The command did what it could; a call of the open that failed still fails it.
-    if (opening.opened && !OpenedWhole(opening))
+    // The command did what it could; a call of the open it asked for that failed still fails it.
+    if (opening.opened && !OpenedWhole(opening, calls))
         result = EXIT_FAILED;
-    if (opening.opened && !CloseChip(request.device)) {
-        PrintMessage("关闭设备失败");
-        result = EXIT_FAILED;
+    return result;
+}
+
+int CloseChips(void)
+{
+    int result = EXIT_DONE;
+    for (const ChipOpening &opening : g_openedChips) {
+        if (opening.opened && !CloseChip(opening.chip.device)) {
+            PrintMessage("关闭设备失败");
+            result = EXIT_FAILED;
+        }
     }
+    g_openedChips.clear();
+    return result;
+}
+
+// Opens the chip, runs the command and closes the chip; the exit code.
+static int RunCommand(const Request &request)
+{
+    int result = PrepareLibrary(request.hardware);
+    if (result != EXIT_DONE)
+        return result;
+    result = RunOnChip(request);
+    if (CloseChips() != EXIT_DONE)
+        result = EXIT_FAILED;
     return result;
 }
 
@@ -211,6 +259,14 @@ static void TakeArguments(int argc, WCHAR **argv, std::vector<WCHAR *> *parsed)
     parsed->push_back(NULL);
 }
 
+double SecondsNow(void)
+{
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return (double)now.QuadPart / (double)frequency.QuadPart;
+}
+
 int wmain(int argc, WCHAR **argv)
 {
     LeaveCurrentFolderOutOfLibrarySearch();
@@ -218,18 +274,18 @@ int wmain(int argc, WCHAR **argv)
     TakeArguments(argc, argv, &arguments);
     Request request;
     int parsed = ParseCommandLine((int)arguments.size() - 1, arguments.data(), request);
-    if (parsed < 0)
+    if (parsed < 0) {
+        PrintJsonObject(request.answered, request.chipNamed, EXIT_DONE, -1);
         return EXIT_DONE;
+    }
     if (parsed != EXIT_DONE) {
-        PrintJsonObject(request.command ? CommandName(*request.command).c_str() : NULL, request.device, parsed, -1);
+        PrintJsonObject(request.command ? CommandName(*request.command).c_str() : NULL, request.chipNamed, parsed, -1);
         return parsed;
     }
     const std::string name = CommandName(*request.command);
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    int result = RunCommand(request);
-    QueryPerformanceCounter(&end);
-    PrintJsonObject(name.c_str(), request.device, result, (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
+    double start = SecondsNow();
+    // run's commands print their own objects; its own comes last.
+    int result = request.command->run == RunFile ? RunFile(request, ChipOpening()) : RunCommand(request);
+    PrintJsonObject(name.c_str(), request.chipNamed, result, SecondsNow() - start);
     return result;
 }

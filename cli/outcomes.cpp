@@ -73,6 +73,7 @@ static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size
         *size += got;
     DWORD error = read ? NO_ERROR : GetLastError();
     if (*size > largest) {
+        *size = FILE_SIZE_UNKNOWN;  // only that it is larger
         SayFileFailure(tooLarge, L"-", NO_ERROR);
     } else if (error != NO_ERROR && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
         SayFileFailure(ImageLoadText(IMAGE_READ_FAILED, tooLarge), L"-", error);
@@ -86,6 +87,7 @@ static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size
 UCHAR *LoadImageOrSay(const WCHAR *file, DWORD largest, const char *tooLarge, DWORD *size)
 {
     UCHAR *image = NULL;
+    *size = FILE_SIZE_UNKNOWN;
     if (IsStandardStream(file)) {
         image = ReadStandardInput(largest, tooLarge, size);
     } else if (!PathFits(file)) {
@@ -145,6 +147,15 @@ void PrintByteTable(const UCHAR *bytes, ULONG count)
     for (ULONG i = 0; i < count; ++i)
         data += Format("%02X", bytes[i]);
     JsonString("data", "%s", data.c_str());
+}
+
+void JsonFile(const WCHAR *file, DWORD size)
+{
+    JsonString("file", "%ls", file);
+    if (size == FILE_SIZE_UNKNOWN)
+        JsonRaw("bytes", "null");
+    else
+        JsonNumber("bytes", size);
 }
 
 void ShowNamed(const char *label, const char *format, ...)

@@ -173,7 +173,12 @@ const CommandCase kCases[] = {
      [] { return Calls{"QZ573mWriteIoWord(0x3, 0xd312, 0x1234) = 0x1"}; }, [] {}, [] {}, "", 3},
     {"QuietSaysNothingButErrors", "-q eeprom write 7 5a", 0, "", "",
      [] { return Calls{I2cRead(7, 0xff), I2cWrite(7, 0x5a), I2cRead(7, 0x5a), I2cRead(7, 0x5a)}; }},
-    {"QuietPrintsNoResult", "eeprom read 7 -q", 0, "", "", nullptr},
+    // -q drops the notes, never the value asked for.
+    {"QuietPrintsTheValueAlone", "eeprom read 7 -q", 0, "CC\n", "",
+     [] { return Calls{"QZ573mReadI2C(0x0, 0x50, 0x7, out=0xcc) = 0x1"}; },
+     [] { WriteEeprom(0, "\xCC", 7); }},
+    {"QuietPrintsTheWordRead", "-q config read 2c -w 2", 0, "5730\n", "",
+     [] { return Calls{"QZ573mReadConfig(0x0, 0x2c, out=0x30) = 0x1", "QZ573mReadConfig(0x0, 0x2d, out=0x57) = 0x1"}; }},
     {"EepromRead", "eeprom read 7", 0, "CC\n", "",
      [] { return Calls{"QZ573mReadI2C(0x0, 0x50, 0x7, out=0xcc) = 0x1"}; },
      [] { WriteEeprom(0, "\xCC", 7); }},

@@ -3,10 +3,12 @@
 // output shows them, the error's text and the exit code on a failure; and
 // the standard streams as files ("-").
 #include <regex>
+#include <sstream>
 
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
+#include "probe573_version.h"
 #include "program_run.h"
 #include "test_board.h"
 
@@ -212,6 +214,104 @@ TEST(StandardStreams, AnEmptyOrLongInputIsRefusedBeforeTheBoardIsTouched)
     EXPECT_EQ(tooLong.exitCode, 1);
     EXPECT_EQ(tooLong.err, u8"只能打开小于64K的文件: -\r\n");
     EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased";
+}
+
+// UTF-8 text as a JSON string as qz573 writes it, quotes included.
+std::string Quoted(const std::string &utf8) { return "\"" + JsonText(utf8) + "\""; }
+
+// The text's lines as a JSON array of strings.
+std::string JsonLines(const std::string &text)
+{
+    std::string array = "[";
+    std::istringstream in(WithoutCr(text));
+    std::string line;
+    for (bool first = true; std::getline(in, line); first = false)
+        array += (first ? "" : ",") + Quoted(line);
+    return array + "]";
+}
+
+// --help and --version with --json: one object, the help's lines as the
+// text has them and the commands shown, without the library.
+TEST(HelpAndVersion, AreJsonToo)
+{
+    UseBoard(EepromBoard());
+    ConsoleRun run = RunConsole(Words("--json --version -d 3"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, R"({"command":"version","chip":3,"ok":true,"version":")" PROBE_VERSION_TEXT "\"}\r\n");
+
+    run = RunConsole(Words("io read --help --json"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, R"({"command":"help","chip":0,"ok":true,"commands":[{"name":"io read",)"
+                       R"("synopsis":"qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]","summary":)" +
+                           Quoted(u8"读I/O端口: ADDR为相对I/O基地址的偏移00到FF, --direct为直接地址0000到FFFF; -w为宽度(字节), 默认1") +
+                           R"(,"example":"qz573 io read f0 -w 2"}],"lines":)" +
+                           JsonLines(RunConsole(Words("io read --help")).out) + "}\r\n");
+
+    run = RunConsole(Words("--json -h"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string lines = R"(,"lines":)" + JsonLines(RunConsole(Words("-h")).out) + "}\r\n";
+    ASSERT_GT(run.out.size(), lines.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - lines.size()), lines) << "the text's lines";
+    EXPECT_EQ(run.out.rfind(R"({"command":"help","chip":0,"ok":true,"commands":[{"name":"info",)", 0), 0u);
+    EXPECT_NE(run.out.find(R"({"name":"run","synopsis":"qz573 [-d N] run FILE|-",)"), std::string::npos);
+    EXPECT_EQ(run.out.find("\r\n"), run.out.size() - 2) << "one line";
+    EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
+}
+
+struct RefusedFileCase {
+    const char *line;  // --json is added
+    const char *head;  // the object up to "seconds"; {dir} the test's folder
+};
+
+// A file command names its file and bytes also when the file is refused:
+// bytes the file's size, null when there is none to tell; a command that
+// saves names what it would have saved.
+TEST(RefusedFiles, AreNamedWithTheirBytes)
+{
+    const RefusedFileCase cases[] = {
+        {"eeprom load {dir}\\none.bin", R"({"command":"eeprom load","chip":0,"ok":false,"file":"{dir}\\none.bin","bytes":null,)"},
+        {"eeprom load {dir}\\300.bin", R"({"command":"eeprom load","chip":0,"ok":false,"file":"{dir}\\300.bin","bytes":300,)"},
+        {"flash write {dir}\\none.bin --erase",
+         R"({"command":"flash write","chip":0,"ok":false,"file":"{dir}\\none.bin","bytes":null,"erase":true,)"},
+        {"flash verify {dir}\\70000.bin", R"({"command":"flash verify","chip":0,"ok":false,"file":"{dir}\\70000.bin","bytes":70000,)"},
+        {"eeprom dump {dir}\\no\\dump.bin", R"({"command":"eeprom dump","chip":0,"ok":false,"file":"{dir}\\no\\dump.bin","bytes":256,)"},
+        {"flash read {dir}\\no\\dump.bin", R"({"command":"flash read","chip":0,"ok":false,"file":"{dir}\\no\\dump.bin","bytes":65536,)"},
+    };
+    UseBoard(EepromBoard());
+    WriteFileBytes(TestDir() + "\\300.bin", std::string(300, '\0'));
+    WriteFileBytes(TestDir() + "\\70000.bin", std::string(70000, '\0'));
+    for (const RefusedFileCase &c : cases) {
+        ConsoleRun run = RunOnBoard(std::string(c.line) + " --json");
+        EXPECT_EQ(run.exitCode, 1) << c.line;
+        std::string head = c.head;
+        for (size_t at; (at = head.find("{dir}")) != std::string::npos;)
+            head.replace(at, 5, JsonPath(TestDir()));
+        EXPECT_EQ(run.out.substr(0, head.size()), head) << c.line;
+        EXPECT_NE(run.out.find(R"("exit":1})"), std::string::npos) << c.line;
+    }
+}
+
+// A usage error's object names the chip -d names, wherever -d stands and
+// whatever is wrong before it; null when -d names no number.
+TEST(UsageErrors, NameTheChipWhateverTheOrder)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"--json -d 16 info", R"({"command":"info","chip":16,"ok":false,)"},
+        {"--json info -x -d 5", R"({"command":"info","chip":5,"ok":false,)"},
+        {"io read --json -d 3", R"({"command":"io read","chip":3,"ok":false,)"},
+        {"frobnicate --json -d 7", R"({"command":null,"chip":7,"ok":false,)"},
+        {"--json -d x info", R"({"command":"info","chip":null,"ok":false,)"},
+        {"--json info -d", R"({"command":"info","chip":null,"ok":false,)"},
+    };
+    UseBoard(EepromBoard());
+    for (const auto &c : cases) {
+        ConsoleRun run = RunConsole(Words(c.first));
+        EXPECT_EQ(run.exitCode, 2) << c.first;
+        EXPECT_EQ(run.out.substr(0, strlen(c.second)), c.second) << c.first;
+        EXPECT_NE(run.out.find(R"("exit":2})"), std::string::npos) << c.first;
+    }
+    EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
 }
 
 // A text of several KiB, an argument in it, comes out whole: in the

@@ -239,7 +239,7 @@ const HelpCase kHelps[] = {
     {"--help", nullptr},
     {"-h", nullptr},
     {"/?", nullptr},
-    {"-d 3 --json -h", nullptr},
+    {"-d 3 -q -h", nullptr},  // the help is what was asked for
     {"frobnicate --help", nullptr},
     {"io read --help",
      u8"用法: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n"
@@ -300,7 +300,7 @@ TEST(HelpList, IsChineseOnStdoutAndNamesEveryCommand)
     for (const char *command : {"info", "io read", "io write", "config read", "config write", "config dump",
                                 "eeprom read", "eeprom write", "eeprom dump", "eeprom load", "identity show",
                                 "identity write", "spi set", "flash id", "flash read", "flash erase", "flash write",
-                                "flash verify", "interrupt", "selftest", "--version", "--json", "-q", "--force"})
+                                "flash verify", "interrupt", "selftest", "run", "--version", "--json", "-q", "--force"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
     EXPECT_EQ(run.out.find(u8"数值为十六进制"), run.out.find("\r\n") + 2) << "said at the top";
     EXPECT_NE(run.out.find(u8"字0x1234输出为1234"), std::string::npos) << "the byte order is said";

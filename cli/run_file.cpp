@@ -1,0 +1,212 @@
+// qz573 run FILE|-: a station's commands in one process. Each line is a
+// command line as qz573 takes it, run through the same command as alone;
+// the library is checked once and each chip opened once. Every line is
+// checked before the first runs, so a typo on the last line burns nothing.
+#include <stdlib.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+// A station's file is a few lines; anything this large is not one.
+#define RUN_FILE_LARGEST (1024 * 1024)
+
+struct RunLine {
+    int number;
+    Request request;
+};
+
+bool ParseRunFile(Request &request) { return ParseFileArgument(request); }
+
+// The file's lines: LF ends a line, a CR before it is dropped; a UTF-8
+// byte order mark at the start is skipped.
+static std::vector<std::string> SplitLines(const UCHAR *bytes, DWORD size)
+{
+    std::string text((const char *)bytes, size);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A line with a command: anything but blanks before an end or a '#'.
+static bool HoldsCommand(const std::string &line)
+{
+    size_t first = line.find_first_not_of(" \t");
+    return first != std::string::npos && line[first] != '#';
+}
+
+// The words of a line as a command line's arguments: blanks between
+// words; double quotes around blanks keep them in the word and are
+// dropped; a '#' that begins a word begins a comment. False for a quote
+// left open.
+static bool SplitWords(const std::wstring &line, std::vector<std::wstring> *words)
+{
+    size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == L' ' || line[at] == L'\t'))
+            ++at;
+        if (at == line.size() || line[at] == L'#')
+            return true;
+        std::wstring word;
+        bool quoted = false;
+        for (; at < line.size() && (quoted || (line[at] != L' ' && line[at] != L'\t')); ++at) {
+            if (line[at] == L'"')
+                quoted = !quoted;
+            else
+                word += line[at];
+        }
+        if (quoted)
+            return false;
+        words->push_back(word);
+    }
+    return true;
+}
+
+// A line copied from a batch file may begin with the program's name.
+static bool IsProgramName(const std::wstring &word)
+{
+    return lstrcmpiW(word.c_str(), L"qz573") == 0 || lstrcmpiW(word.c_str(), L"qz573.exe") == 0;
+}
+
+// The line understood as its command; EXIT_USAGE after the hint. Its
+// words are kept in `kept` for as long as the request is used: the
+// request points into them, in UTF-16 as the file gave them.
+static int ParseLine(const std::string &line, ULONG device, const std::wstring &place, bool inputTaken,
+                     std::deque<std::wstring> *kept, Request *request)
+{
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), (int)line.size(), NULL, 0);
+    std::wstring wide(length > 0 ? length : 0, L'\0');
+    if (length <= 0 ||
+        !MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), (int)line.size(), &wide[0], length)) {
+        PrintMessage("%ls: 不是UTF-8文本", place.c_str());
+        return EXIT_USAGE;
+    }
+    std::vector<std::wstring> words;
+    if (!SplitWords(wide, &words)) {
+        PrintMessage("%ls: 引号不成对", place.c_str());
+        return EXIT_USAGE;
+    }
+    std::vector<WCHAR *> argv(1, (WCHAR *)L"qz573");
+    for (size_t i = words.size() > 1 && IsProgramName(words[0]) ? 1 : 0; i < words.size(); ++i) {
+        kept->push_back(words[i]);
+        argv.push_back(&kept->back()[0]);
+    }
+    argv.push_back(NULL);
+    if (ParseRunLine((int)argv.size() - 1, argv.data(), device, place, *request) != EXIT_DONE)
+        return EXIT_USAGE;
+    // The run's standard input is its file.
+    if (inputTaken && request->command->parse == ParseFileArgument && IsStandardStream(request->file)) {
+        PrintMessage("%ls: run的文件来自标准输入, 命令不能再读标准输入", place.c_str());
+        return EXIT_USAGE;
+    }
+    return EXIT_DONE;
+}
+
+// The run's own JSON fields.
+static void ShowRun(const Request &run, DWORD bytes, long commands, long done, int failedLine)
+{
+    JsonFile(run.file, bytes);
+    if (commands >= 0)
+        JsonNumber("commands", commands);
+    else
+        JsonRaw("commands", "null");
+    JsonNumber("done", done);
+    if (failedLine > 0)
+        JsonNumber("failed_line", failedLine);
+    else
+        JsonRaw("failed_line", "null");
+}
+
+// "FILE:LINE", the file's name as it was given.
+static std::wstring LinePlace(const Request &run, int number)
+{
+    return WideFormat("%ls:%d", run.file, number);
+}
+
+int RunFile(const Request &run, const ChipOpening &unused)
+{
+    (void)unused;
+    DWORD size = 0;
+    UCHAR *bytes = LoadImageOrSay(run.file, RUN_FILE_LARGEST, "run文件太大 (最大1MB)", &size);
+    if (!bytes) {
+        ShowRun(run, size, -1, 0, 0);
+        return EXIT_FAILED;
+    }
+    std::vector<std::string> lines = SplitLines(bytes, size);
+    free(bytes);
+    long commands = 0;
+    for (const std::string &line : lines)
+        commands += HoldsCommand(line);
+    std::deque<std::wstring> words;  // every line's, for the whole run
+    std::vector<RunLine> toRun;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!HoldsCommand(lines[i]))
+            continue;
+        RunLine line = {(int)i + 1, Request()};
+        if (ParseLine(lines[i], run.device, LinePlace(run, line.number), IsStandardStream(run.file), &words,
+                      &line.request) != EXIT_DONE) {
+            ShowRun(run, size, commands, 0, line.number);
+            return EXIT_USAGE;
+        }
+        toRun.push_back(line);
+    }
+    if (toRun.empty()) {
+        PrintMessage("%ls: 文件中没有命令", run.file);
+        ShowRun(run, size, commands, 0, 0);
+        return EXIT_FAILED;
+    }
+    int result = PrepareLibrary(run.hardware);
+    if (result != EXIT_DONE) {
+        ShowRun(run, size, commands, 0, 0);
+        return result;
+    }
+    long done = 0;
+    int failedLine = 0;
+    std::wstring lineErrors;
+    for (const RunLine &line : toRun) {
+        StartOutcome();
+        SetJsonLine(line.number);
+        const OutputMode runMode = g_outputMode;
+        if (line.request.quiet && runMode == OUTPUT_TEXT)
+            g_outputMode = OUTPUT_QUIET;
+        double start = SecondsNow();
+        result = RunOnChip(line.request);
+        PrintJsonObject(CommandName(*line.request.command).c_str(), line.request.chipNamed, result,
+                        SecondsNow() - start);
+        g_outputMode = runMode;
+        SetJsonLine(0);
+        if (result != EXIT_DONE) {
+            failedLine = line.number;
+            lineErrors = ErrorsSaid();
+            break;
+        }
+        ++done;
+    }
+    // The run's own object: how far it came, and why it stopped.
+    StartOutcome();
+    if (failedLine > 0) {
+        const std::wstring place = LinePlace(run, failedLine);
+        if (g_outputMode == OUTPUT_JSON)
+            RecordError("%ls: %ls", place.c_str(), lineErrors.c_str());
+        else
+            PrintMessage("%ls: 命令失败 (退出码%d), run停止", place.c_str(), result);
+    }
+    if (CloseChips() != EXIT_DONE && result == EXIT_DONE)
+        result = EXIT_FAILED;
+    ShowRun(run, size, commands, done, failedLine);
+    return result;
+}
