@@ -53,22 +53,25 @@ uint8_t* MapFile(const std::string& path, const uint8_t* shipped, size_t size, s
 }
 }  // namespace
 
+std::string FileObjectPrefix(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION identity;
+    if (!GetFileInformationByHandle(file, &identity)) return std::string();
+    char prefix[48];
+    std::snprintf(prefix, sizeof prefix, "QZ573SIM.%08lx.%08lx%08lx",
+                  static_cast<unsigned long>(identity.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(identity.nFileIndexHigh),
+                  static_cast<unsigned long>(identity.nFileIndexLow));
+    return prefix;
+}
+
 std::string BoardObjectPrefix(const std::string& stateDir, std::vector<std::string>& notes) {
     HANDLE folder = CreateFileA(stateDir.c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);  // the flag opens a folder
-    BY_HANDLE_FILE_INFORMATION identity;
-    bool known = folder != INVALID_HANDLE_VALUE && GetFileInformationByHandle(folder, &identity);
+    std::string prefix = folder != INVALID_HANDLE_VALUE ? FileObjectPrefix(folder) : std::string();
     DWORD error = GetLastError();
     if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
-    char prefix[48];
-    if (known) {
-        std::snprintf(prefix, sizeof prefix, "QZ573SIM.%08lx.%08lx%08lx",
-                      static_cast<unsigned long>(identity.dwVolumeSerialNumber),
-                      static_cast<unsigned long>(identity.nFileIndexHigh),
-                      static_cast<unsigned long>(identity.nFileIndexLow));
-        return prefix;
-    }
+    if (!prefix.empty()) return prefix;
     notes.push_back("cannot open the folder " + stateDir + " (Windows error " + std::to_string(error) +
                     "): its locks are named after its path, which other spellings of it do not share");
     char full[MAX_PATH * 2];
@@ -76,8 +79,9 @@ std::string BoardObjectPrefix(const std::string& stateDir, std::vector<std::stri
     std::string path = length > 0 && length < sizeof full ? std::string(full, length) : stateDir;
     for (char& c : path) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     while (path.size() > 3 && path.back() == '\\') path.pop_back();
-    std::snprintf(prefix, sizeof prefix, "QZ573SIM.%016llx", static_cast<unsigned long long>(Hash(path)));
-    return prefix;
+    char hashed[48];
+    std::snprintf(hashed, sizeof hashed, "QZ573SIM.%016llx", static_cast<unsigned long long>(Hash(path)));
+    return hashed;
 }
 
 uint64_t MachineStart() {

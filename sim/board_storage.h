@@ -23,6 +23,9 @@ namespace qz573sim {
 // \\?\ form). A folder that cannot be opened is named after its full
 // path, with a note.
 std::string BoardObjectPrefix(const std::string& stateDir, std::vector<std::string>& notes);
+// The same prefix for the file or folder `file` is open on; empty when
+// the system does not say which it is.
+std::string FileObjectPrefix(HANDLE file);
 
 // When the machine started (FILETIME, UTC), and whether a recorded start is
 // the same one: the clock and the tick count drift apart a little.

@@ -38,12 +38,20 @@ std::string CallLine(const char* name, std::initializer_list<std::string> args, 
 
 void TraceWriter::Open(const std::string& path) {
     if (path.empty()) return;
-    // Append-only access: every line lands at the end, also when several
-    // processes share one trace file.
-    file_ = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE)
+    // Append-only access: every line lands at the end of the file as it is
+    // then. Under Wine the end is taken and then written at, so processes
+    // tracing into the same file take turns by its shared lock.
+    file_ = CreateFileA(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file_ == INVALID_HANDLE_VALUE) {
         Note("cannot open the trace file " + path + " (Windows error " + std::to_string(GetLastError()) + ")");
+        return;
+    }
+    std::string error;
+    if (!shared_.Open(file_, error))
+        Note("the trace file " + path + ": " + error +
+             "; lines of programs tracing into it at once may overwrite each other");
 }
 
 void TraceWriter::Call(const std::string& line, bool onInterruptThread) {
@@ -64,7 +72,9 @@ void TraceWriter::Append(const std::string& line) {
     std::string text = line + "\n";
     DWORD written;
     // Unbuffered: the line is in the file, for any reader, once this returns.
+    shared_.Take();
     WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    shared_.Release();
 }
 
 }  // namespace qz573sim

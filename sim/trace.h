@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "sim/append_lock.h"
+
 namespace qz573sim {
 
 // Argument texts of the trace format.
@@ -31,7 +33,8 @@ public:
 private:
     void Append(const std::string& line);
 
-    std::mutex mutex_;
+    std::mutex mutex_;  // the process's threads, one line at a time
+    AppendLock shared_;  // and the processes tracing into the same file
     HANDLE file_ = INVALID_HANDLE_VALUE;
 };
 

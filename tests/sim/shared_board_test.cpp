@@ -1,12 +1,14 @@
 // One board for every process that loads the same state folder: programs
 // writing at once lose nothing, the chips' state lasts from one program to
 // the next until the machine restarts, a program killed mid-write leaves
-// every byte old or new, every program listening gets the interrupts, and
-// none loses its place to another.
+// every byte old or new, every program listening gets the interrupts and
+// none loses its place to another, and programs tracing into one file at
+// once lose no line of it.
 // Each test runs child processes of this same program, in roles.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -249,6 +251,40 @@ void WriteAndReadBack(UCHAR cell, UCHAR value) {
     ASSERT_TRUE(QZ573mReadI2C(0, 0x50, cell, &back));
     EXPECT_EQ(back, value);
 }
+
+// Tracer k's calls, each its own line: chip k + 1 is not on the board, so
+// the calls fail at once and touch nothing but the trace.
+const int kTracers = 4;
+const int kTracedCalls = 5000;
+std::string TracedLine(int k, int i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "QZ573mWriteIoWord(0x%x, 0xd002, 0x%x) = 0x0", k + 1, i);
+    return line;
+}
+
+void TraceCalls(int k, int count) {
+    for (int i = 0; i < count; ++i) QZ573mWriteIoWord(static_cast<ULONG>(k + 1), 0xd002, static_cast<USHORT>(i));
+}
+
+// How many whole lines of each of `tracers` tracers the trace has, each in
+// its tracer's order; any other line is a failure.
+std::vector<int> TracedLinesSeen(int tracers) {
+    std::vector<int> last(tracers, -1), seen(tracers, 0);
+    int foreign = 0;
+    for (const std::string& line : TraceLines()) {
+        unsigned k = 0, i = 0;
+        bool ours = std::sscanf(line.c_str(), "QZ573mWriteIoWord(0x%x, 0xd002, 0x%x)", &k, &i) == 2 && k >= 1 &&
+                    static_cast<int>(k) <= tracers && static_cast<int>(i) > last[k - 1] && line == TracedLine(k - 1, i);
+        if (ours) {
+            last[k - 1] = static_cast<int>(i);
+            ++seen[k - 1];
+        } else if (foreign++ < 5) {
+            ADD_FAILURE() << "a line no tracer wrote there: " << line;
+        }
+    }
+    EXPECT_EQ(foreign, 0) << "lines no tracer wrote there";
+    return seen;
+}
 }  // namespace
 
 TEST(SharedBoard, ProgramsWritingAtOnceLoseNothing) {
@@ -282,6 +318,52 @@ TEST(SharedBoard, ProgramsWritingAtOnceLoseNothing) {
         if (flash[a] != expected && wrong++ < 5) ADD_FAILURE() << "flash byte " << a << " is " << int(flash[a]);
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// Four programs on one board file trace at once into its one trace file.
+TEST(SharedBoard, ProgramsTracingAtOnceLoseNoLine) {
+    if (IsRole("tracer")) {
+        ASSERT_EQ(WaitForSingleObject(Signal("go", static_cast<DWORD>(Arg() >> 8)), kHangGuardMs), WAIT_OBJECT_0);
+        TraceCalls(Arg() & 0xFF, kTracedCalls);
+        return;
+    }
+    UseBoard("chips = 0\n");
+    HANDLE go = Signal("go");
+    std::vector<std::unique_ptr<Child>> tracers;
+    for (int k = 0; k < kTracers; ++k) {
+        tracers.emplace_back(new Child("tracer", static_cast<int>(GetCurrentProcessId() << 8) | k));
+        ASSERT_TRUE(tracers.back()->Started());
+    }
+    Sleep(200);  // so that they start their loops together
+    SetEvent(go);
+    for (auto& tracer : tracers) EXPECT_EQ(tracer->Wait(), 0) << "a tracer failed";
+
+    std::vector<int> seen = TracedLinesSeen(kTracers);
+    for (int k = 0; k < kTracers; ++k) EXPECT_EQ(seen[k], kTracedCalls) << "lines of tracer " << k;
+}
+
+// Programs killed while they trace, each maybe in the middle of its line:
+// the next program's lines still go in, every one.
+TEST(SharedBoard, ProgramsKilledWhileTracingStopNoOtherTrace) {
+    const int kKilled = 5;
+    if (IsRole("tracer")) {
+        TraceCalls(Arg(), Arg() < kKilled ? 0x10000 : kTracedCalls);
+        return;
+    }
+    UseBoard("chips = 0\n");
+    TraceCalls(kKilled + 1, 1);  // this program's trace open throughout, and with it the file's lock
+    for (int k = 0; k < kKilled; ++k) {
+        Child tracer("tracer", k);
+        ASSERT_TRUE(tracer.Started());
+        size_t before = ReadFileBytes(TracePath()).size();
+        DWORD start = GetTickCount();
+        while (ReadFileBytes(TracePath()).size() < before + 4096)
+            ASSERT_LT(GetTickCount() - start, kHangGuardMs) << "tracer " << k << " traced nothing, its way barred";
+        tracer.Kill();
+    }
+    Child last("tracer", kKilled);
+    EXPECT_EQ(last.Wait(), 0) << "the last tracer did not end";
+    EXPECT_EQ(TracedLinesSeen(kKilled + 2)[kKilled], kTracedCalls) << "lines of the last tracer";
 }
 
 TEST(SharedBoard, TheChipsStateLastsIntoTheNextProgram) {
