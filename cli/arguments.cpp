@@ -96,6 +96,7 @@ static const OptionForm kOptions[] = {
     {"-d", OPTION_DEVICE, true},       {"--json", OPTION_JSON, false},   {"-q", OPTION_QUIET, false},
     {"-w", OPTION_WIDTH, true},        {"--direct", OPTION_DIRECT, false}, {"--erase", OPTION_ERASE, false},
     {"--lines", OPTION_LINES, true},   {"--clock", OPTION_CLOCK, true},   {"--hardware", OPTION_HARDWARE, false},
+    {"--offset", OPTION_OFFSET, true}, {"--length", OPTION_LENGTH, true}, {"--image", OPTION_IMAGE, true},
 };
 
 // Every command takes these.
@@ -191,6 +192,15 @@ static bool TakeOption(Request &request, const OptionForm &option, const char *v
         break;
     case OPTION_HARDWARE:
         request.hardware = true;
+        break;
+    case OPTION_OFFSET:
+        request.offsetText = value;
+        break;
+    case OPTION_LENGTH:
+        request.lengthText = value;
+        break;
+    case OPTION_IMAGE:
+        request.image = value;
         break;
     }
     return true;

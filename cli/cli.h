@@ -32,6 +32,9 @@
 #define OPTION_JSON 0x40       // --json
 #define OPTION_QUIET 0x80      // -q
 #define OPTION_HARDWARE 0x100  // --hardware
+#define OPTION_OFFSET 0x200    // --offset ADDR, with --length the range of a memory worked on
+#define OPTION_LENGTH 0x400    // --length COUNT
+#define OPTION_IMAGE 0x800     // --image FILE: identity write's image from a file
 
 #define MAX_DEVICE 15
 
@@ -51,6 +54,9 @@ struct Request {
     bool direct;
     bool erase;
     bool hardware;  // --hardware: the simulated board is refused
+    const char *offsetText;  // --offset and --length as given, null when absent
+    const char *lengthText;
+    const char *image;  // --image's file
 
     // Filled by the command's own parse step.
     ULONG address;
@@ -60,6 +66,12 @@ struct Request {
     BusIdentity identity;
     SpiMode mode;
     const char *file;
+    // The range of the memory worked on (ParseRange): from `offset`, `length`
+    // bytes, or without --length to the part's end (dump, read) or as many
+    // as the file holds (load, write, verify).
+    ULONG offset;
+    ULONG length;
+    bool lengthGiven;
 };
 
 // The QZ573DLL.DLL loaded: where from, its file version when it has a
@@ -169,8 +181,11 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening);
 bool ParseFileArgument(Request &request);
 bool ParseOutputFile(Request &request);
 bool ParseOptionalFile(Request &request);
+bool ParseEepromDump(Request &request);
+bool ParseEepromFile(Request &request);
 int RunEepromDump(const Request &request, const ChipOpening &opening);
 int RunEepromLoad(const Request &request, const ChipOpening &opening);
+int RunEepromVerify(const Request &request, const ChipOpening &opening);
 bool ParseNothing(Request &request);
 int RunIdentityShow(const Request &request, const ChipOpening &opening);
 bool ParseIdentity(Request &request);
@@ -179,6 +194,9 @@ int RunIdentityWrite(const Request &request, const ChipOpening &opening);
 bool ParseSpiSet(Request &request);
 int RunSpiSet(const Request &request, const ChipOpening &opening);
 int RunFlashId(const Request &request, const ChipOpening &opening);
+bool ParseFlashRead(Request &request);
+bool ParseFlashWrite(Request &request);
+bool ParseFlashFile(Request &request);
 int RunFlashRead(const Request &request, const ChipOpening &opening);
 int RunFlashErase(const Request &request, const ChipOpening &opening);
 int RunFlashWrite(const Request &request, const ChipOpening &opening);
@@ -214,10 +232,14 @@ void ShowIdentityInJson(const BusIdentity &identity);
 // A read-back's difference in JSON: the first differing address of
 // `digits` digits, the bytes expected and found, how many differ.
 void JsonDifference(const ByteDifference &difference, int digits);
-// 256 bytes as rows of 16 under a header of the columns, each row after
-// its address ("10: 01 00 ..."), as the bus and I2C dump tools show them;
+// Bytes as rows of 16 under a header of the columns, each row after its
+// address ("10: 01 00 ..."), as the bus and I2C dump tools show them;
 // "data", their hex digits, in JSON.
-void PrintByteTable(const UCHAR *bytes, ULONG count);
+// Cells `first` to `first + count - 1` (of a memory of at most 256) as
+// rows of 16, a cell outside them left blank, and `withText`: each row's
+// bytes as text after them, as i2cdump shows them (0x20 to 0x7E as
+// themselves, any other byte '.').
+void PrintByteTable(const UCHAR *bytes, ULONG first, ULONG count, bool withText);
 // A file argument as the command line gave it, in UTF-16, for the file
 // functions: any name works whatever the system's code page.
 std::wstring FileArgument(const char *argument);
@@ -228,6 +250,20 @@ void SayFileFailure(const char *text, const char *file, DWORD error);
 // Loads an image file, or standard input for "-", under the size rules:
 // neither empty nor larger than `largest`; saying why not, null then.
 UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWORD *size);
+// --offset and --length checked against a memory of `partSize` bytes:
+// request.offset (0 without it) and request.length (without --length the
+// rest of the memory from the offset); false after the usage error. A
+// range is never empty and never reaches past the memory's end.
+bool ParseRange(Request &request, ULONG partSize);
+// True when --offset or --length was given.
+bool RangeGiven(const Request &request);
+// The image file of a command that writes or compares a range: without
+// one as LoadImageOrSay loads it; with --length exactly that many bytes,
+// else at most as many as the memory holds from the offset. Null after
+// saying why.
+UCHAR *LoadRangeImageOrSay(const Request &request, ULONG partSize, const char *tooLarge, DWORD *size);
+// "offset" and "length" in JSON, `digits` hex digits each, when a range was given.
+void JsonRange(const Request &request, ULONG length, int digits);
 // True when `file` can be saved to (standard output can); else false
 // after saying why.
 bool SaveTargetUsableOrSay(const char *file);

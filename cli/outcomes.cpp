@@ -122,14 +122,24 @@ bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size)
     return false;
 }
 
-void PrintByteTable(const UCHAR *bytes, ULONG count)
+void PrintByteTable(const UCHAR *bytes, ULONG first, ULONG count, bool withText)
 {
-    PrintResult("     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
-    for (ULONG row = 0; row < count; row += 16) {
-        char line[64];
+    PrintResult(withText ? "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F    0123456789ABCDEF"
+                         : "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
+    const ULONG end = first + count;
+    for (ULONG row = first & ~0xFUL; row < end; row += 16) {
+        char line[128], text[17];
         int length = snprintf(line, sizeof line, "%02lX:", row);
-        for (ULONG i = row; i < row + 16 && i < count; ++i)
-            length += snprintf(line + length, sizeof line - (size_t)length, " %02X", bytes[i]);
+        for (ULONG cell = row; cell < row + 16; ++cell) {
+            const bool shown = cell >= first && cell < end;
+            const UCHAR byte = shown ? bytes[cell - first] : ' ';
+            length += shown ? snprintf(line + length, sizeof line - (size_t)length, " %02X", byte)
+                            : snprintf(line + length, sizeof line - (size_t)length, "   ");
+            text[cell - row] = byte >= 0x20 && byte <= 0x7E ? (char)byte : '.';
+        }
+        text[16] = '\0';
+        if (withText)
+            snprintf(line + length, sizeof line - (size_t)length, "    %s", text);
         PrintResult("%s", line);
     }
     char data[2 * 256 + 1];

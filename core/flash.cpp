@@ -30,41 +30,51 @@ bool IsFlashIdAnswer(const UCHAR *answer)
 
 bool EraseWholeFlash(const Chip &chip)
 {
-    QZ571mLockFlash(chip.device, 0);
-    return QZ571mEarseFlash(chip.device, 0, FLASH_SIZE) != FALSE;
+    return EraseFlashSectors(chip, 0, FLASH_SIZE);
 }
 
-bool ReadFlashFromStart(const Chip &chip, UCHAR *image, DWORD size, ProgressRoutine progress)
+bool EraseFlashSectors(const Chip &chip, DWORD address, DWORD size)
 {
-    // Every read of the flash is a whole chunk; only the bytes asked for are kept.
+    QZ571mLockFlash(chip.device, 0);
+    return QZ571mEarseFlash(chip.device, address, size) != FALSE;
+}
+
+bool ReadFlashRange(const Chip &chip, DWORD address, UCHAR *image, DWORD size, ProgressRoutine progress)
+{
+    // Every read of the flash is a whole chunk where the flash has one;
+    // only the bytes asked for are kept.
     UCHAR chunk[FLASH_READ_CHUNK];
-    for (DWORD address = 0; address < size; address += FLASH_READ_CHUNK) {
-        if (!QZ571mReadFlash(chip.device, address, chunk, FLASH_READ_CHUNK))
+    for (DWORD done = 0; done < size; done += FLASH_READ_CHUNK) {
+        const DWORD at = address + done;
+        const DWORD read = FLASH_SIZE - at < FLASH_READ_CHUNK ? FLASH_SIZE - at : FLASH_READ_CHUNK;
+        if (!QZ571mReadFlash(chip.device, at, chunk, read))
             return false;
-        DWORD length = size - address < FLASH_READ_CHUNK ? size - address : FLASH_READ_CHUNK;
-        memcpy(image + address, chunk, length);
+        DWORD length = size - done < FLASH_READ_CHUNK ? size - done : FLASH_READ_CHUNK;
+        memcpy(image + done, chunk, length);
         if (progress)
-            progress(address + length, size);
+            progress(done + length, size);
     }
     return true;
 }
 
-FlashVerifyOutcome VerifyFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference,
-                               ProgressRoutine progress)
+FlashVerifyOutcome VerifyFlash(const Chip &chip, DWORD address, const UCHAR *image, DWORD size,
+                               ByteDifference *difference, ProgressRoutine progress)
 {
     static UCHAR found[FLASH_SIZE];
-    if (size > FLASH_SIZE || !ReadFlashFromStart(chip, found, size, progress))
+    if (address > FLASH_SIZE || size > FLASH_SIZE - address || !ReadFlashRange(chip, address, found, size, progress))
         return FLASH_READ_FAILED;
     *difference = CompareBytes(image, found, size);
+    difference->first += address;
     return difference->differing ? FLASH_DIFFERENT : FLASH_SAME;
 }
 
-FlashProgramOutcome ProgramFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference)
+FlashProgramOutcome ProgramFlash(const Chip &chip, DWORD address, const UCHAR *image, DWORD size,
+                                 ByteDifference *difference)
 {
     // Programming does not erase first: erasing is an operation of its own.
-    if (!QZ571mWriteFlash(chip.device, 0, (PVOID)image, size))
+    if (!QZ571mWriteFlash(chip.device, address, (PVOID)image, size))
         return FLASH_WRITE_FAILED;
-    switch (VerifyFlash(chip, image, size, difference, NULL)) {
+    switch (VerifyFlash(chip, address, image, size, difference, NULL)) {
     case FLASH_READ_FAILED:
         return FLASH_READ_BACK_FAILED;
     case FLASH_DIFFERENT:
@@ -75,15 +85,16 @@ FlashProgramOutcome ProgramFlash(const Chip &chip, const UCHAR *image, DWORD siz
     return FLASH_PROGRAMMED;
 }
 
-FlashDumpOutcome DumpFlashToFile(const Chip &chip, const WCHAR *target, ProgressRoutine progress)
+FlashDumpOutcome DumpFlashToFile(const Chip &chip, DWORD address, DWORD size, const WCHAR *target,
+                                 ProgressRoutine progress)
 {
     ImageSaveOutcome refusal;
     if (!ImageTargetUsable(target, &refusal))
         return refusal == IMAGE_PATH_TOO_LONG ? FLASH_DUMP_PATH_TOO_LONG : FLASH_DUMP_WRITE_FAILED;
     static UCHAR image[FLASH_SIZE];
-    if (!ReadFlashFromStart(chip, image, FLASH_SIZE, progress))
+    if (!ReadFlashRange(chip, address, image, size, progress))
         return FLASH_DUMP_READ_FAILED;
-    switch (SaveImageFile(target, image, FLASH_SIZE)) {
+    switch (SaveImageFile(target, image, size)) {
     case IMAGE_PATH_TOO_LONG:
         return FLASH_DUMP_PATH_TOO_LONG;
     case IMAGE_SAVE_FAILED:
