@@ -186,6 +186,11 @@ const LimitCase kLimits[] = {
     {"io read ff", 0, "", "QZ573mReadIoByte(0x0, 0xd0ff, out=0x0) = 0x1"},
     {"io read fffe -w 2 --direct", 0, "", "QZ573mReadIoWord(0x0, 0xfffe, out=0xffff) = 0x1"},
     {"identity write ffff ffff ff ffff ffff", 0, u8"写EEPROM完成\r\n", "QZ573mWriteI2C(0x0, 0x50, 0xf, 0xff) = 0x1"},
+    // The last cell and the last byte of the flash, a range of one; a read at the flash's end is as long as what is left.
+    {"eeprom dump --offset ff --length 1", 0, "", "QZ573mReadI2C(0x0, 0x50, 0xff, out=0xff) = 0x1"},
+    {"flash read {dir}\\last.bin --offset ffff", 0, u8"读FLASH成功\r\n", "QZ571mReadFlash(0x0, 0xffff, [ff], 0x1) = 0x1"},
+    {"flash read {dir}\\all.bin --length 10000", 0, u8"读FLASH成功\r\n",
+     "QZ571mReadFlash(0x0, 0xff00, buf[256], 0x100) = 0x1"},
     // The board has no chip 15, and a pulse that brings nothing ends the count.
     {"-d 15 info", 1, u8"无法打开设备15,请确保设备已经插入\r\n", "QZ573mOpenDevice(0xf, 0x0, 0x1, 0x0) = 0xffffffff"},
     {"interrupt 10000", 1, u8"请确保INT#与A15连接,否则将不会产生中断\r\n", "", "[chip0]\nint_wired = no\n"},
