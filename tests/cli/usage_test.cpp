@@ -312,7 +312,8 @@ TEST(HelpList, IsChineseOnStdoutAndNamesEveryCommand)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     for (const char *command : {"info", "io read", "io write", "config read", "config write", "config dump",
-                                "eeprom read", "eeprom write", "eeprom dump", "eeprom load", "identity show",
+                                "eeprom read", "eeprom write", "eeprom dump", "eeprom load", "eeprom verify",
+                                "--offset", "--length", "--image", "identity show",
                                 "identity write", "spi set", "flash id", "flash read", "flash erase", "flash write",
                                 "flash verify", "interrupt", "selftest", "--version", "--json", "-q"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
