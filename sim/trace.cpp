@@ -1,6 +1,5 @@
 #include "sim/trace.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "sim/text_util.h"
@@ -43,18 +42,8 @@ void TraceWriter::Open(const std::string& path) {
     // processes share one trace file.
     file_ = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) {
+    if (file_ == INVALID_HANDLE_VALUE)
         Note("cannot open the trace file " + path + " (Windows error " + std::to_string(GetLastError()) + ")");
-        return;
-    }
-    // Under Wine two processes appending at once may both write at the
-    // same end, and a line is lost: the processes of one trace file take
-    // turns, by a mutex named after the file.
-    char full[MAX_PATH * 2];
-    DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    std::string name = "qz573sim.trace." + std::string(full, length > 0 && length < sizeof full ? length : 0);
-    for (char& c : name) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    shared_ = CreateMutexA(nullptr, FALSE, name.c_str());
 }
 
 void TraceWriter::Call(const std::string& line, bool onInterruptThread) {
@@ -74,11 +63,8 @@ void TraceWriter::Append(const std::string& line) {
     std::lock_guard<std::mutex> hold(mutex_);
     std::string text = line + "\n";
     DWORD written;
-    // A holder that died leaves the file whole: its turn is taken over.
-    const bool turn = shared_ && WaitForSingleObject(shared_, INFINITE) != WAIT_FAILED;
     // Unbuffered: the line is in the file, for any reader, once this returns.
     WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    if (turn) ReleaseMutex(shared_);
 }
 
 }  // namespace qz573sim

@@ -33,7 +33,6 @@ private:
 
     std::mutex mutex_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
-    HANDLE shared_ = nullptr;  // held by the process appending, across processes
 };
 
 }  // namespace qz573sim
