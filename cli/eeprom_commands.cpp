@@ -1,4 +1,4 @@
-// eeprom read/write/dump/load and identity show/write: the 24C02 through
+// eeprom read/write/dump/load/verify and identity show/write: the 24C02 through
 // the same operations as the I2C panel and the identity window.
 #include <stdlib.h>
 #include <string.h>
@@ -168,7 +168,9 @@ int RunEepromVerify(const Request &request, const ChipOpening &opening)
     UCHAR found[EEPROM_SIZE];
     ULONG failedCell = 0;
     const bool read = ReadEepromCells(opening.chip, request.offset, found, size, &failedCell);
-    ByteDifference difference = CompareBytes(expected, found, size);
+    ByteDifference difference = {};
+    if (read)
+        difference = CompareBytes(expected, found, size);
     free(expected);
     if (!read) {
         PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, failedCell);
