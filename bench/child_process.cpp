@@ -2,35 +2,17 @@
 
 #include <psapi.h>
 
+#include "process_start.h"
 #include "win_text.h"
 
 bool StartChild(ChildProcess *child, const std::string &exe, const std::string &folder)
 {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    std::string commandLine = "\"" + exe + "\"";
-    return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                          folder.c_str(), &startup, &child->info) != FALSE;
+    probe_test::ProgramStart how;
+    how.folder = folder;
+    return probe_test::StartProgram(exe, how, &child->info);
 }
 
-long EndChild(ChildProcess *child, DWORD ms)
-{
-    if (!child->info.hProcess)
-        return -1;
-    long code = -1;
-    if (WaitForSingleObject(child->info.hProcess, ms) == WAIT_OBJECT_0) {
-        DWORD exitCode = 0;
-        GetExitCodeProcess(child->info.hProcess, &exitCode);
-        code = (long)exitCode;
-    } else {
-        TerminateProcess(child->info.hProcess, 255);
-        WaitForSingleObject(child->info.hProcess, 5000);
-    }
-    CloseHandle(child->info.hProcess);
-    CloseHandle(child->info.hThread);
-    child->info = {};
-    return code;
-}
+long EndChild(ChildProcess *child, DWORD ms) { return probe_test::EndProgram(&child->info, ms); }
 
 struct DialogSearch {
     DWORD processId;

@@ -5,21 +5,34 @@
 #include <stdio.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "bench/bench_files.h"
 #include "bench/clock.h"
 #include "bench/console_library_side.h"
+#include "process_start.h"
 
 // A command takes a tenth of a second and more: a look at the process every
 // 200 us times it closely enough, and the driver does not idle meanwhile.
 static const double kProcessPollUs = 200;
 static const DWORD kProcessWaitMs = 60000;
 
+// A command line of qz573, its arguments.
+using Command = std::vector<std::string>;
+
+static std::string Shown(const Command &command)
+{
+    std::string line;
+    for (const std::string &argument : command)
+        line += (line.empty() ? "" : " ") + argument;
+    return line;
+}
+
 // Runs `qz573.exe ARGUMENTS` in `workDir` with its output in a file there;
 // the time from its start to its end, or -1 (after a line on stderr) when it
 // could not start, took too long or did not exit with 0.
-static double TimeConsoleRun(const std::string &exe, const std::string &workDir,
-                             const std::string &arguments)
+static double TimeConsoleRun(const std::string &exe, const std::string &workDir, const Command &arguments)
 {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     std::string outPath = workDir + "\\console-output.txt";
@@ -27,34 +40,20 @@ static double TimeConsoleRun(const std::string &exe, const std::string &workDir,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    std::string commandLine = "\"" + exe + "\" " + arguments;
+    probe_test::ProgramStart how = {arguments, workDir, input, output, output, 0};
     PROCESS_INFORMATION process = {};
     double start = NowUs();
-    bool started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                  workDir.c_str(), &startup, &process) != FALSE;
+    bool started = probe_test::StartProgram(exe, how, &process);
     bool ended = started && PollUntil(
                                 [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; },
                                 kProcessPollUs, kProcessWaitMs);
     double elapsed = NowUs() - start;
     CloseHandle(output);
     CloseHandle(input);
-    DWORD code = 1;
-    if (started) {
-        if (!ended)
-            TerminateProcess(process.hProcess, 255);
-        GetExitCodeProcess(process.hProcess, &code);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
+    long code = probe_test::EndProgram(&process, 0);  // -1 when it had to be ended
     if (ended && code == 0)
         return elapsed;
-    fprintf(stderr, "bench: qz573 %s %s (exit code %lu; its output in %s)\n", arguments.c_str(),
+    fprintf(stderr, "bench: qz573 %s %s (exit code %ld; its output in %s)\n", Shown(arguments).c_str(),
             started ? (ended ? "failed" : "did not end") : "did not start", code, outPath.c_str());
     return -1;
 }
@@ -87,22 +86,23 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
         fprintf(stderr, "bench: cannot write the images in %s\n", workDir.c_str());
         return false;
     }
-    const std::string identity = std::string("identity write ") + kConsoleIdentityIds;
-    const std::string flashWrite = "flash write \"" + flashPath + "\" --erase";
-    const std::string flashVerify = "flash verify \"" + flashPath + "\"";
+    Command identity = {"identity", "write"};
+    identity.insert(identity.end(), std::begin(kConsoleIdentityIds), std::end(kConsoleIdentityIds));
+    const Command flashWrite = {"flash", "write", flashPath, "--erase"};
+    const Command flashVerify = {"flash", "verify", flashPath};
 
     struct Measure {
         const char *name;
-        std::vector<std::string> commands;
+        std::vector<Command> commands;
         std::function<bool()> library;
     };
     const Measure measures[CONSOLE_COUNT] = {
-        {"eeprom_load", {"eeprom load \"" + eepromPath + "\""},
+        {"eeprom_load", {{"eeprom", "load", eepromPath}},
          [&] { return ConsoleLibraryEepromLoad(eepromPath); }},
         {"identity_write", {identity}, ConsoleLibraryIdentityWrite},
         {"flash_write_verify", {flashWrite, flashVerify},
          [&] { return ConsoleLibraryFlashWrite(flashPath) && ConsoleLibraryFlashVerify(flashPath); }},
-        {"station", {"selftest", identity, flashWrite, flashVerify},
+        {"station", {{"selftest"}, identity, flashWrite, flashVerify},
          [&] {
              return ConsoleLibrarySelftest() && ConsoleLibraryIdentityWrite() &&
                     ConsoleLibraryFlashWrite(flashPath) && ConsoleLibraryFlashVerify(flashPath);
@@ -118,7 +118,7 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
             for (int turn = 0; turn < 2; ++turn) {
                 if ((turn == 0) == (round % 2 == 0)) {
                     double first = NowUs();
-                    for (const std::string &command : measure.commands)
+                    for (const Command &command : measure.commands)
                         if (TimeConsoleRun(exe, workDir, command) < 0)
                             return false;
                     program = NowUs() - first;
@@ -127,7 +127,7 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
                 }
             }
             for (size_t i = 0; i < measure.commands.size(); ++i) {
-                double elapsed = TimeConsoleRun(exe, workDir, "--version");
+                double elapsed = TimeConsoleRun(exe, workDir, {"--version"});
                 if (elapsed < 0)
                     return false;
                 starts += elapsed;

@@ -14,7 +14,7 @@ static const ULONG kGp0Offset = 0xF1;
 static const UCHAR kGp0High = 0x80;
 static const double kWriteCycleLimitUs = 20000;
 
-const char kConsoleIdentityIds[] = "1a2b 3c4d 05 6e7f 9a8b";
+const char *const kConsoleIdentityIds[5] = {"1a2b", "3c4d", "05", "6e7f", "9a8b"};
 static const UCHAR kIdentityImage[32] = {0x78, 0x00, 0x00, 0x00, 0x2B, 0x1A, 0x4D, 0x3C,
                                          0x05, 0x00, 0x00, 0x10, 0x7F, 0x6E, 0x8B, 0x9A};
 
@@ -33,14 +33,16 @@ static VOID WINAPI CountingRoutine(VOID)
     SetEvent(g_interrupted);
 }
 
-// qz573's open, as 打开设备 makes it, and its close.
-static bool Open()
+// qz573's open, as 打开设备 makes it of the calls a command asks: past the
+// open itself, selftest alone asks for the interrupt line, the I/O base
+// and the routine; the burns and the flash commands for nothing. And its close.
+static bool Open(bool selftest = false)
 {
     if (QZ573mOpenDevice(kDevice, QZ573_INT_LEVEL, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW) ==
         INVALID_HANDLE_VALUE)
         return false;
-    QZ573GetVersion();
-    QZ573GetDrvVersion();
+    if (!selftest)
+        return true;
     ULONG line = 0;
     QZ573mGetIntLine(kDevice, &line);
     QZ573mGetIoBaseAddr(kDevice, &g_ioBase);
@@ -165,7 +167,7 @@ bool ConsoleLibrarySelftest()
 {
     static const UCHAR kHeader[] = {0x00, 0x01, 0x02, 0x03, 0x08, 0x2C, 0x2D, 0x2E,
                                     0x2F, 0x3C, 0x10, 0x11, 0x12, 0x13};
-    if (!Open())
+    if (!Open(true))
         return false;
     UCHAR cells[256];
     bool ok = ReadConfigBytes(kHeader, sizeof kHeader);

@@ -24,6 +24,6 @@ bool ConsoleLibraryFlashVerify(const std::string &file);
 bool ConsoleLibrarySelftest();
 
 // The identity image qz573's identity write of these ids burns.
-extern const char kConsoleIdentityIds[];
+extern const char *const kConsoleIdentityIds[5];
 
 #endif

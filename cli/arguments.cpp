@@ -2,86 +2,89 @@
 // after the program's name, "--" ending them. Every problem is a usage
 // error with a one-line hint, found before the device library is touched.
 #include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 
 #include "cli/cli.h"
 
-#define HINT_SIZE 512
-
 bool UsageError(const Request &request, const char *format, ...)
 {
-    char problem[HINT_SIZE];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(problem, sizeof problem, format, arguments);
+    std::wstring problem = WideFormatList(format, arguments);
     va_end(arguments);
     if (request.command)
-        PrintMessage("%s。用法: %s", problem, request.command->synopsis);
+        PrintMessage("%ls。用法: %s", problem.c_str(), request.command->synopsis);
     else
-        PrintMessage("%s。命令一览: qz573 --help", problem);
+        PrintMessage("%ls。命令一览: qz573 --help", problem.c_str());
     return false;
 }
 
-bool ParseHexArgument(const Request &request, const char *text, const char *what, ULONG largest,
+bool IsWord(const WCHAR *argument, const char *word)
+{
+    for (; *word; ++argument, ++word)
+        if (*argument != (WCHAR)(unsigned char)*word)
+            return false;
+    return *argument == L'\0';
+}
+
+bool ParseHexArgument(const Request &request, const WCHAR *text, const char *what, ULONG largest,
                       ULONG *value)
 {
-    const char *digits = text;
-    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+    const WCHAR *digits = text;
+    if (digits[0] == L'0' && (digits[1] == L'x' || digits[1] == L'X'))
         digits += 2;
-    if (*digits == '\0')
-        return UsageError(request, "%s不是十六进制数: %s", what, text);
+    if (*digits == L'\0')
+        return UsageError(request, "%s不是十六进制数: %ls", what, text);
     unsigned long long number = 0;
-    for (const char *at = digits; *at; ++at) {
+    for (const WCHAR *at = digits; *at; ++at) {
         int digit;
-        if (*at >= '0' && *at <= '9')
-            digit = *at - '0';
-        else if (*at >= 'a' && *at <= 'f')
-            digit = *at - 'a' + 10;
-        else if (*at >= 'A' && *at <= 'F')
-            digit = *at - 'A' + 10;
+        if (*at >= L'0' && *at <= L'9')
+            digit = *at - L'0';
+        else if (*at >= L'a' && *at <= L'f')
+            digit = *at - L'a' + 10;
+        else if (*at >= L'A' && *at <= L'F')
+            digit = *at - L'A' + 10;
         else
-            return UsageError(request, "%s不是十六进制数: %s", what, text);
+            return UsageError(request, "%s不是十六进制数: %ls", what, text);
         number = number * 16 + (unsigned long long)digit;
         if (number > largest)
-            return UsageError(request, "%s超出范围: %s (最大%lX)", what, text, largest);
+            return UsageError(request, "%s超出范围: %ls (最大%lX)", what, text, largest);
     }
     *value = (ULONG)number;
     return true;
 }
 
-bool ParseDecimalArgument(const Request &request, const char *text, const char *what,
+bool ParseDecimalArgument(const Request &request, const WCHAR *text, const char *what,
                           ULONG smallest, ULONG largest, ULONG *value)
 {
     unsigned long long number = 0;
-    for (const char *at = text; *at; ++at) {
-        if (*at < '0' || *at > '9')
-            return UsageError(request, "%s不是十进制数: %s", what, text);
-        number = number * 10 + (unsigned long long)(*at - '0');
+    for (const WCHAR *at = text; *at; ++at) {
+        if (*at < L'0' || *at > L'9')
+            return UsageError(request, "%s不是十进制数: %ls", what, text);
+        number = number * 10 + (unsigned long long)(*at - L'0');
         if (number > largest)
             break;
     }
-    if (*text == '\0' || number < smallest || number > largest)
-        return UsageError(request, "%s应为%lu到%lu: %s", what, smallest, largest, text);
+    if (*text == L'\0' || number < smallest || number > largest)
+        return UsageError(request, "%s应为%lu到%lu: %ls", what, smallest, largest, text);
     *value = (ULONG)number;
     return true;
 }
 
-static const CommandForm *FindCommand(const char *name, const char *action)
+static const CommandForm *FindCommand(const WCHAR *name, const WCHAR *action)
 {
     for (int i = 0; i < kCommandCount; ++i) {
         const CommandForm &command = kCommands[i];
-        if (strcmp(command.name, name) == 0 &&
-            (!command.action || (action && strcmp(command.action, action) == 0)))
+        if (IsWord(name, command.name) && (!command.action || (action && IsWord(action, command.action))))
             return &command;
     }
     return NULL;
 }
 
-static bool KnownCommandName(const char *name)
+static bool KnownCommandName(const WCHAR *name)
 {
     for (int i = 0; i < kCommandCount; ++i)
-        if (strcmp(kCommands[i].name, name) == 0)
+        if (IsWord(name, kCommands[i].name))
             return true;
     return false;
 }
@@ -102,71 +105,103 @@ static const OptionForm kOptions[] = {
 // Every command takes these.
 #define COMMON_OPTIONS (OPTION_DEVICE | OPTION_JSON | OPTION_QUIET | OPTION_HARDWARE)
 
-static const OptionForm *FindOption(const char *argument)
+static const OptionForm *FindOption(const WCHAR *argument)
 {
     for (const OptionForm &option : kOptions)
-        if (strcmp(option.name, argument) == 0)
+        if (IsWord(argument, option.name))
             return &option;
     return NULL;
 }
 
-static bool IsHelpOption(const char *argument)
+static bool IsHelpOption(const WCHAR *argument)
 {
-    return strcmp(argument, "-h") == 0 || strcmp(argument, "--help") == 0 || strcmp(argument, "/?") == 0;
+    return IsWord(argument, "-h") || IsWord(argument, "--help") || IsWord(argument, "/?");
 }
 
 enum ArgumentKind { END_OF_OPTIONS, AN_OPTION, A_WORD };
 
 // "--", an option's name (not "-", the standard stream), or a word; every
 // argument after "--" is a word.
-static ArgumentKind KindOf(const char *argument, bool *optionsEnded)
+static ArgumentKind KindOf(const WCHAR *argument, bool *optionsEnded)
 {
     if (*optionsEnded)
         return A_WORD;
-    if (strcmp(argument, "--") == 0) {
+    if (IsWord(argument, "--")) {
         *optionsEnded = true;
         return END_OF_OPTIONS;
     }
-    return (argument[0] == '-' && argument[1] != '\0') || strcmp(argument, "/?") == 0 ? AN_OPTION : A_WORD;
+    return (argument[0] == L'-' && argument[1] != L'\0') || IsWord(argument, "/?") ? AN_OPTION : A_WORD;
+}
+
+// The one walk over the arguments past the program's name, for every pass
+// over the command line: each argument in order, "--" left out, an option
+// together with the argument that follows it when it takes a value.
+struct ArgumentWalk {
+    int argc;
+    WCHAR **argv;
+    int at;
+    bool optionsEnded;
+};
+
+struct Argument {
+    const WCHAR *text;
+    bool isOption;               // else a word
+    const OptionForm *option;    // null for a word or an option not known
+    const WCHAR *value;          // the option's value; null when it takes none or none follows
+};
+
+static ArgumentWalk StartWalk(int argc, WCHAR **argv) { return ArgumentWalk{argc, argv, 1, false}; }
+
+// The next argument; false past the last.
+static bool NextArgument(ArgumentWalk &walk, Argument *argument)
+{
+    while (walk.at < walk.argc) {
+        const WCHAR *text = walk.argv[walk.at++];
+        ArgumentKind kind = KindOf(text, &walk.optionsEnded);
+        if (kind == END_OF_OPTIONS)
+            continue;
+        *argument = Argument{text, kind == AN_OPTION, NULL, NULL};
+        if (kind == AN_OPTION) {
+            argument->option = FindOption(text);
+            if (argument->option && argument->option->takesValue && walk.at < walk.argc)
+                argument->value = walk.argv[walk.at++];
+        }
+        return true;
+    }
+    return false;
 }
 
 // The words of the command line that are not options or their values, in
 // order; what follows "--" is all words. Nothing is judged yet.
 struct Words {
-    const char *word[MAX_POSITIONALS + 2];
+    const WCHAR *word[MAX_POSITIONALS + 2];
     int count;
     bool help;
     bool version;
     bool json;
 };
 
-static Words GatherWords(int argc, char **argv)
+static Words GatherWords(int argc, WCHAR **argv)
 {
     Words words = {};
-    bool optionsEnded = false;
-    for (int at = 1; at < argc; ++at) {
-        const char *argument = argv[at];
-        ArgumentKind kind = KindOf(argument, &optionsEnded);
-        if (kind == END_OF_OPTIONS)
-            continue;
-        if (kind == AN_OPTION) {
-            const OptionForm *option = FindOption(argument);
-            words.help |= IsHelpOption(argument);
-            words.version |= strcmp(argument, "--version") == 0;
-            words.json |= option && option->bit == OPTION_JSON;
-            if (option && option->takesValue)
-                ++at;
+    ArgumentWalk walk = StartWalk(argc, argv);
+    Argument argument;
+    while (NextArgument(walk, &argument)) {
+        if (argument.isOption) {
+            words.help |= IsHelpOption(argument.text);
+            words.version |= IsWord(argument.text, "--version");
+            words.json |= argument.option && argument.option->bit == OPTION_JSON;
             continue;
         }
         if (words.count < (int)(sizeof words.word / sizeof words.word[0]))
-            words.word[words.count] = argument;
+            words.word[words.count] = argument.text;
         ++words.count;
     }
     return words;
 }
 
 // Stores an option's value or flag; false after the usage error.
-static bool TakeOption(Request &request, const OptionForm &option, const char *value)
+static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *value)
 {
     switch (option.bit) {
     case OPTION_DEVICE:  // an option that takes a value always comes with one
@@ -209,35 +244,28 @@ static bool TakeOption(Request &request, const OptionForm &option, const char *v
 // The arguments past the program's name, the command known: options where
 // they stand, each at most once; positionals in order past the command's
 // own words.
-static bool SplitArguments(Request &request, int argc, char **argv, int commandWords)
+static bool SplitArguments(Request &request, int argc, WCHAR **argv, int commandWords)
 {
     // Without a command every option is taken, so that the command's own
     // problem is what is said.
     const unsigned allowed = request.command ? COMMON_OPTIONS | request.command->options : ~0u;
     const int most = request.command ? request.command->positionals + request.command->optionalPositionals : 0;
     unsigned given = 0;
-    bool optionsEnded = false;
     int word = 0;
-    for (int at = 1; at < argc; ++at) {
-        const char *argument = argv[at];
-        ArgumentKind kind = KindOf(argument, &optionsEnded);
-        if (kind == END_OF_OPTIONS)
-            continue;
-        if (kind == AN_OPTION) {
-            const OptionForm *option = FindOption(argument);
+    ArgumentWalk walk = StartWalk(argc, argv);
+    Argument argument;
+    while (NextArgument(walk, &argument)) {
+        if (argument.isOption) {
+            const OptionForm *option = argument.option;
             if (!option || !(allowed & option->bit))
-                return UsageError(request, "未知的选项: %s", argument);
+                return UsageError(request, "未知的选项: %ls", argument.text);
             if (given & option->bit)
-                return UsageError(request, "选项%s重复", argument);
+                return UsageError(request, "选项%ls重复", argument.text);
             given |= option->bit;
-            const char *value = NULL;
-            if (option->takesValue) {
-                if (at + 1 >= argc)
-                    return UsageError(request, option->bit == OPTION_DEVICE ? "选项-d缺少设备号" : "选项%s缺少值",
-                                      argument);
-                value = argv[++at];
-            }
-            if (!TakeOption(request, *option, value))
+            if (option->takesValue && !argument.value)
+                return UsageError(request, option->bit == OPTION_DEVICE ? "选项-d缺少设备号" : "选项%ls缺少值",
+                                  argument.text);
+            if (!TakeOption(request, *option, argument.value))
                 return false;
             continue;
         }
@@ -246,8 +274,8 @@ static bool SplitArguments(Request &request, int argc, char **argv, int commandW
         if (!request.command)
             continue;  // the missing command is said once the options are known good
         if (request.positionalCount == most)
-            return UsageError(request, "多余的参数: %s", argument);
-        request.positional[request.positionalCount++] = argument;
+            return UsageError(request, "多余的参数: %ls", argument.text);
+        request.positional[request.positionalCount++] = argument.text;
     }
     if (request.command && request.positionalCount < request.command->positionals)
         return UsageError(request, "缺少参数");
@@ -255,7 +283,7 @@ static bool SplitArguments(Request &request, int argc, char **argv, int commandW
 }
 
 // Every argument string of the command line comes in here, once.
-int ParseCommandLine(int argc, char **argv, Request &request)
+int ParseCommandLine(int argc, WCHAR **argv, Request &request)
 {
     memset(&request, 0, sizeof request);
     Words words = GatherWords(argc, argv);
@@ -271,8 +299,8 @@ int ParseCommandLine(int argc, char **argv, Request &request)
     // A usage error, too, is a JSON object then.
     if (words.json)
         g_outputMode = OUTPUT_JSON;
-    const char *name = words.count > 0 ? words.word[0] : NULL;
-    const char *action = words.count > 1 ? words.word[1] : NULL;
+    const WCHAR *name = words.count > 0 ? words.word[0] : NULL;
+    const WCHAR *action = words.count > 1 ? words.word[1] : NULL;
     request.command = name ? FindCommand(name, action) : NULL;
     int commandWords = request.command ? (request.command->action ? 2 : 1) : 0;
     if (!SplitArguments(request, argc, argv, commandWords))
@@ -281,9 +309,9 @@ int ParseCommandLine(int argc, char **argv, Request &request)
         if (!name)
             UsageError(request, "缺少命令");
         else if (KnownCommandName(name))
-            UsageError(request, action ? "命令%s没有%s操作" : "命令%s缺少操作", name, action);
+            UsageError(request, action ? "命令%ls没有%ls操作" : "命令%ls缺少操作", name, action);
         else
-            UsageError(request, "未知的命令: %s", name);
+            UsageError(request, "未知的命令: %ls", name);
         return EXIT_USAGE;
     }
     if (!request.command->parse(request))

@@ -28,7 +28,7 @@ int RunInfo(const Request &request, const ChipOpening &opening)
     (void)request;
     LibraryDescription library;
     DescribeLibrary(&library);
-    ShowNamed("library", "%s", library.path);
+    ShowNamed("library", "%ls", library.path.c_str());
     if (library.version[0])
         ShowNamed("library_version", "%s", library.version);
     PrintResult("simulated_board %s", library.simulated ? "yes" : "no");

@@ -15,6 +15,7 @@
 #include "core/image_file.h"
 #include "core/registers.h"
 #include "core/texts.h"
+#include "cli/wide_format.h"
 
 // The exit codes.
 #define EXIT_DONE 0        // the command did its work
@@ -43,20 +44,22 @@
 struct CommandForm;
 
 // A command line, understood: which command and the values it works with.
+// The arguments stay UTF-16 as the system gave them, so that a file name in
+// any language reaches the file functions and the output unchanged.
 struct Request {
     const CommandForm *command;
     ULONG device;  // -d, 0 to 15
-    const char *positional[MAX_POSITIONALS];
+    const WCHAR *positional[MAX_POSITIONALS];
     int positionalCount;
-    const char *width;  // the options' texts as given, null when absent
-    const char *lines;
-    const char *clock;
+    const WCHAR *width;  // the options' texts as given, null when absent
+    const WCHAR *lines;
+    const WCHAR *clock;
     bool direct;
     bool erase;
     bool hardware;  // --hardware: the simulated board is refused
-    const char *offsetText;  // --offset and --length as given, null when absent
-    const char *lengthText;
-    const char *image;  // --image's file
+    const WCHAR *offsetText;  // --offset and --length as given, null when absent
+    const WCHAR *lengthText;
+    const WCHAR *image;  // --image's file
 
     // Filled by the command's own parse step.
     ULONG address;
@@ -65,7 +68,7 @@ struct Request {
     ULONG count;
     BusIdentity identity;
     SpiMode mode;
-    const char *file;
+    const WCHAR *file;
     // The range of the memory worked on (ParseRange): from `offset`, `length`
     // bytes, or without --length to the part's end (dump, read) or as many
     // as the file holds (load, write, verify).
@@ -77,7 +80,7 @@ struct Request {
 // The QZ573DLL.DLL loaded: where from, its file version when it has a
 // version record, and whether it is the simulated board.
 struct LibraryDescription {
-    char path[2 * MAX_PATH];  // code page 936, which takes up to two bytes a character
+    std::wstring path;
     char version[24];  // "A.B.C.D", empty without a version record
     bool simulated;
 };
@@ -96,6 +99,7 @@ struct ChipOpening {
     bool lineKnown;
     ULONG line;
     bool routineSet;  // the interrupt routine is registered
+    unsigned calls;   // main.cpp's OPENING_ calls the command asked for; the others were not made
 };
 
 struct CommandForm {
@@ -118,42 +122,49 @@ extern const CommandForm kCommands[];
 extern const int kCommandCount;
 // EXIT_DONE with `request` filled, EXIT_USAGE after the hint, or -1 after
 // --help or --version was answered (exit code 0). Sets g_outputMode.
-int ParseCommandLine(int argc, char **argv, Request &request);
+int ParseCommandLine(int argc, WCHAR **argv, Request &request);
+// True when the argument is the command table's word (ASCII) `word`.
+bool IsWord(const WCHAR *argument, const char *word);
 
 // Hexadecimal with or without 0x, at most `largest`; false after the usage
 // error naming `what`.
-bool ParseHexArgument(const Request &request, const char *text, const char *what, ULONG largest,
+bool ParseHexArgument(const Request &request, const WCHAR *text, const char *what, ULONG largest,
                       ULONG *value);
-bool ParseDecimalArgument(const Request &request, const char *text, const char *what,
+bool ParseDecimalArgument(const Request &request, const WCHAR *text, const char *what,
                           ULONG smallest, ULONG largest, ULONG *value);
 // The one-line hint of a usage error: the problem, then the command's form.
-bool UsageError(const Request &request, const char *format, ...);
+bool UsageError(const Request &request, const char *format, ...) PRINTF_LIKE(2, 3);
 
-// Output: results one per line on stdout, messages on stderr. Texts are in
-// the ANSI code page (936); a console shows them as such whatever its own
-// code page, a redirected stream gets the bytes. With --json stdout gets
-// one JSON object instead; with -q or --json only errors are said.
+// Output: results one per line on stdout, messages on stderr. The formats
+// are code page 936 as the program's texts are, "%ls" an argument, a path
+// or the system's text in UTF-16 (see wide_format.h); the writer keeps
+// every text as UTF-16 until a stream gets it. A console shows it as it
+// is whatever the console's code page; a redirected stream gets code page
+// 936, what it can write of the text, or after --utf8 the whole text in
+// UTF-8. With --json stdout gets one JSON object instead, the text exact
+// in \u escapes; with -q or --json only errors are said.
 enum OutputMode { OUTPUT_TEXT, OUTPUT_QUIET, OUTPUT_JSON };
 extern OutputMode g_outputMode;
 // From now on a redirected stdout and stderr get UTF-8, not code page 936
-// (--utf8); a console shows the texts in Chinese whatever its code page.
+// (--utf8).
 void UseUtf8Output(void);
-void PrintResult(const char *format, ...);
+void PrintResult(const char *format, ...) PRINTF_LIKE(1, 2);
 // A message of work done.
-void PrintNote(const char *format, ...);
+void PrintNote(const char *format, ...) PRINTF_LIKE(1, 2);
 // An error, said in every mode and kept for the JSON object.
-void PrintMessage(const char *format, ...);
+void PrintMessage(const char *format, ...) PRINTF_LIKE(1, 2);
 // An error for the JSON object only, already said in the results.
-void RecordError(const char *format, ...);
+void RecordError(const char *format, ...) PRINTF_LIKE(1, 2);
 // The JSON object's fields past "command", "chip" and "ok", in the order
 // added; nothing outside --json. Values in hexadecimal are strings, as the
 // text output shows them.
-void JsonString(const char *key, const char *format, ...);
+void JsonString(const char *key, const char *format, ...) PRINTF_LIKE(2, 3);
 void JsonNumber(const char *key, double number);
 void JsonBool(const char *key, bool value);
-void JsonRaw(const char *key, const char *json);  // an array or object already made
-// `text` (code page 936) as a JSON string of ASCII, quotes included.
-void QuoteJsonText(const char *text, char *quoted, size_t size);
+void JsonRaw(const char *key, const std::string &json);  // an array or object already made
+// `text` as a JSON string of ASCII, quotes included: everything past
+// printable ASCII as \u escapes of its UTF-16.
+std::string JsonQuoted(const std::wstring &text);
 // The object, on one line: "seconds" when not negative, "error" and
 // "exit" when the command failed.
 void PrintJsonObject(const char *command, ULONG device, int exitCode, double seconds);
@@ -163,7 +174,7 @@ void ShowProgress(ULONG done, ULONG total);
 void EndProgress(void);
 
 // The whole list, or the lines of the commands named `name` (and `action`).
-void PrintHelpFor(const char *name, const char *action);
+void PrintHelpFor(const WCHAR *name, const WCHAR *action);
 void PrintVersion(void);
 
 // The commands, by their groups.
@@ -216,16 +227,18 @@ int RunSelftest(const Request &request, const ChipOpening &opening);
 #define TEXT_EEPROM_MAY_BE_PROTECTED ",可能EEPROM写保护"
 // The name of a VALUE argument in its usage error.
 #define ARGUMENT_DATA "数据"
-// TEXT_WRITE_DONE or TEXT_WRITE_FAILED, and the exit code.
+// TEXT_WRITE_DONE or TEXT_WRITE_FAILED, "written" in JSON, and the exit code.
 int SayWriteOutcome(bool written);
-// Says `doneText` or `failedText` as `done` is; the exit code.
-int SayOutcome(bool done, const char *doneText, const char *failedText);
+// Says `doneText` or `failedText` as `done` is, and `done` in JSON as
+// `key`, so that a later failure (the close) stands beside what was done;
+// the exit code.
+int SayOutcome(bool done, const char *key, const char *doneText, const char *failedText);
 // Fails the command (after the message) when the open found no I/O base.
 bool RequireIoBase(const ChipOpening &opening);
 // The configuration header's five ids; false when a read failed.
 bool ReadHeaderIdentity(const Chip &chip, BusIdentity *identity);
 // "LABEL VALUE" on stdout, "label":"VALUE" in JSON.
-void ShowNamed(const char *label, const char *format, ...);
+void ShowNamed(const char *label, const char *format, ...) PRINTF_LIKE(2, 3);
 // The five ids, a line each ("VID 1A2B"); in JSON only for `ShowIdentityInJson`.
 void ShowIdentity(const BusIdentity &identity);
 void ShowIdentityInJson(const BusIdentity &identity);
@@ -240,16 +253,13 @@ void JsonDifference(const ByteDifference &difference, int digits);
 // bytes as text after them, as i2cdump shows them (0x20 to 0x7E as
 // themselves, any other byte '.').
 void PrintByteTable(const UCHAR *bytes, ULONG first, ULONG count, bool withText);
-// A file argument as the command line gave it, in UTF-16, for the file
-// functions: any name works whatever the system's code page.
-std::wstring FileArgument(const char *argument);
 // "-", the standard input or output as a file of raw bytes.
-bool IsStandardStream(const char *file);
+bool IsStandardStream(const WCHAR *file);
 // "TEXT: FILE: the system's reason for `error`" (no reason for NO_ERROR).
-void SayFileFailure(const char *text, const char *file, DWORD error);
+void SayFileFailure(const char *text, const WCHAR *file, DWORD error);
 // Loads an image file, or standard input for "-", under the size rules:
 // neither empty nor larger than `largest`; saying why not, null then.
-UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWORD *size);
+UCHAR *LoadImageOrSay(const WCHAR *file, DWORD largest, const char *tooLarge, DWORD *size);
 // --offset and --length checked against a memory of `partSize` bytes:
 // request.offset (0 without it) and request.length (without --length the
 // rest of the memory from the offset); false after the usage error. A
@@ -266,9 +276,9 @@ UCHAR *LoadRangeImageOrSay(const Request &request, ULONG partSize, const char *t
 void JsonRange(const Request &request, ULONG length, int digits);
 // True when `file` can be saved to (standard output can); else false
 // after saying why.
-bool SaveTargetUsableOrSay(const char *file);
+bool SaveTargetUsableOrSay(const WCHAR *file);
 // Saves the bytes to a file, replaced only whole, or to standard output
 // for "-"; false after the failure was said.
-bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size);
+bool SaveImageOrSay(const WCHAR *file, const UCHAR *bytes, DWORD size);
 
 #endif

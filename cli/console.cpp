@@ -1,20 +1,17 @@
-// Writing to stdout and stderr. The texts are code page 936 bytes, as the
-// main window's are. A console gets them as UTF-16, converted from code
-// page 936 itself, so it shows them right whatever code page it was
-// switched to and whatever the system's language; a redirected stream (a
-// pipe, a file) gets the same bytes on every system: code page 936 as they
-// are, which is what a batch file on a Chinese system reads back, or UTF-8
-// after --utf8.
+// Writing to stdout and stderr. Every text is UTF-16 here: the program's
+// code page 936 texts converted as they come in, the arguments, paths and
+// the system's texts as the system gave them. A console gets it as it is,
+// so it shows right whatever code page the console was switched to and
+// whatever the system's language; a redirected stream (a pipe, a file)
+// gets the same bytes on every system: code page 936, which is what a
+// batch file on a Chinese system reads back ('?' for a character code page
+// 936 lacks), or after --utf8 the whole text in UTF-8. Nothing is cut: a
+// text is as long as it needs to be.
 #include <stdarg.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 #include "cli/cli.h"
+#include "core/format.h"
 #include "core/text_936.h"
-
-#define LINE_SIZE 1024
-#define JSON_SIZE 16384
 
 static bool IsConsole(HANDLE stream)
 {
@@ -26,45 +23,54 @@ static bool g_utf8Output;
 
 void UseUtf8Output(void) { g_utf8Output = true; }
 
-static void WriteText(DWORD which, const char *text, int length)
+// The text in the stream's bytes: code page 936 with '?' for what it
+// lacks (never a look-alike the system might choose), or UTF-8.
+static std::string StreamBytes(const std::wstring &text)
+{
+    if (text.empty())
+        return std::string();
+    UINT codePage = g_utf8Output ? CP_UTF8 : CP_PROGRAM;
+    DWORD flags = g_utf8Output ? 0 : WC_NO_BEST_FIT_CHARS;
+    int size = WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), NULL, 0, NULL, NULL);
+    std::string bytes(size > 0 ? (size_t)size : 0, '\0');
+    if (size > 0)
+        WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), &bytes[0], size, NULL, NULL);
+    return bytes;
+}
+
+// A console takes a long text in parts; a part never ends inside a
+// surrogate pair.
+#define CONSOLE_PART 8192
+
+// The one way text reaches stdout and stderr.
+static void WriteWide(DWORD which, const std::wstring &text)
 {
     HANDLE stream = GetStdHandle(which);
     if (stream == NULL || stream == INVALID_HANDLE_VALUE)
         return;
-    DWORD written = 0;
     if (IsConsole(stream)) {
-        std::wstring wide = WideFrom936(text, length);
-        WriteConsoleW(stream, wide.data(), (DWORD)wide.size(), &written, NULL);
-    } else if (g_utf8Output) {
-        std::wstring wide = WideFrom936(text, length);
-        int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), NULL, 0, NULL, NULL);
-        std::string utf8(size > 0 ? size : 0, '\0');
-        if (size > 0)
-            WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &utf8[0], size, NULL, NULL);
-        WriteFile(stream, utf8.data(), (DWORD)utf8.size(), &written, NULL);
-    } else {
-        WriteFile(stream, text, (DWORD)length, &written, NULL);
+        for (size_t at = 0; at < text.size();) {
+            size_t part = text.size() - at < CONSOLE_PART ? text.size() - at : CONSOLE_PART;
+            if (at + part < text.size() && IS_HIGH_SURROGATE(text[at + part - 1]))
+                --part;
+            DWORD written = 0;
+            if (!WriteConsoleW(stream, text.data() + at, (DWORD)part, &written, NULL) || written == 0)
+                return;
+            at += written;
+        }
+        return;
+    }
+    std::string bytes = StreamBytes(text);
+    for (size_t at = 0; at < bytes.size();) {
+        DWORD written = 0;
+        if (!WriteFile(stream, bytes.data() + at, (DWORD)(bytes.size() - at), &written, NULL) || written == 0)
+            return;
+        at += written;
     }
 }
 
 // The text and CR LF, as the system's own tools end their lines.
-static void WriteLineText(DWORD which, const char *text)
-{
-    char line[LINE_SIZE];
-    int length = snprintf(line, sizeof line - 2, "%s", text);
-    if (length > (int)sizeof line - 3)
-        length = (int)sizeof line - 3;
-    line[length++] = '\r';
-    line[length++] = '\n';
-    WriteText(which, line, length);
-}
-
-static void WriteLine(DWORD which, const char *format, va_list arguments)
-{
-    char text[LINE_SIZE];
-    if (vsnprintf(text, sizeof text, format, arguments) >= 0)
-        WriteLineText(which, text);
-}
+static void WriteLine(DWORD which, const std::wstring &text) { WriteWide(which, text + L"\r\n"); }
 
 OutputMode g_outputMode = OUTPUT_TEXT;
 
@@ -74,8 +80,9 @@ void PrintResult(const char *format, ...)
         return;
     va_list arguments;
     va_start(arguments, format);
-    WriteLine(STD_OUTPUT_HANDLE, format, arguments);
+    std::wstring text = WideFormatList(format, arguments);
     va_end(arguments);
+    WriteLine(STD_OUTPUT_HANDLE, text);
 }
 
 void PrintNote(const char *format, ...)
@@ -84,131 +91,105 @@ void PrintNote(const char *format, ...)
         return;
     va_list arguments;
     va_start(arguments, format);
-    WriteLine(STD_ERROR_HANDLE, format, arguments);
+    std::wstring text = WideFormatList(format, arguments);
     va_end(arguments);
+    WriteLine(STD_ERROR_HANDLE, text);
 }
 
-// The errors said, for the JSON object's "error".
-static char g_errors[LINE_SIZE];
+// The errors said, for the JSON object's "error", each after a "; ".
+static std::wstring g_errors;
 
 // Keeps the error for the JSON object, after saying it when `say`.
-static void KeepError(bool say, const char *format, va_list arguments)
+static void KeepError(bool say, const std::wstring &text)
 {
-    char text[LINE_SIZE];
-    vsnprintf(text, sizeof text, format, arguments);
     if (say)
-        WriteLineText(STD_ERROR_HANDLE, text);
-    size_t used = strlen(g_errors);
-    snprintf(g_errors + used, sizeof g_errors - used, "%s%s", used ? "; " : "", text);
+        WriteLine(STD_ERROR_HANDLE, text);
+    if (!g_errors.empty())
+        g_errors += L"; ";
+    g_errors += text;
 }
 
 void PrintMessage(const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    KeepError(true, format, arguments);
+    std::wstring text = WideFormatList(format, arguments);
     va_end(arguments);
+    KeepError(true, text);
 }
 
 void RecordError(const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    KeepError(false, format, arguments);
+    std::wstring text = WideFormatList(format, arguments);
     va_end(arguments);
+    KeepError(false, text);
 }
 
 // The JSON object of the command: its fields as they were added, each
-// after a comma, and the text of the whole as printable ASCII.
-static char g_fields[JSON_SIZE];
+// after a comma, in printable ASCII.
+static std::string g_fields;
 
-static void AppendField(const char *format, ...)
+std::string JsonQuoted(const std::wstring &text)
 {
-    size_t used = strlen(g_fields);
-    va_list arguments;
-    va_start(arguments, format);
-    int length = vsnprintf(g_fields + used, sizeof g_fields - used, format, arguments);
-    va_end(arguments);
-    if (length < 0 || (size_t)length >= sizeof g_fields - used)
-        g_fields[used] = '\0';  // a field that does not fit is left out whole
-}
-
-// A JSON string of code page 936 text: ASCII as it is, everything else as
-// \u escapes of its UTF-16, so the object reads the same in any code page.
-// The program's texts are 936 whatever the system's code page is.
-#define PROGRAM_CODE_PAGE 936
-
-void QuoteJsonText(const char *text, char *quoted, size_t size)
-{
-    WCHAR wide[LINE_SIZE];
-    int count = MultiByteToWideChar(PROGRAM_CODE_PAGE, 0, text, -1, wide, LINE_SIZE);
-    size_t used = 0;
-    quoted[used++] = '"';
-    for (int i = 0; i < count - 1 && used + 8 < size; ++i) {
-        WCHAR c = wide[i];
-        if (c == L'"' || c == L'\\')
-            used += (size_t)snprintf(quoted + used, size - used, "\\%c", (char)c);
-        else if (c >= 0x20 && c < 0x7F)
-            quoted[used++] = (char)c;
-        else
-            used += (size_t)snprintf(quoted + used, size - used, "\\u%04x", (unsigned)c);
+    std::string quoted = "\"";
+    for (WCHAR c : text) {
+        if (c == L'"' || c == L'\\') {
+            quoted += '\\';
+            quoted += (char)c;
+        } else if (c >= 0x20 && c < 0x7F) {
+            quoted += (char)c;
+        } else {
+            quoted += Format("\\u%04x", (unsigned)c);
+        }
     }
-    quoted[used++] = '"';
-    quoted[used] = '\0';
+    return quoted + '"';
 }
 
 void JsonString(const char *key, const char *format, ...)
 {
     if (g_outputMode != OUTPUT_JSON)
         return;
-    char text[LINE_SIZE], quoted[LINE_SIZE * 6 + 3];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof text, format, arguments);
+    std::wstring text = WideFormatList(format, arguments);
     va_end(arguments);
-    QuoteJsonText(text, quoted, sizeof quoted);
-    AppendField(",\"%s\":%s", key, quoted);
+    g_fields += Format(",\"%s\":", key) + JsonQuoted(text);
 }
 
 void JsonNumber(const char *key, double number)
 {
     if (g_outputMode == OUTPUT_JSON)
-        AppendField(",\"%s\":%.15g", key, number);
+        g_fields += Format(",\"%s\":%.15g", key, number);
 }
 
 void JsonBool(const char *key, bool value)
 {
     if (g_outputMode == OUTPUT_JSON)
-        AppendField(",\"%s\":%s", key, value ? "true" : "false");
+        g_fields += Format(",\"%s\":%s", key, value ? "true" : "false");
 }
 
-void JsonRaw(const char *key, const char *json)
+void JsonRaw(const char *key, const std::string &json)
 {
     if (g_outputMode == OUTPUT_JSON)
-        AppendField(",\"%s\":%s", key, json);
+        g_fields += Format(",\"%s\":", key) + json;
 }
 
 void PrintJsonObject(const char *command, ULONG device, int exitCode, double seconds)
 {
     if (g_outputMode != OUTPUT_JSON)
         return;
-    char name[64], error[LINE_SIZE * 6 + 3];
-    if (command)
-        QuoteJsonText(command, name, sizeof name);
-    else
-        snprintf(name, sizeof name, "null");
-    char object[JSON_SIZE + sizeof error + 256];
-    int length = snprintf(object, sizeof object, "{\"command\":%s,\"chip\":%lu,\"ok\":%s%s", name,
-                          (unsigned long)device, exitCode == EXIT_DONE ? "true" : "false", g_fields);
+    std::string object = Format("{\"command\":%s,\"chip\":%lu,\"ok\":%s",
+                                command ? JsonQuoted(WideFrom936(command)).c_str() : "null", (unsigned long)device,
+                                exitCode == EXIT_DONE ? "true" : "false") +
+                         g_fields;
     if (seconds >= 0)
-        length += snprintf(object + length, sizeof object - (size_t)length, ",\"seconds\":%.2f", seconds);
-    if (exitCode != EXIT_DONE) {
-        QuoteJsonText(g_errors, error, sizeof error);
-        length += snprintf(object + length, sizeof object - (size_t)length, ",\"error\":%s,\"exit\":%d",
-                           error, exitCode);
-    }
-    snprintf(object + length, sizeof object - (size_t)length, "}\r\n");
-    WriteText(STD_OUTPUT_HANDLE, object, (int)strlen(object));
+        object += Format(",\"seconds\":%.2f", seconds);
+    if (exitCode != EXIT_DONE)
+        object += ",\"error\":" + JsonQuoted(g_errors) + Format(",\"exit\":%d", exitCode);
+    object += "}";
+    WriteLine(STD_OUTPUT_HANDLE, WideFrom936(object.c_str(), (int)object.size()));  // ASCII
 }
 
 static const char *g_progressLabel;
@@ -225,18 +206,15 @@ void ShowProgress(ULONG done, ULONG total)
 {
     if (!g_progressLabel || total == 0)
         return;
-    char text[96];
-    int length = snprintf(text, sizeof text, "\r%s %3lu%%", g_progressLabel,
-                          (unsigned long)((unsigned long long)done * 100 / total));
-    if (length > 0)
-        WriteText(STD_ERROR_HANDLE, text, length < (int)sizeof text ? length : (int)sizeof text - 1);
+    WriteWide(STD_ERROR_HANDLE, WideFormat("\r%s %3lu%%", g_progressLabel,
+                                           (unsigned long)((unsigned long long)done * 100 / total)));
     g_progressShown = true;
 }
 
 void EndProgress(void)
 {
     if (g_progressShown)
-        WriteText(STD_ERROR_HANDLE, "\r\n", 2);
+        WriteWide(STD_ERROR_HANDLE, L"\r\n");
     g_progressLabel = NULL;
     g_progressShown = false;
 }

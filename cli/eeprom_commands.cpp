@@ -16,7 +16,7 @@ bool ParseEepromAccess(Request &request)
 bool ParseFileArgument(Request &request)
 {
     request.file = request.positional[0];
-    if (request.file[0] == '\0')
+    if (request.file[0] == L'\0')
         return UsageError(request, "文件名为空");
     return true;
 }
@@ -66,14 +66,19 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     const bool beforeKnown = ReadEepromCells(opening.chip, request.address, &before, 1, NULL);
     if (!WriteEepromCell(opening.chip, request.address, value, EEPROM_POLL_AFTER_WRITE))
         return SayWriteOutcome(false);
+    JsonBool("written", true);
     UCHAR found = 0;
-    if (!ReadEepromCells(opening.chip, request.address, &found, 1, NULL)) {
+    const bool readBack = ReadEepromCells(opening.chip, request.address, &found, 1, NULL);
+    ByteDifference difference = CompareBytes(&value, &found, 1);
+    JsonBool("verified", readBack && !difference.differing);
+    if (!readBack) {
         PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, request.address);
         return EXIT_FAILED;
     }
-    ByteDifference difference = CompareBytes(&value, &found, 1);
-    if (!difference.differing)
-        return SayWriteOutcome(true);
+    if (!difference.differing) {
+        PrintNote("%s", TEXT_WRITE_DONE);
+        return EXIT_DONE;
+    }
     difference.first = request.address;
     JsonDifference(difference, 2);
     std::string text = DifferenceText(TEXT_EEPROM_DIFFERENT, difference);
@@ -100,7 +105,7 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
         PrintByteTable(cells, request.offset, request.length, true);
         return EXIT_DONE;
     }
-    JsonString("file", "%s", request.file);
+    JsonString("file", "%ls", request.file);
     JsonNumber("bytes", request.length);
     JsonRange(request, request.length, 2);
     if (!SaveImageOrSay(request.file, cells, request.length))
@@ -117,6 +122,9 @@ static int BurnAndSay(const Chip &chip, ULONG first, const UCHAR *cells, ULONG c
     StartProgress("写EEPROM");
     EepromBurn burn = BurnEepromRange(chip, first, cells, count, EEPROM_POLL_AFTER_WRITE, ShowProgress);
     EndProgress();
+    JsonBool("written", burn.outcome != EEPROM_BURN_WRITE_FAILED);
+    if (burn.outcome != EEPROM_BURN_WRITE_FAILED)
+        JsonBool("verified", burn.outcome == EEPROM_BURNED);
     std::string text = EepromBurnText(burn);
     if (burn.outcome == EEPROM_BURNED) {
         PrintNote("%s", text.c_str());
@@ -137,7 +145,7 @@ static UCHAR *LoadCellsOrSay(const Request &request, DWORD *size)
     UCHAR *cells = LoadRangeImageOrSay(request, EEPROM_SIZE, kWrongSize, size);
     if (!cells)
         return NULL;
-    JsonString("file", "%s", request.file);
+    JsonString("file", "%ls", request.file);
     JsonNumber("bytes", *size);
     JsonRange(request, *size, 2);
     if (RangeGiven(request) || *size == EEPROM_SIZE)
@@ -211,7 +219,7 @@ bool ParseIdentity(Request &request)
         if (request.positionalCount > 0)
             return UsageError(request, "--image与标识值不能同时给出");
         request.file = request.image;
-        if (request.file[0] == '\0')
+        if (request.file[0] == L'\0')
             return UsageError(request, "文件名为空");
         return true;
     }
@@ -237,14 +245,14 @@ bool ParseIdentity(Request &request)
 // identity, or one of bytes it does not expect. (Other bytes in those
 // cells are eeprom load's, with --offset 0 --length 20.) False after
 // saying why.
-static bool LoadIdentityImageOrSay(const char *file, IdentityImage image)
+static bool LoadIdentityImageOrSay(const WCHAR *file, IdentityImage image)
 {
-    static const char kWrongSize[] = "标识映像文件必须是32字节";
+    static const char kNotImageSize[] = "标识映像文件必须是32字节";
     DWORD size = 0;
-    UCHAR *bytes = LoadImageOrSay(file, IDENTITY_IMAGE_SIZE, kWrongSize, &size);
+    UCHAR *bytes = LoadImageOrSay(file, IDENTITY_IMAGE_SIZE, kNotImageSize, &size);
     if (!bytes)
         return false;
-    JsonString("file", "%s", file);
+    JsonString("file", "%ls", file);
     JsonNumber("bytes", size);
     bool usable = size == IDENTITY_IMAGE_SIZE;
     if (usable) {
@@ -256,7 +264,7 @@ static bool LoadIdentityImageOrSay(const char *file, IdentityImage image)
         if (!usable)
             SayFileFailure(DifferenceText("不是标识映像,字节%02lX", difference).c_str(), file, NO_ERROR);
     } else {
-        SayFileFailure(kWrongSize, file, NO_ERROR);
+        SayFileFailure(kNotImageSize, file, NO_ERROR);
     }
     free(bytes);
     return usable;

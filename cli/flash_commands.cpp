@@ -1,7 +1,6 @@
 // spi set and flash id/read/erase/write/verify: the SPI panel and the flash
 // window's commands, through the same operations.
 #include <stdlib.h>
-#include <string.h>
 
 #include "cli/cli.h"
 
@@ -9,14 +8,14 @@ bool ParseSpiSet(Request &request)
 {
     // Unset, the main window's start-up choice: SPI3 at 31.3 MHz.
     request.mode = 0;
-    if (request.lines && strcmp(request.lines, "4") == 0)
+    if (request.lines && IsWord(request.lines, "4"))
         request.mode |= SPI_MODE_FOUR_LINES;
-    else if (request.lines && strcmp(request.lines, "3") != 0)
-        return UsageError(request, "I/O线数应为3或4: %s", request.lines);
-    if (request.clock && strcmp(request.clock, "15.6") == 0)
+    else if (request.lines && !IsWord(request.lines, "3"))
+        return UsageError(request, "I/O线数应为3或4: %ls", request.lines);
+    if (request.clock && IsWord(request.clock, "15.6"))
         request.mode |= SPI_MODE_CLOCK_15M6;
-    else if (request.clock && strcmp(request.clock, "31.3") != 0)
-        return UsageError(request, "时钟应为31.3或15.6: %s", request.clock);
+    else if (request.clock && !IsWord(request.clock, "31.3"))
+        return UsageError(request, "时钟应为31.3或15.6: %ls", request.clock);
     return true;
 }
 
@@ -24,7 +23,7 @@ int RunSpiSet(const Request &request, const ChipOpening &opening)
 {
     JsonNumber("lines", request.mode & SPI_MODE_FOUR_LINES ? 4 : 3);
     JsonString("clock", request.mode & SPI_MODE_CLOCK_15M6 ? "15.6" : "31.3");
-    return SayOutcome(SetSpiMode(opening.chip, request.mode), TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
+    return SayOutcome(SetSpiMode(opening.chip, request.mode), "written", TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
 }
 
 int RunFlashId(const Request &request, const ChipOpening &opening)
@@ -64,7 +63,7 @@ bool ParseFlashWrite(Request &request)
 
 int RunFlashRead(const Request &request, const ChipOpening &opening)
 {
-    JsonString("file", "%s", request.file);
+    JsonString("file", "%ls", request.file);
     JsonNumber("bytes", request.length);
     JsonRange(request, request.length, 4);
     StartProgress("读FLASH");
@@ -76,8 +75,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
                   : !SaveImageOrSay(request.file, image, request.length) ? FLASH_DUMP_WRITE_FAILED
                                                                          : FLASH_DUMPED;
     } else {
-        outcome = DumpFlashToFile(opening.chip, request.offset, request.length, FileArgument(request.file).c_str(),
-                                  ShowProgress);
+        outcome = DumpFlashToFile(opening.chip, request.offset, request.length, request.file, ShowProgress);
     }
     DWORD error = GetLastError();
     EndProgress();
@@ -96,7 +94,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
 // The whole flash, or the sectors of a range.
 static bool EraseAndSay(const Chip &chip, DWORD address, DWORD size)
 {
-    return SayOutcome(EraseFlashSectors(chip, address, size), TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) ==
+    return SayOutcome(EraseFlashSectors(chip, address, size), "erased", TEXT_FLASH_ERASED, TEXT_FLASH_ERASE_FAILED) ==
            EXIT_DONE;
 }
 
@@ -118,6 +116,9 @@ static int ProgramAndSay(const Chip &chip, DWORD address, const UCHAR *image, DW
 {
     ByteDifference difference = {};
     FlashProgramOutcome outcome = ProgramFlash(chip, address, image, size, &difference);
+    JsonBool("written", outcome != FLASH_WRITE_FAILED);
+    if (outcome != FLASH_WRITE_FAILED)
+        JsonBool("verified", outcome == FLASH_PROGRAMMED);
     std::string text = FlashProgramText(outcome, difference);
     if (outcome == FLASH_PROGRAMMED) {
         PrintNote("%s", text.c_str());
@@ -135,7 +136,7 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
     UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
-    JsonString("file", "%s", request.file);
+    JsonString("file", "%ls", request.file);
     JsonNumber("bytes", size);
     JsonBool("erase", request.erase);
     if (!image)
@@ -158,7 +159,7 @@ int RunFlashVerify(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
     UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
-    JsonString("file", "%s", request.file);
+    JsonString("file", "%ls", request.file);
     JsonNumber("bytes", size);
     if (!image)
         return EXIT_FAILED;

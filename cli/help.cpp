@@ -51,17 +51,17 @@ static void PrintCommandLines(const CommandForm &command)
     PrintResult("例: %s", command.example);
 }
 
-void PrintHelpFor(const char *name, const char *action)
+void PrintHelpFor(const WCHAR *name, const WCHAR *action)
 {
     // The command, or every action of a command named without a known one.
     const CommandForm *exact = NULL;
     int named = 0;
     for (int i = 0; name && i < kCommandCount; ++i) {
         const CommandForm &command = kCommands[i];
-        if (strcmp(command.name, name) != 0)
+        if (!IsWord(name, command.name))
             continue;
         ++named;
-        if (!command.action || (action && strcmp(command.action, action) == 0))
+        if (!command.action || (action && IsWord(action, command.action)))
             exact = &command;
     }
     if (exact) {
@@ -71,10 +71,10 @@ void PrintHelpFor(const char *name, const char *action)
     if (named > 0) {
         bool shown = false;
         for (int i = 0; i < kCommandCount; ++i) {
-            if (strcmp(kCommands[i].name, name) != 0)
+            if (!IsWord(name, kCommands[i].name))
                 continue;
             if (shown)
-                PrintResult("");
+                PrintResult("%s", "");  // a blank line between the commands
             PrintCommandLines(kCommands[i]);
             shown = true;
         }

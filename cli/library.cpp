@@ -3,11 +3,11 @@
 // left beside the program): every board would pass.
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
+
+#include <vector>
 
 #include "cli/cli.h"
 #include "device/device_library.h"
-#include "core/text_936.h"
 
 // The simulated board exports its test interface besides the library's
 // functions (sim/sim_test_api.h); the maker's library has none of them.
@@ -33,20 +33,33 @@ static void ReadFileVersion(const WCHAR *path, char *version, size_t size)
     free(record);
 }
 
+// The module's path in UTF-16, however long; empty when it cannot be had.
+static std::wstring ModulePath(HMODULE module)
+{
+    std::vector<WCHAR> path(MAX_PATH);
+    for (;;) {
+        DWORD length = GetModuleFileNameW(module, path.data(), (DWORD)path.size());
+        if (length == 0)
+            return std::wstring();
+        if (length < path.size())
+            return std::wstring(path.data(), length);
+        if (path.size() >= 32768)  // no path of the system is longer
+            return std::wstring();
+        path.resize(path.size() * 4);
+    }
+}
+
 void DescribeLibrary(LibraryDescription *library)
 {
-    memset(library, 0, sizeof *library);
-    // Loaded by the start-up check, which keeps it.
-    // The path in UTF-16, said in code page 936 whatever the system's is.
+    *library = LibraryDescription();
+    // Loaded by the start-up check, which keeps it. The path stays UTF-16,
+    // so a folder named in any language is said as it is.
     HMODULE module = GetModuleHandleA(DEVICE_LIBRARY_FILE);
-    WCHAR path[MAX_PATH];
-    DWORD length = module ? GetModuleFileNameW(module, path, MAX_PATH) : 0;
-    if (length == 0 || length >= MAX_PATH) {
-        snprintf(library->path, sizeof library->path, "%s", DEVICE_LIBRARY_FILE);
-    } else {  // never by the bare name, which the version functions would look for anew
-        snprintf(library->path, sizeof library->path, "%s", Text936FromWide(path).c_str());
-        ReadFileVersion(path, library->version, sizeof library->version);
-    }
+    library->path = module ? ModulePath(module) : std::wstring();
+    if (library->path.empty())
+        library->path = WideFormat("%s", DEVICE_LIBRARY_FILE);
+    else  // never by the bare name, which the version functions would look for anew
+        ReadFileVersion(library->path.c_str(), library->version, sizeof library->version);
     for (const char *name : kSimulatorExports)
         if (module && GetProcAddress(module, name))
             library->simulated = true;
@@ -54,10 +67,10 @@ void DescribeLibrary(LibraryDescription *library)
 
 void PrintLibraryLine(const LibraryDescription &library)
 {
-    JsonString("library", "%s", library.path);
+    JsonString("library", "%ls", library.path.c_str());
     if (library.version[0])
         JsonString("library_version", "%s", library.version);
     JsonBool("simulated_board", library.simulated);
-    PrintResult("library %s%s%s%s", library.path, library.version[0] ? ", 版本" : "", library.version,
+    PrintResult("library %ls%s%s%s", library.path.c_str(), library.version[0] ? ", 版本" : "", library.version,
                 library.simulated ? ", " TEXT_SIMULATED_BOARD : "");
 }

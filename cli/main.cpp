@@ -1,14 +1,11 @@
 // qz573: each command checks its command line, makes sure the device
-// library can be had, opens the chip as 打开设备 does, does its work and
-// closes the chip again.
-#include <stdio.h>
-
-#include <string>
+// library can be had, opens the chip as 打开设备 does (asking only what the
+// command needs), does its work and closes the chip again.
 #include <vector>
 
 #include "cli/cli.h"
+#include "core/format.h"
 #include "core/interrupt.h"
-#include "core/text_936.h"
 #include "device/device_library.h"
 #include "device/qz573dll.h"
 
@@ -83,55 +80,84 @@ bool ParseNothing(Request &request)
     return true;
 }
 
-// The commands that count interrupts. Only they register the routine: a
-// routine of any other command would release, while it runs, a level that
-// the command (or another program) left asserted on purpose, and take one
-// of the board's places for listeners.
-static bool CountsInterrupts(const CommandForm *command)
+// What a command asks of the library once the chip is open: each call
+// only for the commands that show or use what it gives, so that a call
+// that fails fails only those. The routine is registered only by the
+// commands that count interrupts: a routine of any other command would
+// release, while it runs, a level that the command (or another program)
+// left asserted on purpose, and take one of the board's places for
+// listeners.
+enum OpeningCall {
+    OPENING_VERSIONS = 1,  // the library's and the driver's, shown by info
+    OPENING_LINE = 2,      // shown by info, compared with the header by selftest
+    OPENING_IO_BASE = 4,   // the chip's ports: GP0, an offset's port, BAR0
+    OPENING_ROUTINE = 8,
+};
+
+static unsigned OpeningCallsOf(const Request &request)
 {
-    return command->run == RunInterrupt || command->run == RunSelftest;
+    const CommandForm *command = request.command;
+    if (command->run == RunInfo)
+        return OPENING_VERSIONS | OPENING_LINE | OPENING_IO_BASE;
+    if (command->run == RunSelftest)
+        return OPENING_LINE | OPENING_IO_BASE | OPENING_ROUTINE;
+    if (command->run == RunInterrupt)
+        return OPENING_IO_BASE | OPENING_ROUTINE;
+    if ((command->run == RunIoRead || command->run == RunIoWrite) && !request.direct)
+        return OPENING_IO_BASE;
+    return 0;
 }
 
-// 打开设备's sequence: the open, both versions, the interrupt line, the I/O
-// base, and for a command that counts interrupts the interrupt routine,
+// 打开设备's sequence, of the calls the command asks for: the open, both
+// versions, the interrupt line, the I/O base, and the interrupt routine
 // once the base is known (without it no routine is registered: its
 // release would write a port that is not the chip's). Each failure is
 // said and fails the command in the end; none undoes the open.
-static ChipOpening OpenAsTheMainWindowDoes(ULONG device, bool listen)
+static ChipOpening OpenForTheCommand(ULONG device, unsigned calls)
 {
     ChipOpening opening = {};
     opening.chip.device = device;
+    opening.calls = calls;
     if (!OpenChip(device))
         return opening;
     opening.opened = true;
-    // A version of 0 is the library's failure.
-    opening.dllVersion = QZ573GetVersion();
-    if (opening.dllVersion == 0)
-        PrintMessage(TEXT_NO_DLL_VERSION);
-    opening.driverVersion = QZ573GetDrvVersion();
-    if (opening.driverVersion == 0)
-        PrintMessage(TEXT_NO_DRIVER_VERSION);
-    opening.lineKnown = QZ573mGetIntLine(device, &opening.line) != FALSE;
-    if (!opening.lineKnown)
-        PrintMessage(TEXT_NO_INT_LINE);
-    opening.chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening.chip.ioBase) != FALSE;
-    if (!opening.chip.ioBaseKnown) {
-        PrintMessage(TEXT_NO_IO_BASE);
-        return opening;
+    if (calls & OPENING_VERSIONS) {
+        // A version of 0 is the library's failure.
+        opening.dllVersion = QZ573GetVersion();
+        if (opening.dllVersion == 0)
+            PrintMessage(TEXT_NO_DLL_VERSION);
+        opening.driverVersion = QZ573GetDrvVersion();
+        if (opening.driverVersion == 0)
+            PrintMessage(TEXT_NO_DRIVER_VERSION);
     }
-    if (!listen)
-        return opening;
-    opening.routineSet = ArmInterrupts(opening.chip);
-    if (!opening.routineSet)
-        PrintMessage(TEXT_NO_ROUTINE);
+    if (calls & OPENING_LINE) {
+        opening.lineKnown = QZ573mGetIntLine(device, &opening.line) != FALSE;
+        if (!opening.lineKnown)
+            PrintMessage(TEXT_NO_INT_LINE);
+    }
+    if (calls & OPENING_IO_BASE) {
+        opening.chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening.chip.ioBase) != FALSE;
+        if (!opening.chip.ioBaseKnown) {
+            PrintMessage(TEXT_NO_IO_BASE);
+            return opening;
+        }
+    }
+    if (calls & OPENING_ROUTINE) {
+        opening.routineSet = ArmInterrupts(opening.chip);
+        if (!opening.routineSet)
+            PrintMessage(TEXT_NO_ROUTINE);
+    }
     return opening;
 }
 
-// True when every call of the open succeeded.
-static bool OpenedWhole(const ChipOpening &opening, bool listen)
+// True when every call of the open the command asked for succeeded.
+static bool OpenedWhole(const ChipOpening &opening)
 {
-    return opening.dllVersion != 0 && opening.driverVersion != 0 && opening.lineKnown &&
-           opening.chip.ioBaseKnown && (opening.routineSet || !listen);
+    const unsigned calls = opening.calls;
+    return (!(calls & OPENING_VERSIONS) || (opening.dllVersion != 0 && opening.driverVersion != 0)) &&
+           (!(calls & OPENING_LINE) || opening.lineKnown) &&
+           (!(calls & OPENING_IO_BASE) || opening.chip.ioBaseKnown) &&
+           (!(calls & OPENING_ROUTINE) || opening.routineSet);
 }
 
 bool RequireIoBase(const ChipOpening &opening)
@@ -141,10 +167,9 @@ bool RequireIoBase(const ChipOpening &opening)
 }
 
 // The command's name as its JSON object gives it: "flash write".
-static void CommandName(const CommandForm *command, char *name, size_t size)
+static std::string CommandName(const CommandForm &command)
 {
-    if (command)
-        snprintf(name, size, command->action ? "%s %s" : "%s", command->name, command->action);
+    return command.action ? Format("%s %s", command.name, command.action) : std::string(command.name);
 }
 
 // Opens the chip, runs the command and closes the chip; the exit code.
@@ -158,19 +183,18 @@ static int RunCommand(const Request &request)
         LibraryDescription library;
         DescribeLibrary(&library);
         if (library.simulated) {
-            PrintMessage("加载的QZ573DLL.DLL是" TEXT_SIMULATED_BOARD ", 不是厂商的库: %s", library.path);
+            PrintMessage("加载的QZ573DLL.DLL是" TEXT_SIMULATED_BOARD ", 不是厂商的库: %ls", library.path.c_str());
             return EXIT_NO_LIBRARY;
         }
     }
-    const bool listen = CountsInterrupts(request.command);
-    ChipOpening opening = OpenAsTheMainWindowDoes(request.device, listen);
+    ChipOpening opening = OpenForTheCommand(request.device, OpeningCallsOf(request));
     if (!opening.opened && request.command->run != RunSelftest) {
         PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);
     // The command did what it could; a call of the open that failed still fails it.
-    if (opening.opened && !OpenedWhole(opening, listen))
+    if (opening.opened && !OpenedWhole(opening))
         result = EXIT_FAILED;
     if (opening.opened && !CloseChip(request.device)) {
         PrintMessage("关闭设备失败");
@@ -179,28 +203,11 @@ static int RunCommand(const Request &request)
     return result;
 }
 
-// The command line as the parser takes it, each argument in code page 936
-// (the options, numbers and words are ASCII), and the arguments as given,
-// in UTF-16, which a file name stays all the way to the file functions.
-static std::vector<std::string> g_argumentBytes;
-static std::vector<const WCHAR *> g_argumentWide;
-
-std::wstring FileArgument(const char *argument)
+// Takes --utf8 out of the arguments, which may stand anywhere before a
+// "--" and only chooses how redirected output is written. The others go
+// to the parser as the system gave them, in UTF-16.
+static void TakeArguments(int argc, WCHAR **argv, std::vector<WCHAR *> *parsed)
 {
-    for (size_t i = 0; i < g_argumentBytes.size(); ++i)
-        if (g_argumentBytes[i].c_str() == argument)
-            return g_argumentWide[i];
-    for (size_t i = 0; i < g_argumentBytes.size(); ++i)  // a copy the parser made
-        if (g_argumentBytes[i] == argument)
-            return g_argumentWide[i];
-    return WideFrom936(argument);
-}
-
-// Takes the arguments apart from --utf8, which may stand anywhere before a
-// "--" and only chooses how redirected output is written.
-static void TakeArguments(int argc, WCHAR **argv, std::vector<char *> *parsed)
-{
-    g_argumentBytes.reserve(argc);  // the parser keeps pointers into them
     bool options = true;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && options && lstrcmpW(argv[i], L"--utf8") == 0) {
@@ -209,34 +216,30 @@ static void TakeArguments(int argc, WCHAR **argv, std::vector<char *> *parsed)
         }
         if (lstrcmpW(argv[i], L"--") == 0)
             options = false;
-        g_argumentBytes.push_back(Text936FromWide(argv[i]));
-        g_argumentWide.push_back(argv[i]);
+        parsed->push_back(argv[i]);
     }
-    for (std::string &argument : g_argumentBytes)
-        parsed->push_back(&argument[0]);
     parsed->push_back(NULL);
 }
 
 int wmain(int argc, WCHAR **argv)
 {
     LeaveCurrentFolderOutOfLibrarySearch();
-    std::vector<char *> arguments;
+    std::vector<WCHAR *> arguments;
     TakeArguments(argc, argv, &arguments);
     Request request;
     int parsed = ParseCommandLine((int)arguments.size() - 1, arguments.data(), request);
     if (parsed < 0)
         return EXIT_DONE;
-    char name[48] = "";
-    CommandName(request.command, name, sizeof name);
     if (parsed != EXIT_DONE) {
-        PrintJsonObject(request.command ? name : NULL, request.device, parsed, -1);
+        PrintJsonObject(request.command ? CommandName(*request.command).c_str() : NULL, request.device, parsed, -1);
         return parsed;
     }
+    const std::string name = CommandName(*request.command);
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     int result = RunCommand(request);
     QueryPerformanceCounter(&end);
-    PrintJsonObject(name, request.device, result, (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
+    PrintJsonObject(name.c_str(), request.device, result, (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
     return result;
 }

@@ -3,17 +3,15 @@
 // the system's reason.
 #include <ctype.h>
 #include <stdarg.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
+#include <wchar.h>
 
 #include "cli/cli.h"
-#include "core/text_936.h"
+#include "core/format.h"
 
-#define LINE_TEXT_SIZE 256
-
-int SayOutcome(bool done, const char *doneText, const char *failedText)
+int SayOutcome(bool done, const char *key, const char *doneText, const char *failedText)
 {
+    JsonBool(key, done);
     if (done)
         PrintNote("%s", doneText);
     else
@@ -21,28 +19,34 @@ int SayOutcome(bool done, const char *doneText, const char *failedText)
     return done ? EXIT_DONE : EXIT_FAILED;
 }
 
-int SayWriteOutcome(bool written) { return SayOutcome(written, TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
+int SayWriteOutcome(bool written) { return SayOutcome(written, "written", TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
 
-bool IsStandardStream(const char *file) { return strcmp(file, "-") == 0; }
+bool IsStandardStream(const WCHAR *file) { return wcscmp(file, L"-") == 0; }
 
-void SayFileFailure(const char *text, const char *file, DWORD error)
+// The system's text for `error` in UTF-16, as the system has it in its
+// language; empty for NO_ERROR or an error it has no text for.
+static std::wstring SystemReason(DWORD error)
 {
-    // The system's text in UTF-16, said in the program's code page 936
-    // whatever the system's own is.
-    WCHAR wide[256] = L"";
-    if (error != NO_ERROR)
-        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, wide,
-                       ARRAYSIZE(wide), NULL);
-    char reason[512];
-    snprintf(reason, sizeof reason, "%s", Text936FromWide(wide).c_str());
+    WCHAR *text = NULL;
+    if (error == NO_ERROR ||
+        !FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                        NULL, error, 0, (WCHAR *)&text, 0, NULL))
+        return std::wstring();
+    std::wstring reason = text;
+    LocalFree(text);
     // The system's texts end in CR LF.
-    size_t length = strlen(reason);
-    while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' || reason[length - 1] == ' '))
-        reason[--length] = '\0';
-    if (length > 0)
-        PrintMessage("%s: %s: %s", text, file, reason);
+    while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' '))
+        reason.pop_back();
+    return reason;
+}
+
+void SayFileFailure(const char *text, const WCHAR *file, DWORD error)
+{
+    std::wstring reason = SystemReason(error);
+    if (!reason.empty())
+        PrintMessage("%s: %ls: %ls", text, file, reason.c_str());
     else
-        PrintMessage("%s: %s", text, file);
+        PrintMessage("%s: %ls", text, file);
 }
 
 // Standard input to its end, at most `largest` bytes; the buffer, or null
@@ -63,9 +67,9 @@ static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size
         *size += got;
     DWORD error = read ? NO_ERROR : GetLastError();
     if (*size > largest) {
-        SayFileFailure(tooLarge, "-", NO_ERROR);
+        SayFileFailure(tooLarge, L"-", NO_ERROR);
     } else if (error != NO_ERROR && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
-        SayFileFailure(ImageLoadText(IMAGE_READ_FAILED, tooLarge), "-", error);
+        SayFileFailure(ImageLoadText(IMAGE_READ_FAILED, tooLarge), L"-", error);
     } else {
         return bytes;
     }
@@ -73,16 +77,16 @@ static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size
     return NULL;
 }
 
-UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWORD *size)
+UCHAR *LoadImageOrSay(const WCHAR *file, DWORD largest, const char *tooLarge, DWORD *size)
 {
     UCHAR *image = NULL;
     if (IsStandardStream(file)) {
         image = ReadStandardInput(largest, tooLarge, size);
-    } else if (!PathFits(FileArgument(file).c_str())) {
+    } else if (!PathFits(file)) {
         SayFileFailure(TEXT_PATH_TOO_LONG, file, NO_ERROR);
         return NULL;
     } else {
-        ImageLoadOutcome outcome = LoadImageFile(FileArgument(file).c_str(), largest, &image, size);
+        ImageLoadOutcome outcome = LoadImageFile(file, largest, &image, size);
         if (outcome != IMAGE_LOADED)  // the system's reason, or none for the file's own
             SayFileFailure(ImageLoadText(outcome, tooLarge), file, GetLastError());
     }
@@ -95,16 +99,16 @@ UCHAR *LoadImageOrSay(const char *file, DWORD largest, const char *tooLarge, DWO
     return image;
 }
 
-bool SaveTargetUsableOrSay(const char *file)
+bool SaveTargetUsableOrSay(const WCHAR *file)
 {
     ImageSaveOutcome refusal;
-    if (IsStandardStream(file) || ImageTargetUsable(FileArgument(file).c_str(), &refusal))
+    if (IsStandardStream(file) || ImageTargetUsable(file, &refusal))
         return true;
     SayFileFailure(ImageSaveText(refusal), file, refusal == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR);
     return false;
 }
 
-bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size)
+bool SaveImageOrSay(const WCHAR *file, const UCHAR *bytes, DWORD size)
 {
     if (IsStandardStream(file)) {
         DWORD written = 0;
@@ -115,7 +119,7 @@ bool SaveImageOrSay(const char *file, const UCHAR *bytes, DWORD size)
     }
     if (!SaveTargetUsableOrSay(file))
         return false;
-    ImageSaveOutcome outcome = SaveImageFile(FileArgument(file).c_str(), bytes, size);
+    ImageSaveOutcome outcome = SaveImageFile(file, bytes, size);
     if (outcome == IMAGE_SAVED)
         return true;
     SayFileFailure(ImageSaveText(outcome), file, outcome == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR);
@@ -128,40 +132,35 @@ void PrintByteTable(const UCHAR *bytes, ULONG first, ULONG count, bool withText)
                          : "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
     const ULONG end = first + count;
     for (ULONG row = first & ~0xFUL; row < end; row += 16) {
-        char line[128], text[17];
-        int length = snprintf(line, sizeof line, "%02lX:", row);
+        std::string line = Format("%02lX:", row);
+        std::string text;
         for (ULONG cell = row; cell < row + 16; ++cell) {
             const bool shown = cell >= first && cell < end;
             const UCHAR byte = shown ? bytes[cell - first] : ' ';
-            length += shown ? snprintf(line + length, sizeof line - (size_t)length, " %02X", byte)
-                            : snprintf(line + length, sizeof line - (size_t)length, "   ");
-            text[cell - row] = byte >= 0x20 && byte <= 0x7E ? (char)byte : '.';
+            line += shown ? Format(" %02X", byte) : std::string("   ");
+            text += byte >= 0x20 && byte <= 0x7E ? (char)byte : '.';
         }
-        text[16] = '\0';
         if (withText)
-            snprintf(line + length, sizeof line - (size_t)length, "    %s", text);
-        PrintResult("%s", line);
+            line += "    " + text;
+        PrintResult("%s", line.c_str());
     }
-    char data[2 * 256 + 1];
-    for (ULONG i = 0; i < count && i < 256; ++i)
-        snprintf(data + 2 * i, 3, "%02X", bytes[i]);
-    data[2 * (count < 256 ? count : 256)] = '\0';
-    JsonString("data", "%s", data);
+    std::string data;
+    for (ULONG i = 0; i < count; ++i)
+        data += Format("%02X", bytes[i]);
+    JsonString("data", "%s", data.c_str());
 }
 
 void ShowNamed(const char *label, const char *format, ...)
 {
-    char value[LINE_TEXT_SIZE], key[32];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(value, sizeof value, format, arguments);
+    std::wstring value = WideFormatList(format, arguments);
     va_end(arguments);
-    size_t i = 0;
-    for (; label[i] && i + 1 < sizeof key; ++i)
-        key[i] = (char)tolower((unsigned char)label[i]);
-    key[i] = '\0';
-    PrintResult("%s %s", label, value);
-    JsonString(key, "%s", value);
+    std::string key = label;
+    for (char &c : key)
+        c = (char)tolower((unsigned char)c);
+    PrintResult("%s %ls", label, value.c_str());
+    JsonString(key.c_str(), "%ls", value.c_str());
 }
 
 void ShowIdentity(const BusIdentity &identity)

@@ -1,7 +1,5 @@
 // io read/write and config read/write: one port or configuration byte.
 // Values print in their natural order, most significant digit first.
-#include <string.h>
-
 #include "cli/cli.h"
 
 // -w 1|2|4 into request.bytes, default 1; false after the usage error.
@@ -10,11 +8,11 @@ static bool ParseWidth(Request &request)
     request.bytes = 1;
     if (!request.width)
         return true;
-    if (strcmp(request.width, "1") == 0 || strcmp(request.width, "2") == 0 || strcmp(request.width, "4") == 0) {
-        request.bytes = (ULONG)(request.width[0] - '0');
+    if (IsWord(request.width, "1") || IsWord(request.width, "2") || IsWord(request.width, "4")) {
+        request.bytes = (ULONG)(request.width[0] - L'0');
         return true;
     }
-    return UsageError(request, "宽度应为1、2或4: %s", request.width);
+    return UsageError(request, "宽度应为1、2或4: %ls", request.width);
 }
 
 // A word starts at an even address, a double word at a multiple of 4, as

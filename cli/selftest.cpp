@@ -1,41 +1,35 @@
 // selftest: is the board good? Each check on a line of its own (PASS, FAIL
 // or SKIP with the reason); no memory is changed. Exit 0 only when no
 // check failed.
-#include <stdio.h>
 #include <string.h>
 
 #include "cli/cli.h"
 #include "core/format.h"
 #include "core/interrupt.h"
 
-#define REASON_SIZE 160
-#define CHECKS_SIZE 4096
-
 struct Selftest {
-    int failed;
-    char reason[REASON_SIZE];
-    char expected[16];  // what a failed check compared, when it did
-    char found[16];
-    char checks[CHECKS_SIZE];  // the JSON array's objects so far
+    int failed = 0;
+    std::string reason;  // code page 936, as the program's texts are
+    std::string expected;  // what a failed check compared, when it did
+    std::string found;
+    std::string checks;  // the JSON array's objects so far
 };
 
 // The check's JSON object, after those before it.
 static void AddCheck(Selftest &test, const char *check, const char *result, const char *reason)
 {
-    size_t used = strlen(test.checks);
-    int length = snprintf(test.checks + used, sizeof test.checks - used, "%s{\"name\":\"%s\",\"ok\":%s",
-                          used ? "," : "", check, strcmp(result, "FAIL") == 0 ? "false" : "true");
-    if (reason) {
-        char quoted[REASON_SIZE * 6 + 3] = "";
-        QuoteJsonText(reason, quoted, sizeof quoted);
-        length += snprintf(test.checks + used + length, sizeof test.checks - used - (size_t)length,
-                           "%s,\"reason\":%s", strcmp(result, "SKIP") == 0 ? ",\"skipped\":true" : "", quoted);
-    }
-    if (test.expected[0] && strcmp(result, "FAIL") == 0)
-        length += snprintf(test.checks + used + length, sizeof test.checks - used - (size_t)length,
-                           ",\"expected\":\"%s\",\"found\":\"%s\"", test.expected, test.found);
-    snprintf(test.checks + used + length, sizeof test.checks - used - (size_t)length, "}");
-    test.expected[0] = test.found[0] = '\0';
+    const bool failed = strcmp(result, "FAIL") == 0;
+    if (!test.checks.empty())
+        test.checks += ',';
+    test.checks += Format("{\"name\":\"%s\",\"ok\":%s", check, failed ? "false" : "true");
+    if (reason)
+        test.checks += Format("%s,\"reason\":", strcmp(result, "SKIP") == 0 ? ",\"skipped\":true" : "") +
+                       JsonQuoted(WideFormat("%s", reason));
+    if (!test.expected.empty() && failed)
+        test.checks += Format(",\"expected\":\"%s\",\"found\":\"%s\"", test.expected.c_str(), test.found.c_str());
+    test.checks += '}';
+    test.expected.clear();
+    test.found.clear();
 }
 
 static void Report(Selftest &test, const char *check, bool passed)
@@ -45,9 +39,9 @@ static void Report(Selftest &test, const char *check, bool passed)
         AddCheck(test, check, "PASS", NULL);
         return;
     }
-    PrintResult("FAIL %s: %s", check, test.reason);
-    RecordError("%s: %s", check, test.reason);
-    AddCheck(test, check, "FAIL", test.reason);
+    PrintResult("FAIL %s: %s", check, test.reason.c_str());
+    RecordError("%s: %s", check, test.reason.c_str());
+    AddCheck(test, check, "FAIL", test.reason.c_str());
     ++test.failed;
 }
 
@@ -58,11 +52,10 @@ static void Skip(Selftest &test, const char *check, const char *reason)
 }
 
 // What a failed comparison expected and found, for the JSON object.
-static void Compared(Selftest &test, const char *expectedFormat, unsigned expected, const char *foundFormat,
-                     unsigned found)
+static void Compared(Selftest &test, const std::string &expected, const std::string &found)
 {
-    snprintf(test.expected, sizeof test.expected, expectedFormat, expected);
-    snprintf(test.found, sizeof test.found, foundFormat, found);
+    test.expected = expected;
+    test.found = found;
 }
 
 // The header answers: a vendor id, BAR0 decoding the I/O base as an I/O
@@ -74,17 +67,17 @@ static bool CheckConfig(Selftest &test, const ChipOpening &opening, BusIdentity 
     bool read = ReadHeaderIdentity(chip, header) && ReadConfigBytes(chip, 0x3C, 1, &line) &&
                 ReadConfigBytes(chip, 0x10, 4, &bar0);
     if (!read)
-        snprintf(test.reason, sizeof test.reason, TEXT_READ_FAILED);
+        test.reason = TEXT_READ_FAILED;
     else if (header->vendor == 0xFFFF)
-        snprintf(test.reason, sizeof test.reason, "厂商标识为FFFF");
+        test.reason = "厂商标识为FFFF";
     else if (!chip.ioBaseKnown)
-        snprintf(test.reason, sizeof test.reason, TEXT_NO_IO_BASE);
+        test.reason = TEXT_NO_IO_BASE;
     else if (bar0 != (chip.ioBase | 1))
-        snprintf(test.reason, sizeof test.reason, "BAR0为%08lX,I/O基址为%04lX", bar0, chip.ioBase);
+        test.reason = Format("BAR0为%08lX,I/O基址为%04lX", bar0, chip.ioBase);
     else if (!opening.lineKnown)
-        snprintf(test.reason, sizeof test.reason, TEXT_NO_INT_LINE);
+        test.reason = TEXT_NO_INT_LINE;
     else if (line != opening.line)
-        snprintf(test.reason, sizeof test.reason, "中断线为%02lX,库报告%02lX", line, opening.line);
+        test.reason = Format("中断线为%02lX,库报告%02lX", line, opening.line);
     else
         return true;
     return false;
@@ -94,10 +87,8 @@ static bool SameIds(Selftest &test, const char *name, unsigned image, unsigned h
 {
     if (image == header)
         return true;
-    snprintf(test.reason, sizeof test.reason, "映像的%s为%0*X,配置空间为%0*X", name, digits, image,
-             digits, header);
-    const char *format = digits == 2 ? "%02X" : "%04X";
-    Compared(test, format, image, format, header);
+    test.reason = Format("映像的%s为%0*X,配置空间为%0*X", name, digits, image, digits, header);
+    Compared(test, Format("%0*X", digits, image), Format("%0*X", digits, header));
     return false;
 }
 
@@ -106,7 +97,7 @@ static void CheckIdentity(Selftest &test, const UCHAR *cells, const BusIdentity 
     // Without its mark the chip loads its default identity: no image was
     // burned, or a burn did not end.
     if (cells[0] != IDENTITY_IMAGE_MARK) {
-        snprintf(test.reason, sizeof test.reason, TEXT_NO_IDENTITY_IMAGE);
+        test.reason = TEXT_NO_IDENTITY_IMAGE;
         Report(test, "identity", false);
         return;
     }
@@ -126,43 +117,37 @@ static bool CheckFlash(Selftest &test, const Chip &chip)
     if (exchanged && IsFlashIdAnswer(answer))
         return true;
     if (exchanged) {
-        snprintf(test.reason, sizeof test.reason, TEXT_NO_FLASH " (%02X %02X %02X %02X)",
-                 answer[0], answer[1], answer[2], answer[3]);
-        snprintf(test.expected, sizeof test.expected, "BF 48 BF 48");
-        snprintf(test.found, sizeof test.found, "%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+        std::string found = Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+        test.reason = Format(TEXT_NO_FLASH " (%s)", found.c_str());
+        Compared(test, "BF 48 BF 48", found);
+    } else {
+        test.reason = TEXT_NO_FLASH;
     }
-    else
-        snprintf(test.reason, sizeof test.reason, TEXT_NO_FLASH);
     return false;
 }
 
 static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
 {
     if (!opening.chip.ioBaseKnown) {
-        snprintf(test.reason, sizeof test.reason, TEXT_NO_IO_BASE);
+        test.reason = TEXT_NO_IO_BASE;
         return false;
     }
     if (!opening.routineSet) {
-        snprintf(test.reason, sizeof test.reason, TEXT_NO_ROUTINE);
+        test.reason = TEXT_NO_ROUTINE;
         return false;
     }
     LONG arrived = CountPulseInterrupts(opening.chip, 1);
     if (arrived == 1)
         return true;
-    Compared(test, "%u", 1, "%u", (unsigned)arrived);
+    Compared(test, "1", Format("%u", (unsigned)arrived));
     if (arrived == 0)
-        snprintf(test.reason, sizeof test.reason, TEXT_INT_WIRING);
+        test.reason = TEXT_INT_WIRING;
     else
-        snprintf(test.reason, sizeof test.reason, TEXT_TOO_MANY_INTERRUPTS, 1ul, arrived);
+        test.reason = Format(TEXT_TOO_MANY_INTERRUPTS, 1ul, arrived);
     return false;
 }
 
-static const char *Checks(const Selftest &test)
-{
-    static char array[CHECKS_SIZE + 3];
-    snprintf(array, sizeof array, "[%s]", test.checks);
-    return array;
-}
+static std::string Checks(const Selftest &test) { return "[" + test.checks + "]"; }
 
 int RunSelftest(const Request &request, const ChipOpening &opening)
 {
@@ -170,9 +155,9 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     LibraryDescription library;
     DescribeLibrary(&library);
     PrintLibraryLine(library);
-    static Selftest test;  // room for every check's JSON
+    Selftest test;
     if (!opening.opened) {
-        snprintf(test.reason, sizeof test.reason, TEXT_OPEN_FAILED, (int)request.device);
+        test.reason = Format(TEXT_OPEN_FAILED, (int)request.device);
         Report(test, "open", false);
         for (const char *check : kAfterOpen)
             Skip(test, check, Format(TEXT_NOT_OPEN, (int)request.device).c_str());
@@ -188,7 +173,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     UCHAR cells[EEPROM_SIZE];
     bool eepromRead = ReadEepromCells(opening.chip, 0, cells, EEPROM_SIZE, NULL);
     if (!eepromRead)
-        snprintf(test.reason, sizeof test.reason, TEXT_EEPROM_READ_FAILED);
+        test.reason = TEXT_EEPROM_READ_FAILED;
     Report(test, "eeprom", eepromRead);
     if (!eepromRead)
         Skip(test, "identity", "EEPROM不可读");

@@ -72,9 +72,11 @@ static bool Transfer(const EepromTransfer &transfer)
 // A part busy with a write cycle, this program's or another's on the same
 // board, acknowledges nothing, so a refused transfer is made again until
 // the part answers or EEPROM_ANSWER_MS have passed. A part that answers at
-// once costs one call. The limit is looked at only after a call, so a call
-// that came late (the process not scheduled) still counts when the part
-// answers. Between calls the thread sleeps, at the millisecond the system
+// once costs one call. Only a call made after the limit ends the wait when
+// it is refused: one that came late (the process not scheduled) still
+// counts when the part answers, and one refused before the limit that
+// returned after it (the process not scheduled in the call) is followed by
+// another. Between calls the thread sleeps, at the millisecond the system
 // timer is asked for meanwhile (a 24C02's cycle is about 5 ms, a default
 // timer tick 15.6 ms).
 static bool TransferWhenAnswered(const EepromTransfer &transfer)
@@ -84,12 +86,64 @@ static bool TransferWhenAnswered(const EepromTransfer &transfer)
         return true;
     timeBeginPeriod(1);
     bool answered = false;
-    do {
+    for (;;) {
         PauseFor(1);
-        answered = Transfer(transfer);
-    } while (!answered && !DeadlinePassed(limit));
+        const bool late = DeadlinePassed(limit);
+        if ((answered = Transfer(transfer)) || late)
+            break;
+    }
     timeEndPeriod(1);
     return answered;
+}
+
+// Programs on one machine take turns at a chip's EEPROM: a program in its
+// turn makes its transfers while the others wait for theirs, in the order
+// they came. Without turns a program waiting for the part to answer would
+// compete with every other program's next write, and with several writing
+// at once the part might never be free when it asked: the EEPROM_ANSWER_MS
+// it allows a silent part would run out while the part worked for the
+// others. In a turn the part is silent only for this program's cycle, the
+// one the program before left running, or because it does not answer at
+// all. A turn is a run of reads, or one write with its wait.
+//
+// A program waits this long for its turn, the turns of dozens of programs
+// on a slow part, and then goes on without it (one that stopped in its
+// turn, a debugger's, holds up nobody for good).
+#define EEPROM_TURN_WAIT_MS 1000
+
+// The chip's turns, one named mutex for every program; null when it cannot
+// be had, and then the program goes on without turns.
+static HANDLE TurnsOf(const Chip &chip)
+{
+    static HANDLE s_turns[16];
+    if (chip.device >= sizeof s_turns / sizeof s_turns[0])
+        return NULL;
+    HANDLE &turns = s_turns[chip.device];
+    if (!turns) {
+        WCHAR name[64];
+        wsprintfW(name, EEPROM_TURNS_NAME, chip.device);
+        turns = CreateMutexW(NULL, FALSE, name);
+    }
+    return turns;
+}
+
+// Waits for the program's turn at the chip's EEPROM; the mutex to release
+// when it ends, or null when the program goes on without one. A program
+// that ended in its turn gave it up (WAIT_ABANDONED): the part may still
+// be in that program's write cycle, which the transfers wait out.
+static HANDLE TakeTurn(const Chip &chip)
+{
+    HANDLE turns = TurnsOf(chip);
+    if (!turns)
+        return NULL;
+    const DWORD waited = WaitForSingleObject(turns, EEPROM_TURN_WAIT_MS);
+    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? turns : NULL;
+}
+
+static void EndTurn(HANDLE turn)
+{
+    if (turn)
+        ReleaseMutex(turn);
 }
 
 static bool ReadCell(const Chip &chip, ULONG cell, UCHAR *value)
@@ -100,17 +154,18 @@ static bool ReadCell(const Chip &chip, ULONG cell, UCHAR *value)
 
 bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, ULONG *failedCell)
 {
-    for (ULONG i = 0; i < count; ++i) {
-        if (!ReadCell(chip, first + i, &cells[i])) {
-            if (failedCell)
-                *failedCell = first + i;
-            return false;
-        }
+    HANDLE turn = TakeTurn(chip);
+    bool read = true;
+    for (ULONG i = 0; i < count && read; ++i) {
+        read = ReadCell(chip, first + i, &cells[i]);
+        if (!read && failedCell)
+            *failedCell = first + i;
     }
-    return true;
+    EndTurn(turn);
+    return read;
 }
 
-bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait)
+static bool WriteInTurn(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait)
 {
     EepromTransfer write = {&chip, (UCHAR)cell, true, &value};
     if (!TransferWhenAnswered(write))
@@ -123,6 +178,14 @@ bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait 
     if (wait == EEPROM_PAUSE_AFTER_WRITE)
         PauseFor(EEPROM_WRITE_DELAY_MS);
     return true;
+}
+
+bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait)
+{
+    HANDLE turn = TakeTurn(chip);
+    const bool written = WriteInTurn(chip, cell, value, wait);
+    EndTurn(turn);
+    return written;
 }
 
 // The write of cells `first` on, counting writes done into `*written`;

@@ -30,6 +30,9 @@ typedef UCHAR IdentityImage[IDENTITY_IMAGE_SIZE];
 // a cycle, perhaps another program's), for at most this long; only a part
 // still silent then has failed.
 #define EEPROM_ANSWER_MS 25
+// The named mutex of chip N's EEPROM (a device number), whose owner is in
+// its turn at the part: every program on the machine takes turns.
+#define EEPROM_TURNS_NAME L"PROBE573 EEPROM turns, chip %lu"
 
 // The five identifiers of the chip's bus identity.
 struct BusIdentity {
@@ -53,7 +56,8 @@ bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, U
 // the cycle runs on while its box is up), the identity window's fixed pause
 // after each byte, long enough for any 24C02, or asking the part (a read
 // of the cell, refused until the cycle is over), done as soon as it
-// answers and failed when it has not within EEPROM_ANSWER_MS.
+// answers and failed when it still refuses a call made after
+// EEPROM_ANSWER_MS.
 enum EepromWriteWait { EEPROM_NO_WAIT, EEPROM_PAUSE_AFTER_WRITE, EEPROM_POLL_AFTER_WRITE };
 // One cell written, then its write cycle waited for; false when the part
 // does not take the write or (polled) does not answer again in time.

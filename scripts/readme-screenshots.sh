@@ -30,7 +30,8 @@ else
 fi
 
 [ -f "$build/wine-arch" ] && export PROBE_WINEARCH=$(cat "$build/wine-arch")
-prefixes=("$build/wine/desktop" "$build/wine/desktop-en_US")
+names=(desktop desktop-en_US)
+prefixes=("${names[@]/#/$build/wine/}")
 
 # Fresh prefixes, so the pictures show what today's prefix settings give
 # (fonts above all), not those of whenever the old ones were made.
@@ -41,19 +42,10 @@ for prefix in "${prefixes[@]}"; do
 done
 
 . "$root/scripts/xvfb.sh"
-cleanup() {
-  for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; done
-  [ -z "$PROBE_XVFB_PID" ] || kill "$PROBE_XVFB_PID" 2>/dev/null || true
-}
-trap cleanup EXIT
-# One wineserver a prefix for the run, its output away from ours (see
-# scripts/test.sh), each in its prefix's locale.
-for prefix in "${prefixes[@]}"; do
-  (export WINEPREFIX=$prefix
-   . "$root/scripts/wine-env.sh"
-   wineserver -p >/dev/null 2>&1 </dev/null
-   wine cmd /c exit >/dev/null 2>&1 </dev/null || true)
-done
+. "$root/scripts/wine-servers.sh"
+# Each prefix's wineserver and desktop for the run, their output away from
+# ours (scripts/wine-servers.sh).
+start_wine_servers "$build" "${names[@]}"
 
 rm -rf "$build/screenshots" "$build/test-work"
 status=0

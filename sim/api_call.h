@@ -66,6 +66,8 @@ public:
     void Takes(Duration duration) {
         if (sim_.Board().timing == Timing::Datasheet) end_ = start_ + duration;
     }
+    // The call returns this long after it started, whatever the timing.
+    void Lasts(Duration duration) { end_ = start_ + duration; }
     // When the call returns: the parts are done then.
     Clock::time_point Returns() const { return end_; }
 

@@ -69,6 +69,7 @@ bool ApplyBoardKey(BoardConfig& board, const IniEntry& e, const std::string& bas
     if (key == "eeprom_write_ms") return ParseNumber(e.value, board.eepromWriteMs);
     if (key == "timing") return ParseTiming(e.value, board.timing);
     if (key == "routine_under_lock") return ParseYesNo(e.value, board.routineUnderLock);
+    if (key == "refused_i2c_ms") return ParseNumber(e.value, board.refusedI2cMs);
     if (key == "state_dir") {
         board.stateDir = e.value.empty() ? e.value : JoinPath(baseDir, e.value);
         return true;

@@ -53,6 +53,9 @@ struct BoardConfig {
     Timing timing = Timing::Instant;
     // Test interface: the routine is called under the lock every call takes.
     bool routineUnderLock = false;
+    // Test interface: an I2C call the EEPROM does not acknowledge returns
+    // this long after it began, its outcome that of its start (0: at once).
+    uint32_t refusedI2cMs = 0;
     std::array<ChipConfig, kMaxChips> chips;
     FaultPlan faults;
 };

@@ -40,6 +40,7 @@ struct Chip {
     // This process's interrupt delivery.
     QZ573_INT_ROUTINE routine = nullptr;
     Clock::time_point notBefore{};  // level: a storm's next call, at most one a millisecond
+    bool stormCall = false;         // level: the call due is a storm's, made only while INT# stays asserted
 
     void Bind() {
         ChipState& state = storage.State();

@@ -14,9 +14,13 @@ Chip* EepromChip(ApiCall& call, ULONG device, UCHAR address) {
 }
 
 // A transaction on the open chip's I2C bus, acknowledged or not, lasts its
-// bytes on the wire.
-void TimeI2c(ApiCall& call, ULONG device, unsigned bytes) {
-    if (call.Opened(device)) call.Takes(I2cTime(bytes));
+// bytes on the wire; one not acknowledged lasts refused_i2c_ms when the
+// board sets it.
+void TimeI2c(ApiCall& call, ULONG device, bool acknowledged, unsigned bytes) {
+    if (!call.Opened(device)) return;
+    call.Takes(I2cTime(acknowledged ? bytes : kI2cRefusedBytes));
+    if (!acknowledged && call.Sim().Board().refusedI2cMs)
+        call.Lasts(std::chrono::milliseconds(call.Sim().Board().refusedI2cMs));
 }
 
 constexpr ULONG kSpiModeBits = 0x3;  // bit 0 clock, bit 1 lines
@@ -28,7 +32,7 @@ QZ573API BOOL WINAPI QZ573mReadI2C(ULONG device, UCHAR deviceAddress, UCHAR cell
     uint8_t v = 0;
     bool ok = chip && chip->eeprom.Read(cell, v);
     if (ok) *value = v;
-    if (value) TimeI2c(call, device, ok ? kI2cReadBytes : kI2cRefusedBytes);
+    if (value) TimeI2c(call, device, ok, kI2cReadBytes);
     call.Finish({Hex(device), Hex(deviceAddress), Hex(cell), ok ? Out(Hex(v)) : kNoOut}, ok);
     return ok;
 }
@@ -37,7 +41,7 @@ QZ573API BOOL WINAPI QZ573mWriteI2C(ULONG device, UCHAR deviceAddress, UCHAR cel
     ApiCall call("QZ573mWriteI2C");
     Chip* chip = EepromChip(call, device, deviceAddress);
     bool ok = chip && !chip->eeprom.Busy();
-    TimeI2c(call, device, ok ? kI2cWriteBytes : kI2cRefusedBytes);
+    TimeI2c(call, device, ok, kI2cWriteBytes);
     if (ok) {
         // The write cycle starts at the stop condition, as the call returns.
         auto cycle = std::chrono::milliseconds(call.Sim().Board().eepromWriteMs);

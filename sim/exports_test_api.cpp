@@ -17,6 +17,11 @@ QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldCalls(BOOL hold) {
     return TRUE;
 }
 
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldRoutineCalls(ULONG goOn) {
+    Simulator::Get().HoldRoutineCalls(goOn);
+    return TRUE;
+}
+
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldInterrupts(BOOL hold) {
     Simulator::Get().HoldDeliveries(hold != FALSE);
     return TRUE;

@@ -46,6 +46,14 @@ typedef BOOL(WINAPI* QZ573SIM_HOLD_INTERRUPTS)(BOOL hold);
 // such a call has stopped, FALSE when `timeoutMs` ran out first.
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimStopMidCall(ULONG timeoutMs);
 typedef BOOL(WINAPI* QZ573SIM_STOP_MID_CALL)(ULONG timeoutMs);
+// The routine's library calls (those made on the interrupt thread): the
+// next `goOn` of them go on, and each one after waits at its start until
+// the next call of this function; QZ573SIM_ALL_GO_ON (as at the start) lets
+// them all go on. Other threads' calls go on as usual: a test holds the
+// routine's release of GP0 after its read, say.
+#define QZ573SIM_ALL_GO_ON 0xFFFFFFFFu
+QZ573SIM_TESTAPI BOOL WINAPI QZ573SimHoldRoutineCalls(ULONG goOn);
+typedef BOOL(WINAPI* QZ573SIM_HOLD_ROUTINE_CALLS)(ULONG goOn);
 
 struct SimTestApi {
     QZ573SIM_RAISE_INTERRUPTS raiseInterrupts;
@@ -53,11 +61,12 @@ struct SimTestApi {
     QZ573SIM_HOLD_CALLS holdCalls;
     QZ573SIM_HOLD_INTERRUPTS holdInterrupts;
     QZ573SIM_STOP_MID_CALL stopMidCall;
+    QZ573SIM_HOLD_ROUTINE_CALLS holdRoutineCalls;
 };
 
 // The pointers are null when the QZ573DLL.DLL loaded is not the simulator.
 inline SimTestApi LoadSimTestApi() {
-    SimTestApi api = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    SimTestApi api = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     HMODULE dll = GetModuleHandleA("QZ573DLL.DLL");
     if (!dll) dll = LoadLibraryA("QZ573DLL.DLL");
     if (dll) {
@@ -69,6 +78,8 @@ inline SimTestApi LoadSimTestApi() {
             reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldInterrupts")));
         api.stopMidCall =
             reinterpret_cast<QZ573SIM_STOP_MID_CALL>(reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimStopMidCall")));
+        api.holdRoutineCalls = reinterpret_cast<QZ573SIM_HOLD_ROUTINE_CALLS>(
+            reinterpret_cast<void*>(GetProcAddress(dll, "QZ573SimHoldRoutineCalls")));
     }
     return api;
 }

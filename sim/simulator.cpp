@@ -147,6 +147,7 @@ void Simulator::LineChanged(Chip& chip) {
             if (listener.process == 0) continue;
             bool activeHigh = listener.polarity == QZ573_INT_ACTIVE_HIGH;
             if (chip.Gp0High() != activeHigh) continue;  // it went inactive
+            if (listener.process == process_) chip.stormCall = false;  // asserted anew: taken as it is
             if (listener.trigger == QZ573_INT_EDGE)
                 ++listener.due;
             else
@@ -208,6 +209,7 @@ bool Simulator::UpdateListener(Chip& chip) {
     bool asserted = chip.trigger == QZ573_INT_LEVEL && chip.IntActive(chip.polarity);
     *own = Listener{process_, chip.trigger, chip.polarity, asserted ? 1u : 0u};
     chip.notBefore = Clock::time_point{};
+    chip.stormCall = false;
     SetEvent(wake_);
     return true;
 }
@@ -248,6 +250,12 @@ bool Simulator::Pending(Clock::time_point now, int& due, Clock::time_point& next
         if (!held.Take(chip.storage.Lock(Part::Registers))) continue;
         Listener* own = OwnListener(chip);
         if (!own || own->due == 0) continue;
+        if (chip.stormCall && !chip.IntActive(chip.polarity)) {
+            // Released since the routine returned: the storm is over.
+            own->due = 0;
+            chip.stormCall = false;
+            continue;
+        }
         Clock::time_point at = chip.trigger == QZ573_INT_EDGE ? now : std::max(now, chip.notBefore);
         pending = true;
         if (at <= now && due < 0) due = static_cast<int>(n);
@@ -262,6 +270,7 @@ void Simulator::Deliver(Chip& chip, std::unique_lock<std::mutex>& lock) {
         HeldLocks held;
         if (!held.Take(chip.storage.Lock(Part::Registers))) return;
         if (Listener* own = OwnListener(chip)) own->due = chip.trigger == QZ573_INT_EDGE ? own->due - 1 : 0;
+        chip.stormCall = false;
     }
     Clock::time_point called = Clock::now();
     QZ573_INT_ROUTINE routine = chip.routine;
@@ -277,6 +286,7 @@ void Simulator::Deliver(Chip& chip, std::unique_lock<std::mutex>& lock) {
         if (own && chip.IntActive(chip.polarity)) {
             own->due = 1;
             chip.notBefore = called + kStormInterval;
+            chip.stormCall = true;
         }
     }
     changed_.notify_all();
@@ -358,6 +368,9 @@ void Simulator::StopThread() {
 
 void Simulator::WaitWhileHeld(std::unique_lock<std::mutex>& lock) {
     released_.wait(lock, [this] { return !held_; });
+    if (!OnInterruptThread()) return;
+    released_.wait(lock, [this] { return routineCallsGoOn_ != 0 || quit_; });
+    if (routineCallsGoOn_ != kAllGoOn && routineCallsGoOn_ != 0) --routineCallsGoOn_;
 }
 
 void Simulator::StopHereIfAsked(std::unique_lock<std::mutex>& lock) {
@@ -397,6 +410,12 @@ void Simulator::Hold(bool hold) {
     std::lock_guard<std::mutex> lock(mutex_);
     held_ = hold;
     if (!hold) released_.notify_all();
+}
+
+void Simulator::HoldRoutineCalls(uint32_t goOn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routineCallsGoOn_ = goOn;
+    released_.notify_all();
 }
 
 void Simulator::HoldDeliveries(bool hold) {

@@ -51,7 +51,8 @@ public:
     // False when every listener slot of the chip is a running program's.
     bool SetRoutine(Chip& chip, QZ573_INT_ROUTINE routine);
 
-    // Every library call waits here, at its start, while a test holds the board.
+    // Every library call waits here, at its start, while a test holds the
+    // board (the routine's also while a test holds those).
     void WaitWhileHeld(std::unique_lock<std::mutex>& lock);
     // Every call that has taken a part's lock passes here: the one a test
     // stops (StopMidCall) waits here for good, the part still held.
@@ -68,6 +69,7 @@ public:
     void Hold(bool hold);
     void HoldDeliveries(bool hold);
     bool StopMidCall(uint32_t timeoutMs);
+    void HoldRoutineCalls(uint32_t goOn);
 
 private:
     using Clock = Chip::Clock;
@@ -90,7 +92,8 @@ private:
     bool UpdateListener(Chip& chip);
     void Wake(uint32_t process);
     // The chip whose routine is due now (or -1), and when the next
-    // throttled one will be; false when nothing is pending at all.
+    // throttled one will be; false when nothing is pending at all. A
+    // storm's next call whose line has been released meanwhile is dropped.
     bool Pending(Clock::time_point now, int& due, Clock::time_point& next);
     void Deliver(Chip& chip, std::unique_lock<std::mutex>& lock);
     void InterruptLoop();
@@ -126,6 +129,8 @@ private:
     bool stopAsked_ = false;  // the next call that takes a part's lock stops there
     bool stopped_ = false;
     std::condition_variable never_;  // what a stopped call waits for
+    static constexpr uint32_t kAllGoOn = 0xFFFFFFFFu;  // QZ573SIM_ALL_GO_ON
+    uint32_t routineCallsGoOn_ = kAllGoOn;  // the routine's calls that go on before a test's hold
     unsigned nextPick_ = 0;
 };
 

@@ -1,11 +1,14 @@
 #include "cli_fixture.h"
 
+#include <stdio.h>
+
 #include <algorithm>
 
 #include "eeprom_state.h"
 #include "flash_fixture.h"
 #include "program_run.h"
 #include "test_board.h"
+#include "win_text.h"
 
 namespace probe_test {
 
@@ -23,24 +26,24 @@ std::vector<std::string> CommandCalls(int chip)
     const std::string n = chip == 0 ? "0x0" : "0x3";
     const std::string base = chip == 0 ? "0xd000" : "0xd300";
     const std::string line = chip == 0 ? "0x5" : "0x8";
-    const std::vector<std::string> opening = {
-        "QZ573mOpenDevice(" + n + ", 0x0, 0x1, 0x0) = " + n,
+    // 打开设备's calls after the open, in its order; a command makes those it needs.
+    const std::vector<std::string> asked = {
         "QZ573GetVersion() = 0x1a",
         "QZ573GetDrvVersion() = 0x20",
         "QZ573mGetIntLine(" + n + ", out=" + line + ") = 0x1",
-        "QZ573mGetIoBaseAddr(" + n + ", out=" + base + ") = 0x1"};
+        "QZ573mGetIoBaseAddr(" + n + ", out=" + base + ") = 0x1",
+        "QZ573mSetIntRoutine(" + n + ", routine) = 0x1"};
     std::vector<std::string> trace = TraceLines();
-    if (trace.size() < opening.size() + 1 ||
-        !std::equal(opening.begin(), opening.end(), trace.begin()) ||
+    if (trace.size() < 2 || trace.front() != "QZ573mOpenDevice(" + n + ", 0x0, 0x1, 0x0) = " + n ||
         trace.back() != "QZ573mCloseDevice(" + n + ") = 0x1") {
         ADD_FAILURE() << "not opened and closed as 打开设备 and 关闭设备 do:\n"
                       << testing::PrintToString(trace);
         return trace;
     }
-    // The commands that count interrupts register the routine, the others not.
-    size_t calls = opening.size();
-    if (trace[calls] == "QZ573mSetIntRoutine(" + n + ", routine) = 0x1")
-        ++calls;
+    size_t calls = 1;
+    for (const std::string &call : asked)
+        if (calls < trace.size() - 1 && trace[calls] == call)
+            ++calls;
     return std::vector<std::string>(trace.begin() + (long)calls, trace.end() - 1);
 }
 
@@ -72,6 +75,34 @@ std::vector<std::string> BoardFolderWith(std::vector<std::string> more)
             more.push_back(std::string(chip) + part);
     std::sort(more.begin(), more.end());
     return more;
+}
+
+std::string SystemReason(unsigned long error)
+{
+    wchar_t *text = nullptr;
+    if (!FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                        nullptr, error, 0, (wchar_t *)&text, 0, nullptr))
+        return "";
+    std::wstring reason = text;
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
+        reason.pop_back();
+    return Utf8FromWide(reason);
+}
+
+std::string JsonText(const std::string &utf8)
+{
+    std::string text;
+    for (wchar_t c : WideFromUtf8(utf8)) {
+        char escape[8];
+        if (c == L'"' || c == L'\\')
+            text += std::string("\\") + (char)c;
+        else if (c >= 0x20 && c < 0x7f)
+            text += (char)c;
+        else
+            text += std::string(escape, snprintf(escape, sizeof escape, "\\u%04x", (unsigned)c));
+    }
+    return text;
 }
 
 std::string WithoutCr(const std::string &text)

@@ -18,9 +18,10 @@ namespace probe_test {
 // test's folder; UTF-8).
 ConsoleRun RunOnBoard(const std::string &line, const std::string &more = "");
 
-// The calls the command made past the open sequence and before the close;
-// fails the test when the trace does not begin with 打开设备's six calls of
-// `chip` and end with its close.
+// The calls the command made past the open sequence (the open, then those
+// of 打开设备's calls the command asks for) and before the close; fails the
+// test when the trace does not begin with the open of `chip` and end with
+// its close.
 std::vector<std::string> CommandCalls(int chip = 0);
 
 // The chip's flash as the board keeps it in the test's folder, and laying it out.
@@ -40,6 +41,14 @@ std::string SelftestLibraryLine();
 
 // A stream's text with its lines ended by LF instead of CR LF.
 std::string WithoutCr(const std::string &text);
+
+// The system's text for `error` in UTF-8, as the programs have it from
+// FormatMessageW (in the system's language), without its line end.
+std::string SystemReason(unsigned long error);
+
+// UTF-8 as the text of a JSON string of ASCII: quotes and backslashes
+// escaped, everything past printable ASCII as \u escapes of its UTF-16.
+std::string JsonText(const std::string &utf8);
 
 }  // namespace probe_test
 

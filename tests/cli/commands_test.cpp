@@ -3,12 +3,15 @@
 // calls between the open and the close, and the memories afterwards.
 #include <algorithm>
 #include <functional>
+#include <regex>
 
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "fault_files.h"
 #include "flash_fixture.h"
+#include "folder_tree.h"
 #include "test_board.h"
+#include "win_text.h"
 
 using namespace probe_test;
 
@@ -414,10 +417,11 @@ const CommandCase kCases[] = {
          long onIrqThread = std::count_if(lines.begin(), lines.end(),
                                           [](const std::string &l) { return l.rfind("irq: ", 0) == 0; });
          EXPECT_EQ(onIrqThread, 6) << "the routine's read and write, for each interrupt";
-         // The open, GP0 read back once before the first pulse, the pulses,
-         // the close: each pulse waits for the last release on the
-         // routine's signal, not on reads of the register.
-         EXPECT_EQ(lines.size() - (size_t)onIrqThread, 6u + 1u + 12u + 1u);
+         // The open with the I/O base and the routine, GP0 read back once
+         // before the first pulse, the pulses, the close: each pulse waits
+         // for the last release on the routine's signal, not on reads of
+         // the register.
+         EXPECT_EQ(lines.size() - (size_t)onIrqThread, 3u + 1u + 12u + 1u);
      }},
     {"InterruptOnce", "interrupt", 0, "1\n", "", nullptr},
 };
@@ -466,6 +470,67 @@ TEST(CommandOutput, AKoreanFileNameWorksAndTheMessagesAreCodePage936OrUtf8)
     EXPECT_EQ(run.rawErr, GbkFromUtf8(u8"校验FLASH成功\r\n"));
     run = RunOnBoard(u8"flash verify " + file + " --utf8");
     EXPECT_EQ(run.rawErr, u8"校验FLASH成功\r\n");
+}
+
+// A save that fails names the file as it was given and the system's reason:
+// in code page 936 a '?' stands only for what that code page cannot write
+// (the Hangul, not the Chinese), after --utf8 and in JSON the name is exact.
+TEST(CommandOutput, AFailedSaveNamesAKoreanFileAsItCan)
+{
+    UseBoard(EepromBoard());
+    const std::string folder = TestDir() + "\\nonexist";
+    const std::string reason = SystemReason(ERROR_PATH_NOT_FOUND);
+    ASSERT_NE(reason, "");
+
+    ConsoleRun run = RunOnBoard(u8"flash read {dir}\\nonexist\\映像덤프.bin");
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string said = GbkFromUtf8(u8"写文件失败: " + folder + u8"\\映像") + "??" +
+                             GbkFromUtf8(".bin: " + reason) + "\r\n";
+    EXPECT_EQ(run.rawErr, said);
+
+    run = RunOnBoard(u8"--utf8 flash read {dir}\\nonexist\\映像덤프.bin");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.rawErr, u8"写文件失败: " + folder + u8"\\映像덤프.bin: " + reason + "\r\n");
+
+    run = RunOnBoard(u8"flash read {dir}\\nonexist\\映像덤프.bin --json");
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string file = JsonText(folder) + R"(\\\u6620\u50cf\ub364\ud504.bin)";
+    EXPECT_EQ(std::regex_replace(run.out, std::regex("\"seconds\":[0-9]+\\.[0-9][0-9]"), "\"seconds\":S"),
+              R"({"command":"flash read","chip":0,"ok":false,"file":")" + file +
+                  R"(","bytes":65536,"seconds":S,"error":"\u5199\u6587\u4ef6\u5931\u8d25: )" + file + ": " +
+                  JsonText(reason) + R"(","exit":1})" "\r\n");
+    EXPECT_EQ(run.rawErr, said) << "said on stderr as well";
+    EXPECT_FALSE(FileExists(folder));
+}
+
+// The range and image commands take their files by the same road: a name in
+// Korean, as a positional or as --image's value, is the file worked on and
+// is named exactly in a refusal (after --utf8) and in JSON.
+TEST(CommandOutput, KoreanFileNamesReachTheRangeAndImageCommands)
+{
+    UseBoard(EepromBoard());
+    WriteFileBytes(TestDir() + u8"\\표지.bin", BytesFromHex(kImage));
+    ConsoleRun run = RunOnBoard(u8"identity write --image {dir}\\표지.bin");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage)));
+
+    const std::string cells = TestDir() + u8"\\셀.bin";
+    run = RunOnBoard(u8"eeprom dump {dir}\\셀.bin --offset 4 --length 10");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(HexBytes(ReadFileBytes(cells)), HexBytes(BytesFromHex(kImage).substr(4, 16)));
+
+    run = RunOnBoard(u8"--utf8 eeprom verify {dir}\\셀.bin --offset 4 --length 11");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.rawErr, u8"文件应为--length的17个字节: " + cells + "\r\n");
+    run = RunOnBoard(u8"--utf8 identity write --image {dir}\\셀.bin");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.rawErr, u8"标识映像文件必须是32字节: " + cells + "\r\n");
+
+    run = RunOnBoard(u8"eeprom verify {dir}\\셀.bin --offset 4 --json");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"("file":")" + JsonText(cells) + R"(","bytes":16,"offset":"04","length":"10")"),
+              std::string::npos)
+        << run.out;
 }
 
 }  // namespace

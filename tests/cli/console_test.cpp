@@ -1,11 +1,12 @@
-// qz573.exe in a console window of its own, as a user at a Chinese
-// system's command prompt sees it: the texts in Chinese, and the progress
-// of long work, which a redirected stream never gets.
+// qz573.exe in a console window, as a user at a command prompt sees it:
+// the texts in Chinese, file names in any language, and the progress of
+// long work, which a redirected stream never gets.
 #include <windows.h>
 
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
+#include "process_start.h"
 #include "test_board.h"
 #include "ui_session.h"
 #include "win_text.h"
@@ -40,27 +41,39 @@ TEST(Console, ShowsTheTextsInChineseAndTheProgress)
 {
     UseBoard(EepromBoard());
     WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256));
-    std::string commandLine = "\"" + ConsoleExe() + "\" eeprom load \"" + TestDir() + "\\cells.bin\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
+    ProgramStart how;
+    how.arguments = {"eeprom", "load", TestDir() + "\\cells.bin"};
+    how.flags = CREATE_NEW_CONSOLE;
     PROCESS_INFORMATION info = {};
-    ASSERT_TRUE(CreateProcessA(ConsoleExe().c_str(), &commandLine[0], nullptr, nullptr, FALSE,
-                               CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &info));
+    ASSERT_TRUE(StartProgram(ConsoleExe(), how, &info));
     // Joined while it works (the load takes over 5 s), so the console
     // outlives it and can be read afterwards.
     FreeConsole();
     EXPECT_TRUE(UiSession::WaitFor([&] { return AttachConsole(info.dwProcessId) != FALSE; }, 5000));
-    ASSERT_EQ(WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
-    DWORD code = 99;
-    GetExitCodeProcess(info.hProcess, &code);
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
+    long code = EndProgram(&info, 60000);
     std::string screen = ScreenText();
     FreeConsole();
 
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(code, 0);
     EXPECT_NE(screen.find(u8"写EEPROM 100%\n写EEPROM完成\n"), std::string::npos) << screen;
     EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256)));
+}
+
+// A file name in any language shows on the console as it was given,
+// whatever code page could write it, and so does the system's reason.
+TEST(Console, ShowsAKoreanFileNameAsItIs)
+{
+    UseBoard(EepromBoard());
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    long code = RunInThisConsole({"flash", "read", u8"nonexist\\映像덤프.bin"}, TestDir());
+    std::string screen = ScreenText();
+    FreeConsole();
+
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(screen.find(u8"写文件失败: nonexist\\映像덤프.bin: " + SystemReason(ERROR_PATH_NOT_FOUND) + "\n"),
+              std::string::npos)
+        << screen;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // qz573's EEPROM writes on parts that are not the quick, writable part of
 // the other tables: a write cycle slower than the limit qz573 waits for, one
-// slower than usual but within it, and a part whose write-protect pin is
-// high, which acknowledges every write and keeps its cells. The read-back
-// after every write is what tells the last one.
+// slower than usual but within it, one within it whose first refused poll
+// returns only past the limit (as when the system does not schedule qz573
+// for that long), and a part whose write-protect pin is high, which
+// acknowledges every write and keeps its cells. The read-back after every
+// write is what tells the last one.
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "fault_files.h"
@@ -39,10 +41,16 @@ const char kSlowPart[] = "eeprom_write_ms = 10\n";
 // two polls makes the part look answered in time.
 const char kTooSlowPart[] = "eeprom_write_ms = 100\n";
 const char kProtectedPart[] = "[chip0]\neeprom_wp = yes\n";
+// Every refused poll returns 30 ms after it began, past the limit of 25:
+// the part, done after 15 ms, answers the next one.
+const char kLatePoll[] = "eeprom_write_ms = 15\nrefused_i2c_ms = 30\n";
 
 const WriteCase kCases[] = {
     {"SlowCycleIdentityWrite", kSlowPart, kIdentityLine, 0, u8"写EEPROM完成\n", WithIdentity(), 33},
     {"SlowCycleEepromWrite", kSlowPart, "eeprom write 7 5a", 0, u8"写数据成功!\n",
+     Shipped().replace(7, 1, "\x5a"), 1},
+    {"LatePollIdentityWrite", kLatePoll, kIdentityLine, 0, u8"写EEPROM完成\n", WithIdentity(), 33},
+    {"LatePollEepromWrite", kLatePoll, "eeprom write 7 5a", 0, u8"写数据成功!\n",
      Shipped().replace(7, 1, "\x5a"), 1},
     // Past the limit the write failed: nothing after it is written.
     {"TooSlowCycleIdentityWrite", kTooSlowPart, kIdentityLine, 1, kWriteFailedAtCell0, Shipped(), 1},

@@ -53,14 +53,7 @@ std::string WithSystemReasons(std::string text)
 {
     for (size_t at; (at = text.find("{error:")) != std::string::npos;) {
         size_t end = text.find('}', at);
-        DWORD error = (DWORD)std::stoul(text.substr(at + 7, end - at - 7));
-        char reason[256] = "";
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
-                       sizeof reason, nullptr);
-        std::string line = reason;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        text.replace(at, end + 1 - at, Utf8FromGbk(line));
+        text.replace(at, end + 1 - at, SystemReason(std::stoul(text.substr(at + 7, end - at - 7))));
     }
     return text;
 }
@@ -106,10 +99,12 @@ const FaultCase kCases[] = {
     // The protection stays, so the erase fails.
     {"UnlockFails", "QZ571mLockFlash = 1", "flash erase", "", u8"擦除FLASH失败\n"},
     {"NoIoBaseForAnOffset", "QZ573mGetIoBaseAddr = 1", "io read 10", "", u8"获得I/O基址失败!\n"},
-    // The read is done, but the failed call of the open is not passed over.
-    {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = 1", "io read d010 --direct", "00\n",
-     u8"获得I/O基址失败!\n"},
-    {"VersionFailsBeforeAWrite", "QZ573GetVersion = 1", "io write 10 5a", "", u8"未能成功获得DLL版本号!\n写数据成功!\n"},
+    // An absolute port needs no base, and none is asked for.
+    {"NoIoBaseButADirectAddress", "QZ573mGetIoBaseAddr = all", "io read d010 --direct", "00\n", "", 0, [] {},
+     [] { EXPECT_TRUE(TraceCalls("QZ573mGetIoBaseAddr").empty()); }},
+    // Only info shows the versions: a write asks for none.
+    {"VersionsNotAskedByAWrite", "QZ573GetVersion = all", "io write 10 5a", "", u8"写数据成功!\n", 0, [] {},
+     [] { EXPECT_TRUE(TraceCalls("QZ573GetVersion").empty()); }},
     {"IoByteRead", "QZ573mReadIoByte = 1", "io read 10", "", u8"读数据失败!\n"},
     {"IoWordRead", "QZ573mReadIoWord = 1", "io read 10 -w 2", "", u8"读数据失败!\n"},
     // As the main window says it: a double word at an absolute port, with a full-width mark.
@@ -134,6 +129,15 @@ const FaultCase kCases[] = {
      "VID FFFF\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      "", 0, [] {}, [] {}, "header_vendor = 0xffff\n"},
     {"EepromRead", "QZ573mReadI2C = 1 for 50 ms", "eeprom read 0", "", u8"读数据失败!\n"},
+    // A part silent for a moment (in a cycle of another program's) is asked
+    // again and answers: no failure.
+    {"EepromReadAnsweredWhenAskedAgain", "QZ573mReadI2C = 1", "eeprom read 7", "FF\n", "", 0, [] {},
+     [] { EXPECT_EQ(TraceCalls("QZ573mReadI2C(0x0, 0x50, 0x7,").size(), 2u); }},
+    {"EepromWriteTakenWhenAskedAgain", "QZ573mWriteI2C = 1", "eeprom write 7 5a", "", u8"写数据成功!\n", 0, [] {},
+     [] {
+         EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 2u);
+         EXPECT_EQ((unsigned char)ReadEeprom(0)[7], 0x5A);
+     }},
     {"EepromWrite", "QZ573mWriteI2C = 1 for 50 ms", "eeprom write 0 1", "", u8"写数据失败!\n"},
     {"IdentityShow", "QZ573mReadI2C = 32 for 50 ms", "identity show", "", kEepromReadFailed},
     // Cell 0 lost its mark first; the cells before the failed one hold the

@@ -34,18 +34,20 @@ const JsonCase kCases[] = {
     {"IoRead", "io read f0 -w 2",
      R"({"command":"io read","chip":0,"ok":true,"port":"D0F0","width":2,"value":"8000","seconds":S})"},
     {"IoWriteOnChip3", "-d 3 io write 10 5a",
-     R"({"command":"io write","chip":3,"ok":true,"port":"D310","width":1,"value":"5A","seconds":S})"},
+     R"({"command":"io write","chip":3,"ok":true,"port":"D310","width":1,"value":"5A","written":true,"seconds":S})"},
     {"ConfigRead", "config read 0 -w 4",
      R"({"command":"config read","chip":0,"ok":true,"address":"00","width":4,"value":"05735730","seconds":S})"},
     {"ConfigWrite", "config write 40 a5",
-     R"({"command":"config write","chip":0,"ok":true,"address":"40","width":1,"value":"A5","seconds":S})"},
+     R"({"command":"config write","chip":0,"ok":true,"address":"40","width":1,"value":"A5","written":true,"seconds":S})"},
     {"EepromRead", "eeprom read 4", R"({"command":"eeprom read","chip":0,"ok":true,"address":"04","value":"2B","seconds":S})",
      0, "", true},
     {"EepromWrite", "eeprom write 7 5a",
-     R"({"command":"eeprom write","chip":0,"ok":true,"address":"07","value":"5A","seconds":S})"},
+     R"({"command":"eeprom write","chip":0,"ok":true,"address":"07","value":"5A","written":true,"verified":true,)"
+     R"("seconds":S})"},
     // A part that keeps its byte: the difference, as a flash verify gives it.
     {"EepromWriteOnAProtectedPart", "eeprom write 7 5a",
-     R"({"command":"eeprom write","chip":0,"ok":false,"address":"07","value":"5A","first":"07","expected":"5A",)"
+     R"({"command":"eeprom write","chip":0,"ok":false,"address":"07","value":"5A","written":true,"verified":false,)"
+     R"("first":"07","expected":"5A",)"
      R"("found":"FF","differing":1,"seconds":S,)"
      R"("error":"\u6821\u9a8cEEPROM\u5931\u8d25,\u5730\u574007: \u5e94\u4e3a5A,\u8bfb\u51faFF,\u51711\u4e2a\u5b57\u8282\u4e0d\u540c,\u53ef\u80fdEEPROM\u5199\u4fdd\u62a4","exit":1})",
      1, "[chip0]\neeprom_wp = yes\n"},
@@ -59,15 +61,16 @@ const JsonCase kCases[] = {
      1},
     {"IdentityWrite", "identity write 5730 0573 01 5730 1003",
      R"({"command":"identity write","chip":0,"ok":true,"vid":"5730","did":"0573","rid":"01","svid":"5730",)"
-     R"("sid":"1003","seconds":S})"},
+     R"("sid":"1003","written":true,"verified":true,"seconds":S})"},
     {"SpiSet", "spi set --lines 4",
-     R"({"command":"spi set","chip":0,"ok":true,"lines":4,"clock":"31.3","seconds":S})"},
+     R"({"command":"spi set","chip":0,"ok":true,"lines":4,"clock":"31.3","written":true,"seconds":S})"},
     {"FlashId", "flash id", R"({"command":"flash id","chip":0,"ok":true,"id":"BF 48 BF 48","seconds":S})"},
-    {"FlashErase", "flash erase", R"({"command":"flash erase","chip":0,"ok":true,"seconds":S})"},
+    {"FlashErase", "flash erase", R"({"command":"flash erase","chip":0,"ok":true,"erased":true,"seconds":S})"},
     {"FlashRead", "flash read {dir}\\flash.bin",
      R"({"command":"flash read","chip":0,"ok":true,"file":"{dir}\\flash.bin","bytes":65536,"seconds":S})"},
     {"FlashWrite", "flash write {dir}\\image.bin --erase",
-     R"({"command":"flash write","chip":0,"ok":true,"file":"{dir}\\image.bin","bytes":3,"erase":true,"seconds":S})",
+     R"({"command":"flash write","chip":0,"ok":true,"file":"{dir}\\image.bin","bytes":3,"erase":true,"erased":true,"written":true,)"
+     R"("verified":true,"seconds":S})",
      0, "", true},
     // The flash as shipped holds FF where the image has 01 02 03.
     {"FlashVerifyThatDiffers", "flash verify {dir}\\image.bin",
@@ -114,6 +117,21 @@ const JsonCase kCases[] = {
      R"("found":"BF 49 BF 49"},{"name":"interrupt","ok":true}],"seconds":S,"error":"flash: FLASH\u5df2\u7ecf)"
      R"j(\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (BF 49 BF 49)","exit":1})j",
      1, "[chip0]\nspi_id = bf 49\n", true},
+    // Each failed check's reason, and what it compared, in the array; the
+    // errors joined in "error".
+    {"SelftestWithSeveralChecksFailing", "selftest",
+     R"({"command":"selftest","chip":0,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true},{"name":"config","ok":true},)"
+     R"({"name":"eeprom","ok":false,"reason":"\u8bfbEEPROM\u5931\u8d25,\u53ef\u80fdEEPROM\u635f\u574f\u6216\u6ca1\u6709\u8fde\u63a5"},)"
+     R"({"name":"identity","ok":true,"skipped":true,"reason":"EEPROM\u4e0d\u53ef\u8bfb"},)"
+     R"j({"name":"flash","ok":false,"reason":"FLASH\u5df2\u7ecf\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (FF FF FF FF)",)j"
+     R"("expected":"BF 48 BF 48","found":"FF FF FF FF"},)"
+     R"({"name":"interrupt","ok":false,"reason":"\u8bf7\u786e\u4fddINT#\u4e0eA15\u8fde\u63a5,\u5426\u5219\u5c06\u4e0d\u4f1a\u4ea7\u751f\u4e2d\u65ad",)"
+     R"("expected":"1","found":"0"}],"seconds":S,)"
+     R"("error":"eeprom: \u8bfbEEPROM\u5931\u8d25,\u53ef\u80fdEEPROM\u635f\u574f\u6216\u6ca1\u6709\u8fde\u63a5; )"
+     R"j(flash: FLASH\u5df2\u7ecf\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (FF FF FF FF); )j"
+     R"(interrupt: \u8bf7\u786e\u4fddINT#\u4e0eA15\u8fde\u63a5,\u5426\u5219\u5c06\u4e0d\u4f1a\u4ea7\u751f\u4e2d\u65ad",)"
+     R"("exit":1})",
+     1, "[chip0]\neeprom = no\nflash = no\nint_wired = no\n"},
     {"SelftestWithoutAChip", "-d 5 selftest",
      R"({"command":"selftest","chip":5,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":false,"reason":)"
      R"("\u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907\u5df2\u7ecf\u63d2\u5165"},)"
@@ -205,6 +223,34 @@ TEST(StandardStreams, AnEmptyOrLongInputIsRefusedBeforeTheBoardIsTouched)
     EXPECT_EQ(tooLong.exitCode, 1);
     EXPECT_EQ(tooLong.err, u8"只能打开小于64K的文件: -\r\n");
     EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased";
+}
+
+// A text of several KiB, an argument in it, comes out whole: in the
+// message on stderr and in the JSON object's fields and error.
+TEST(LongTexts, ComeOutWhole)
+{
+    UseBoard(EepromBoard());
+    const std::string file = TestDir() + "\\" + std::string(5000, 'x') + ".bin";
+    ConsoleRun run = RunConsole({"flash", "read", file});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, u8"文件路径太长: " + file + "\r\n");
+
+    run = RunConsole({"flash", "read", file, "--json"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(std::regex_replace(run.out, std::regex("\"seconds\":[0-9]+\\.[0-9][0-9]"), "\"seconds\":S"),
+              R"({"command":"flash read","chip":0,"ok":false,"file":")" + JsonPath(file) +
+                  R"(","bytes":65536,"seconds":S,"error":"\u6587\u4ef6\u8def\u5f84\u592a\u957f: )" + JsonPath(file) +
+                  R"(","exit":1})" "\r\n");
+
+    // A usage error's hint, whose problem is built apart.
+    const std::string option = "--" + std::string(6000, 'z');
+    run = RunConsole({"info", option});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, u8"未知的选项: " + option + u8"。用法: qz573 [-d N] info\r\n");
+    run = RunConsole({"info", option, "--json"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, R"({"command":"info","chip":0,"ok":false,"error":"\u672a\u77e5\u7684\u9009\u9879: )" + option +
+                           R"(\u3002\u7528\u6cd5: qz573 [-d N] info","exit":2})" "\r\n");
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 // finds (a production script of one command per step), PROBE573 open
 // beside qz573 sees its writes and loses none of its own, and a command
 // killed in the middle of its burn leaves every cell old or new, and
-// programs writing the EEPROM at once wait for each other's write cycles.
+// programs writing the EEPROM at once wait for each other's write cycles,
+// taking turns, but not for good for one stopped in its turn.
 #include <windows.h>
 
 #include <thread>
 
 #include "cli_fixture.h"
+#include "core/eeprom.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
+#include "process_start.h"
 #include "program_run.h"
 #include "ui/resource_ids.h"
 #include "test_board.h"
@@ -113,6 +116,9 @@ void PrintTo(const AtOnceCase &c, std::ostream *os) { *os << c.name; }
 const AtOnceCase kAtOnce[] = {
     {"EightWriters", 8, 0},
     {"ABurnBesideAWriter", 1, 3},
+    // Nine programs at the part: a burn's 33 writes wait among the eight
+    // writers' as theirs do.
+    {"EightWritersAndABurn", 8, 2},
 };
 
 class AtOnce : public testing::TestWithParam<AtOnceCase> {};
@@ -163,24 +169,43 @@ TEST_P(AtOnce, ProgramsWritingTheEepromWaitForEachOther)
 INSTANTIATE_TEST_SUITE_P(OneBoard, AtOnce, testing::ValuesIn(kAtOnce),
                          [](const testing::TestParamInfo<AtOnceCase> &info) { return std::string(info.param.name); });
 
+// A program stopped in its turn at the EEPROM (held in a debugger, say)
+// holds the others up only for a while: they go on without their turn.
+// Chip 15, which no other test's program uses, so that those beside in the
+// same Wine prefix are not held up.
+TEST(OneBoard, AProgramStoppedInItsTurnHoldsUpNobodyForGood)
+{
+    UseBoard("[board]\nchips = 15\nstate_dir = " + TestDir() + "\n");
+    WCHAR name[64];
+    wsprintfW(name, EEPROM_TURNS_NAME, 15ul);
+    HANDLE turns = CreateMutexW(nullptr, FALSE, name);
+    ASSERT_TRUE(turns);
+    ASSERT_EQ(WaitForSingleObject(turns, 5000), WAIT_OBJECT_0) << "this test in the turn";
+    ConsoleRun write = RunConsole(Words("-d 15 eeprom write 7 5a"));
+    ConsoleRun read = RunConsole(Words("-d 15 eeprom read 7"));
+    ReleaseMutex(turns);
+    CloseHandle(turns);
+    EXPECT_EQ(write.exitCode, 0);
+    EXPECT_EQ(WithoutCr(write.err), u8"写数据成功!\n");
+    EXPECT_EQ(read.exitCode, 0);
+    EXPECT_EQ(WithoutCr(read.out), "5A\n");
+}
+
 TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
 {
     WriteEeprom(0, std::string(256, '\xCC'));
     UseBoard(EepromBoard("timing = datasheet\n"));
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
+    ProgramStart how;
+    how.arguments = Words(kIdentityWrite);
+    how.folder = TestDir();
+    how.flags = CREATE_NO_WINDOW;
     PROCESS_INFORMATION burn = {};
-    std::string line = "\"" + ConsoleExe() + "\" " + kIdentityWrite;
-    ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                               TestDir().c_str(), &startup, &burn));
+    ASSERT_TRUE(StartProgram(ConsoleExe(), how, &burn));
     // Killed after some of its 32 writes, well before the last.
     bool started = false;
     for (int i = 0; i < 3000 && !started; ++i, Sleep(5))
         started = TraceCalls("QZ573mWriteI2C").size() >= 4;
-    TerminateProcess(burn.hProcess, 9);
-    WaitForSingleObject(burn.hProcess, 20000);
-    CloseHandle(burn.hThread);
-    CloseHandle(burn.hProcess);
+    EndProgram(&burn, 0);
     ASSERT_TRUE(started) << "the burn never got going";
 
     // Each cell as before or as one of the burn's writes left it: the image's

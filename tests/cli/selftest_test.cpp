@@ -49,6 +49,10 @@ const SelftestCase kCases[] = {
     {"WrongFlashId", "[chip0]\nspi_id = bf 49\n", kNone, 1,
      u8"PASS open\nPASS config\nPASS eeprom\nFAIL identity: EEPROM中没有标识映像\n"
      u8"FAIL flash: FLASH已经损坏,或者没有连接 (BF 49 BF 49)\nPASS interrupt\n"},
+    // Every check that can fail on its own fails: each its line, in order.
+    {"SeveralChecksFail", "[chip0]\neeprom = no\nflash = no\nint_wired = no\n", kNone, 1,
+     u8"PASS open\nPASS config\nFAIL eeprom: 读EEPROM失败,可能EEPROM损坏或没有连接\nSKIP identity: EEPROM不可读\n"
+     u8"FAIL flash: FLASH已经损坏,或者没有连接 (FF FF FF FF)\nFAIL interrupt: 请确保INT#与A15连接,否则将不会产生中断\n"},
     {"IntNotWired", "[chip0]\nint_wired = no\n", kNone, 1,
      u8"PASS open\nPASS config\nPASS eeprom\nFAIL identity: EEPROM中没有标识映像\nPASS flash\n"
      u8"FAIL interrupt: 请确保INT#与A15连接,否则将不会产生中断\n"},

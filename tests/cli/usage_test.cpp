@@ -13,8 +13,8 @@ using namespace probe_test;
 namespace {
 
 struct UsageCase {
-    const char *line;
-    const char *err;  // the one line on stderr
+    const char *line;  // "" as a word is an empty argument
+    const char *err;   // the one line on stderr
 };
 
 void PrintTo(const UsageCase &c, std::ostream *os) { *os << c.line; }
@@ -30,6 +30,8 @@ const UsageCase kCases[] = {
     {"-d 16 info", u8"设备号应为0到15: 16"},
     {"info -d 16", u8"设备号应为0到15: 16"},
     {"-d x info", u8"设备号不是十进制数: x"},
+    // A batch file's -d "%CHIP%" with the variable unset: no chip 0.
+    {"-d \"\" info", u8"设备号应为0到15: "},
     {"-d 3", u8"缺少命令"},
     {"-d 1 info -d 2", u8"选项-d重复"},
     {"info --json --json", u8"选项--json重复"},
@@ -108,11 +110,21 @@ const UsageCase kCases[] = {
     {"selftest --quick", u8"未知的选项: --quick"},
 };
 
+// The table's line as arguments.
+std::vector<std::string> Arguments(const std::string &line)
+{
+    std::vector<std::string> arguments = Words(line);
+    for (std::string &argument : arguments)
+        if (argument == "\"\"")
+            argument.clear();
+    return arguments;
+}
+
 // The form that follows the problem: the command's, or the list's.
 std::string FormFor(const std::string &line)
 {
     std::vector<std::string> words;
-    std::vector<std::string> all = Words(line);
+    std::vector<std::string> all = Arguments(line);
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i] == "-d" || all[i] == "-w")
             ++i;
@@ -152,7 +164,7 @@ class Usage : public testing::TestWithParam<UsageCase> {};
 TEST_P(Usage, IsExitCode2WithAOneLineHint)
 {
     UseBoard(EepromBoard());
-    ConsoleRun run = RunConsole(Words(GetParam().line));
+    ConsoleRun run = RunConsole(Arguments(GetParam().line));
     EXPECT_EQ(run.exitCode, 2);
     // With --json the object carries it too (UsageInJson below).
     if (std::string(GetParam().line).find("--json") == std::string::npos) {

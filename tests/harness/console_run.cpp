@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "process_start.h"
 #include "test_board.h"
 #include "win_text.h"
 
@@ -20,28 +21,6 @@ std::vector<std::string> Words(const std::string &line)
     while (in >> word)
         words.push_back(word);
     return words;
-}
-
-// One argument quoted so that CommandLineToArgvW, and the C runtime's argv,
-// read it back as it is: backslashes are literal except before a quote,
-// where each is doubled (and the quote itself escaped), as they are before
-// the closing quote. Quoted in UTF-16, so that a trail byte 0x5C of a
-// double-byte character is never taken for a backslash.
-static std::wstring QuotedArgument(const std::wstring &argument)
-{
-    std::wstring quoted = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        quoted += c;
-        backslashes = 0;
-    }
-    quoted.append(2 * backslashes, L'\\');
-    return quoted + L'"';
 }
 
 static std::string ReadAll(HANDLE pipe)
@@ -72,19 +51,8 @@ static ConsoleRun Run(const std::vector<std::string> &arguments, const std::stri
         SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
     }
 
-    std::wstring commandLine = QuotedArgument(WideFromUtf8(exe));
-    for (const std::string &argument : arguments)
-        commandLine += L" " + QuotedArgument(WideFromUtf8(argument));
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
     PROCESS_INFORMATION info = {};
-    std::wstring wideExe = WideFromUtf8(exe), wideFolder = WideFromUtf8(folder);
-    BOOL started = CreateProcessW(wideExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                  nullptr, folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info);
+    bool started = StartProgram(exe, {arguments, folder, inRead, outWrite, errWrite, CREATE_NO_WINDOW}, &info);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (input)
@@ -101,19 +69,10 @@ static ConsoleRun Run(const std::vector<std::string> &arguments, const std::stri
                 CloseHandle(inWrite);  // the end of the input
         });
         // A command that hangs is ended, which closes its pipes.
-        if (WaitForSingleObject(info.hProcess, ms) == WAIT_OBJECT_0) {
-            DWORD code = 0;
-            GetExitCodeProcess(info.hProcess, &code);
-            run.exitCode = (long)code;
-        } else {
-            TerminateProcess(info.hProcess, 255);
-            WaitForSingleObject(info.hProcess, 5000);
-        }
+        run.exitCode = EndProgram(&info, ms);
         outReader.join();
         errReader.join();
         inWriter.join();
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
         run.out = Utf8FromGbk(out);
         run.err = Utf8FromGbk(err);
         run.rawErr = err;
@@ -130,6 +89,25 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
                       const std::string &folder, unsigned long ms)
 {
     return Run(arguments, exe, folder, ms, nullptr);
+}
+
+long RunInThisConsole(const std::vector<std::string> &arguments, const std::string &folder)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE keyboard = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherit, OPEN_EXISTING, 0, nullptr);
+    HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                &inherit, OPEN_EXISTING, 0, nullptr);
+    PROCESS_INFORMATION info = {};
+    long code = -1;
+    if (screen != INVALID_HANDLE_VALUE &&
+        StartProgram(ConsoleExe(), {arguments, folder, keyboard, screen, screen, 0}, &info))
+        code = EndProgram(&info, 60000);
+    if (keyboard != INVALID_HANDLE_VALUE)
+        CloseHandle(keyboard);
+    if (screen != INVALID_HANDLE_VALUE)
+        CloseHandle(screen);
+    return code;
 }
 
 ConsoleRun RunConsoleWithInput(const std::vector<std::string> &arguments, const std::string &input)

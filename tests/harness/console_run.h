@@ -29,6 +29,10 @@ ConsoleRun RunConsole(const std::vector<std::string> &arguments, const std::stri
 // The same with `input` as all of its standard input.
 ConsoleRun RunConsoleWithInput(const std::vector<std::string> &arguments, const std::string &input);
 
+// Runs qz573.exe with this process's console (AllocConsole) as its
+// standard streams, in `folder`; its exit code, -1 when it did not end.
+long RunInThisConsole(const std::vector<std::string> &arguments, const std::string &folder);
+
 // "a b c" split at blanks, for tables of command lines.
 std::vector<std::string> Words(const std::string &line);
 

@@ -1,5 +1,6 @@
 #include "program_run.h"
 
+#include "process_start.h"
 #include "test_board.h"
 #include "ui/resource_ids.h"
 #include "ui_session.h"
@@ -10,11 +11,9 @@ ProgramRun::~ProgramRun() { Kill(); }
 
 bool ProgramRun::Start(const std::string &exe, const std::string &folder)
 {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    std::wstring commandLine = L"\"" + WideFromUtf8(exe) + L"\"";
-    return CreateProcessW(WideFromUtf8(exe).c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                          WideFromUtf8(folder).c_str(), &startup, &info_) != FALSE;
+    ProgramStart how;
+    how.folder = folder;
+    return StartProgram(exe, how, &info_);
 }
 
 std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }
@@ -104,18 +103,7 @@ long ProgramRun::WaitForExit(DWORD ms)
     return (long)code;
 }
 
-void ProgramRun::Kill()
-{
-    if (!info_.hProcess)
-        return;
-    if (WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0) {
-        TerminateProcess(info_.hProcess, 255);
-        WaitForSingleObject(info_.hProcess, 5000);
-    }
-    CloseHandle(info_.hProcess);
-    CloseHandle(info_.hThread);
-    info_ = {};
-}
+void ProgramRun::Kill() { EndProgram(&info_, 0); }
 
 void ProgramRun::Click(HWND dialog, int id)
 {

@@ -87,6 +87,28 @@ TEST_F(Interrupts, ALevelStillAssertedWhenTheRoutineReturnsFiresAgain) {
     EXPECT_EQ(g_calls, 3);
 }
 
+// A storm's next call is made only while the line is still asserted: the
+// program's own write that releases it between the routine's return and
+// that call (as a pulse's high half does while its routine could not
+// release) ends the storm. Under the call lock the write begins only once
+// the routine has returned, so the storm's call is due by then.
+TEST_F(Interrupts, AStormReleasedBeforeItsNextCallEnds) {
+    UseBoard("routine_under_lock = yes\n");
+    ASSERT_TRUE(api_.holdInterrupts);
+    g_releaseOnCall = 0;
+    g_entered = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    g_letGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    Open(0, QZ573_INT_LEVEL, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW);
+    SetGp0(0, kGp0, false);
+    ASSERT_EQ(WaitForSingleObject(g_entered, kHangGuardMs), WAIT_OBJECT_0);
+    api_.holdInterrupts(TRUE);  // the storm's next call waits
+    SetEvent(g_letGo);          // the routine returns, the line still asserted
+    SetGp0(0, kGp0, true);
+    api_.holdInterrupts(FALSE);
+    WaitIdle();
+    EXPECT_EQ(g_calls, 1);
+}
+
 TEST_F(Interrupts, ABurstOfTenThousandGivesTenThousandCallsOneAtATime) {
     UseBoard();
     Open(0, QZ573_INT_LEVEL, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW);

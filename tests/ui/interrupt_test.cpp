@@ -28,6 +28,13 @@ const char kUnwiredBoard[] = "[chip0]\nio_base = 0xd000\nint_wired = no\n";
 const DWORD kWaitMs = 20000;
 const DWORD kBurstMs = 90000;
 
+// True while the UI thread takes messages (within 50 ms).
+bool Answers(HWND window)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result) != 0;
+}
+
 class InterruptTest : public MainWindowTest {
 protected:
     // The simulator's DLL is loaded by the first library call (Open).
@@ -48,6 +55,26 @@ protected:
     {
         ASSERT_TRUE(sim.waitIdle(kWaitMs)) << "the interrupt thread did not come to rest";
         ui.Sync();
+    }
+
+    // Presses the test button and answers its warning box; the pulse that
+    // follows waits (at the board, or for an interrupt), in the handler.
+    void PressIntoAWait()
+    {
+        ui.Click(main, IDC_INT_TEST);
+        std::vector<HWND> boxes;
+        ASSERT_TRUE(UiSession::WaitFor([&] { return !(boxes = ui.Boxes()).empty(); }));
+        PressOk(boxes.front());
+        EXPECT_TRUE(UiSession::WaitFor([&] { return !Answers(main); })) << "the press did not begin";
+    }
+
+    // The same, and a moment later the pulse has still made no call: the
+    // trace since line `from` holds the `calls` it held before.
+    void ExpectPressToWait(size_t from, size_t calls, const char *why)
+    {
+        ASSERT_NO_FATAL_FAILURE(PressIntoAWait());
+        Sleep(200);
+        EXPECT_EQ(TraceSince(from).size(), calls) << why;
     }
 
     // Presses the test button and answers its warning box.
@@ -345,13 +372,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PressBoard{"RoutineUnderTheLibrarysLock", "routine_under_lock = yes\n"}),
     [](const ::testing::TestParamInfo<PressBoard> &info) { return std::string(info.param.name); });
 
-// True while the UI thread takes messages (within 50 ms).
-bool Answers(HWND window)
-{
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result) != 0;
-}
-
 // A library that calls the routine under the lock its own calls take, and
 // an interrupt that comes while the button's pulse is between two calls:
 // the routine must not wait for anything the button holds, or the button's
@@ -362,12 +382,8 @@ TEST_F(InterruptTest, AnInterruptInTheMiddleOfAPulseDoesNotDeadlock)
     OpenChip(0);
     ASSERT_TRUE(sim.holdCalls);
     sim.holdCalls(TRUE);
-    ui.Click(main, IDC_INT_TEST);
-    std::vector<HWND> boxes;
-    ASSERT_TRUE(UiSession::WaitFor([&] { return !(boxes = ui.Boxes()).empty(); }));
-    PressOk(boxes.front());
-    // The pulse's first call now waits at the board, inside the handler.
-    EXPECT_TRUE(UiSession::WaitFor([&] { return !Answers(main); })) << "the pulse did not begin";
+    // The pulse's first call waits at the board, inside the handler.
+    ASSERT_NO_FATAL_FAILURE(PressIntoAWait());
 
     // The interrupt: its routine runs, under the library's lock, and its
     // own first call waits at the board too; then both go on.
@@ -432,19 +448,39 @@ TEST_F(InterruptTest, APressWaitsForTheLastPulsesInterrupt)
     ui.Click(main, IDC_INT_TEST);
     CheckBox(ui.ExpectBox(), {kWarning, U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
     ASSERT_TRUE(UiSession::WaitFor([&] { return TraceSince(from).size() == 4; })) << "the first pulse";
-    ui.Click(main, IDC_INT_TEST);
-    std::vector<HWND> boxes;
-    ASSERT_TRUE(UiSession::WaitFor([&] { return !(boxes = ui.Boxes()).empty(); }));
-    PressOk(boxes.front());
-    // The second press waits for the first pulse's interrupt: no call yet.
-    EXPECT_TRUE(UiSession::WaitFor([&] { return !Answers(main); })) << "the second press did not begin";
-    Sleep(200);
-    EXPECT_EQ(TraceSince(from).size(), 4u) << "the second pulse began before the first interrupt came";
+    // The second press waits for the first pulse's interrupt.
+    ExpectPressToWait(from, 4, "the second pulse began before the first interrupt came");
     sim.holdInterrupts(FALSE);
     Settle();
     std::vector<std::string> expected = PulseAndRelease("0x0", "0xd0f1");
     std::vector<std::string> again = PulseAndRelease("0x0", "0xd0f1");
     expected.insert(expected.end(), again.begin(), again.end());
+    ExpectCalls(TraceSince(from), expected);
+    EXPECT_EQ(InterruptCount(), 2);
+    EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "2");
+}
+
+// The routine's release is slow: its read is done, its write of GP0 high
+// waits at the board. A press meanwhile waits until GP0 is high again; a
+// pulse before it would have its low half cut short by that write.
+TEST_F(InterruptTest, APressWaitsForTheRoutinesRelease)
+{
+    Start(kBoard);
+    OpenChip(0);
+    ASSERT_TRUE(sim.holdRoutineCalls);
+    sim.holdRoutineCalls(1);
+    const size_t from = TraceLines().size();
+    sim.raiseInterrupts(0, 1, 100);  // not released while the routine's write waits
+    ASSERT_TRUE(UiSession::WaitFor([&] { return TraceSince(from).size() == 1; })) << "the routine's read";
+    ExpectPressToWait(from, 1, "the pulse began before GP0 was high again");
+    sim.holdRoutineCalls(QZ573SIM_ALL_GO_ON);
+    Settle();
+    std::vector<std::string> expected = {
+        "irq: QZ573mReadIoByte(0x0, 0xd0f1, out=0x0) = 0x1",
+        "irq: QZ573mWriteIoByte(0x0, 0xd0f1, 0x80) = 0x1",
+    };
+    std::vector<std::string> pulse = PulseAndRelease("0x0", "0xd0f1");
+    expected.insert(expected.end(), pulse.begin(), pulse.end());
     ExpectCalls(TraceSince(from), expected);
     EXPECT_EQ(InterruptCount(), 2);
     EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "2");

@@ -1,9 +1,10 @@
-// A command of the flash or identity window that waits in a nested loop (a
-// file dialog, the overwrite prompt, a box) while, in the main window, the
-// user leaves the program, closes the chip, or closes it and opens another.
-// Exit ends the program at once whatever is up, the close its last library
-// call. After Close the command, once answered, makes no library call and
-// shows no box: the chip it started on is gone, and so is its window.
+// A command that waits in a nested loop (a file dialog, the overwrite
+// prompt, a box of the flash or identity window, 测试中断's wiring warning)
+// while, in the main window, the user leaves the program, closes the chip,
+// or closes it and opens another. Exit ends the program at once whatever is
+// up, the close its last library call. After Close the command, once
+// answered, makes no library call and shows no box: the chip it started on
+// is gone, and so is its window.
 #include <tuple>
 
 #include "ui/window_state.h"
@@ -25,10 +26,11 @@ enum Wait {
     kErasedBox,        // 擦除FLASH成功
     kIdentityReadBox,  // the identity window's failed read at opening
     kIdentityBurnBox,  // 写EEPROM完成
+    kInterruptBox,     // 测试中断's warning, before its pulse
 };
 const char *const kWaitNames[] = {"OpenDialog",     "SaveDialog", "OverwritePrompt",
                                   "DumpedBox",      "ProgrammedBox", "ErasedBox",
-                                  "IdentityReadBox", "IdentityBurnBox"};
+                                  "IdentityReadBox", "IdentityBurnBox", "InterruptBox"};
 
 enum Meanwhile { kExit, kClose, kReopenOther };
 const char *const kMeanwhileNames[] = {"Exit", "Close", "ReopenOther"};
@@ -62,12 +64,17 @@ protected:
     // window it belongs to, `waiting` the file dialog or box it waits in.
     void BringToWait(Wait wait)
     {
-        StartOpen(wait == kIdentityReadBox ? "[faults]\nQZ573mReadI2C = 1\n" : "", 0, "0, 1");
+        StartOpen(wait == kIdentityReadBox ? "[faults]\nQZ573mReadI2C = 1 for 50 ms\n" : "", 0, "0, 1");
         if (wait == kIdentityReadBox) {
             ui.Click(main, IDC_IDENTITY);
             waiting = WaitForBox();
             window = g_hIdentityDlg;
             return;
+        }
+        if (wait == kInterruptBox) {
+            ui.Click(main, IDC_INT_TEST);
+            waiting = WaitForBox();
+            return;  // no window of its own
         }
         if (wait == kIdentityBurnBox) {
             window = OpenIdentityDialog();
@@ -175,7 +182,8 @@ TEST_P(WaitingCommand, DoesNothingOnceItsChipHasGone)
 INSTANTIATE_TEST_SUITE_P(
     Commands, WaitingCommand,
     testing::Combine(testing::Values(kOpenDialog, kSaveDialog, kOverwritePrompt, kDumpedBox,
-                                     kProgrammedBox, kErasedBox, kIdentityReadBox, kIdentityBurnBox),
+                                     kProgrammedBox, kErasedBox, kIdentityReadBox, kIdentityBurnBox,
+                                     kInterruptBox),
                      testing::Values(kExit, kClose, kReopenOther)),
     [](const testing::TestParamInfo<std::tuple<Wait, Meanwhile>> &info) {
         return std::string(kWaitNames[std::get<0>(info.param)]) + "_" +
