@@ -103,6 +103,7 @@ static const OptionForm kOptions[] = {
     {"-w", OPTION_WIDTH, true},        {"--direct", OPTION_DIRECT, false}, {"--erase", OPTION_ERASE, false},
     {"--lines", OPTION_LINES, true},   {"--clock", OPTION_CLOCK, true},   {"--hardware", OPTION_HARDWARE, false},
     {"--force", OPTION_FORCE, false},
+    {"--offset", OPTION_OFFSET, true}, {"--length", OPTION_LENGTH, true}, {"--image", OPTION_IMAGE, true},
 };
 
 // Every command takes these.
@@ -238,6 +239,15 @@ static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *
         break;
     case OPTION_FORCE:
         request.force = true;
+        break;
+    case OPTION_OFFSET:
+        request.offsetText = value;
+        break;
+    case OPTION_LENGTH:
+        request.lengthText = value;
+        break;
+    case OPTION_IMAGE:
+        request.image = value;
         break;
     }
     return true;

@@ -34,6 +34,9 @@
 #define OPTION_QUIET 0x80      // -q
 #define OPTION_HARDWARE 0x100  // --hardware
 #define OPTION_FORCE 0x200     // --force
+#define OPTION_OFFSET 0x400    // --offset ADDR, with --length the range of a memory worked on
+#define OPTION_LENGTH 0x800    // --length COUNT
+#define OPTION_IMAGE 0x1000    // --image FILE: identity write's image from a file
 
 #define MAX_DEVICE 15
 
@@ -59,6 +62,9 @@ struct Request {
     bool quiet;     // -q
     long chipNamed;  // the chip the JSON object names, even of a usage error: -d's number, -1 for none
     const char *answered;  // "help" or "version" after --help or --version
+    const WCHAR *offsetText;  // --offset and --length as given, null when absent
+    const WCHAR *lengthText;
+    const WCHAR *image;  // --image's file
 
     // Filled by the command's own parse step.
     ULONG address;
@@ -68,6 +74,12 @@ struct Request {
     BusIdentity identity;
     SpiMode mode;
     const WCHAR *file;
+    // The range of the memory worked on (ParseRange): from `offset`, `length`
+    // bytes, or without --length to the part's end (dump, read) or as many
+    // as the file holds (load, write, verify).
+    ULONG offset;
+    ULONG length;
+    bool lengthGiven;
 };
 
 // The QZ573DLL.DLL loaded: where from, its file version when it has a
@@ -197,8 +209,11 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening);
 bool ParseFileArgument(Request &request);
 bool ParseOutputFile(Request &request);
 bool ParseOptionalFile(Request &request);
+bool ParseEepromDump(Request &request);
+bool ParseEepromFile(Request &request);
 int RunEepromDump(const Request &request, const ChipOpening &opening);
 int RunEepromLoad(const Request &request, const ChipOpening &opening);
+int RunEepromVerify(const Request &request, const ChipOpening &opening);
 bool ParseNothing(Request &request);
 int RunIdentityShow(const Request &request, const ChipOpening &opening);
 bool ParseIdentity(Request &request);
@@ -207,6 +222,9 @@ int RunIdentityWrite(const Request &request, const ChipOpening &opening);
 bool ParseSpiSet(Request &request);
 int RunSpiSet(const Request &request, const ChipOpening &opening);
 int RunFlashId(const Request &request, const ChipOpening &opening);
+bool ParseFlashRead(Request &request);
+bool ParseFlashWrite(Request &request);
+bool ParseFlashFile(Request &request);
 int RunFlashRead(const Request &request, const ChipOpening &opening);
 int RunFlashErase(const Request &request, const ChipOpening &opening);
 int RunFlashWrite(const Request &request, const ChipOpening &opening);
@@ -268,10 +286,14 @@ void ShowIdentityInJson(const BusIdentity &identity);
 // A read-back's difference in JSON: the first differing address of
 // `digits` digits, the bytes expected and found, how many differ.
 void JsonDifference(const ByteDifference &difference, int digits);
-// 256 bytes as rows of 16 under a header of the columns, each row after
-// its address ("10: 01 00 ..."), as the bus and I2C dump tools show them;
+// Bytes as rows of 16 under a header of the columns, each row after its
+// address ("10: 01 00 ..."), as the bus and I2C dump tools show them;
 // "data", their hex digits, in JSON.
-void PrintByteTable(const UCHAR *bytes, ULONG count);
+// Cells `first` to `first + count - 1` (of a memory of at most 256) as
+// rows of 16, a cell outside them left blank, and `withText`: each row's
+// bytes as text after them, as i2cdump shows them (0x20 to 0x7E as
+// themselves, any other byte '.').
+void PrintByteTable(const UCHAR *bytes, ULONG first, ULONG count, bool withText);
 // "-", the standard input or output as a file of raw bytes.
 bool IsStandardStream(const WCHAR *file);
 // "TEXT: FILE: the system's reason for `error`" (no reason for NO_ERROR).
@@ -284,6 +306,20 @@ UCHAR *LoadImageOrSay(const WCHAR *file, DWORD largest, const char *tooLarge, DW
 #define FILE_SIZE_UNKNOWN INVALID_FILE_SIZE
 // "file" and "bytes" in JSON, bytes null for FILE_SIZE_UNKNOWN.
 void JsonFile(const WCHAR *file, DWORD size);
+// --offset and --length checked against a memory of `partSize` bytes:
+// request.offset (0 without it) and request.length (without --length the
+// rest of the memory from the offset); false after the usage error. A
+// range is never empty and never reaches past the memory's end.
+bool ParseRange(Request &request, ULONG partSize);
+// True when --offset or --length was given.
+bool RangeGiven(const Request &request);
+// The image file of a command that writes or compares a range: without
+// one as LoadImageOrSay loads it; with --length exactly that many bytes,
+// else at most as many as the memory holds from the offset. Null after
+// saying why.
+UCHAR *LoadRangeImageOrSay(const Request &request, ULONG partSize, const char *tooLarge, DWORD *size);
+// "offset" and "length" in JSON, `digits` hex digits each, when a range was given.
+void JsonRange(const Request &request, ULONG length, int digits);
 // True when `file` can be saved to (standard output can); else false
 // after saying why.
 bool SaveTargetUsableOrSay(const WCHAR *file);

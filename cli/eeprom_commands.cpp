@@ -1,6 +1,7 @@
-// eeprom read/write/dump/load and identity show/write: the 24C02 through
+// eeprom read/write/dump/load/verify and identity show/write: the 24C02 through
 // the same operations as the I2C panel and the identity window.
 #include <stdlib.h>
+#include <string.h>
 
 #include "cli/cli.h"
 
@@ -34,6 +35,10 @@ bool ParseOptionalFile(Request &request)
 {
     return request.positionalCount == 0 || ParseOutputFile(request);
 }
+
+bool ParseEepromDump(Request &request) { return ParseOptionalFile(request) && ParseRange(request, EEPROM_SIZE); }
+
+bool ParseEepromFile(Request &request) { return ParseFileArgument(request) && ParseRange(request, EEPROM_SIZE); }
 
 int RunEepromRead(const Request &request, const ChipOpening &opening)
 {
@@ -88,31 +93,34 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
 {
     // A file that cannot be had is refused before the cells are read.
     if (request.file) {
-        JsonFile(request.file, EEPROM_SIZE);
+        JsonFile(request.file, request.length);
         if (!SaveTargetUsableOrSay(request.file))
             return EXIT_FAILED;
     }
     UCHAR cells[EEPROM_SIZE];
-    if (!ReadEepromCells(opening.chip, 0, cells, EEPROM_SIZE, NULL)) {
+    if (!ReadEepromCells(opening.chip, request.offset, cells, request.length, NULL)) {
         PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
     if (!request.file) {
-        PrintByteTable(cells, EEPROM_SIZE);
+        JsonRange(request, request.length, 2);
+        PrintByteTable(cells, request.offset, request.length, true);
         return EXIT_DONE;
     }
-    if (!SaveImageOrSay(request.file, cells, EEPROM_SIZE))
+    JsonRange(request, request.length, 2);
+    if (!SaveImageOrSay(request.file, cells, request.length))
         return EXIT_FAILED;
     PrintNote("读EEPROM成功");
     return EXIT_DONE;
 }
 
-// The burn both programs make (the mark last, then a read-back), polling
-// the part after each write; the exit code after the outcome was said.
-static int BurnAndSay(const Chip &chip, const UCHAR *cells, ULONG count)
+// The burn both programs make (from cell 0 the mark last, then a
+// read-back), polling the part after each write; the exit code after the
+// outcome was said.
+static int BurnAndSay(const Chip &chip, ULONG first, const UCHAR *cells, ULONG count)
 {
     StartProgress("写EEPROM");
-    EepromBurn burn = BurnEeprom(chip, cells, count, EEPROM_POLL_AFTER_WRITE, ShowProgress);
+    EepromBurn burn = BurnEepromRange(chip, first, cells, count, EEPROM_POLL_AFTER_WRITE, ShowProgress);
     EndProgress();
     JsonBool("written", burn.outcome != EEPROM_BURN_WRITE_FAILED);
     if (burn.outcome != EEPROM_BURN_WRITE_FAILED)
@@ -128,21 +136,61 @@ static int BurnAndSay(const Chip &chip, const UCHAR *cells, ULONG count)
     return EXIT_FAILED;
 }
 
+static const char kWrongSize[] = "EEPROM映像文件必须是256字节";
+
+// The file of eeprom load and verify, named in JSON: without a range all
+// 256 cells' bytes, with one the range's. Null after saying why not.
+static UCHAR *LoadCellsOrSay(const Request &request, DWORD *size)
+{
+    UCHAR *cells = LoadRangeImageOrSay(request, EEPROM_SIZE, kWrongSize, size);
+    JsonFile(request.file, *size);
+    if (!cells)
+        return NULL;
+    JsonRange(request, *size, 2);
+    if (RangeGiven(request) || *size == EEPROM_SIZE)
+        return cells;
+    SayFileFailure(kWrongSize, request.file, NO_ERROR);
+    free(cells);
+    return NULL;
+}
+
 int RunEepromLoad(const Request &request, const ChipOpening &opening)
 {
-    static const char kWrongSize[] = "EEPROM映像文件必须是256字节";
     DWORD size = 0;
-    UCHAR *cells = LoadImageOrSay(request.file, EEPROM_SIZE, kWrongSize, &size);
-    JsonFile(request.file, size);
+    UCHAR *cells = LoadCellsOrSay(request, &size);
     if (!cells)
         return EXIT_FAILED;
-    int result = EXIT_FAILED;
-    if (size != EEPROM_SIZE)
-        SayFileFailure(kWrongSize, request.file, NO_ERROR);
-    else
-        result = BurnAndSay(opening.chip, cells, EEPROM_SIZE);
+    int result = BurnAndSay(opening.chip, request.offset, cells, size);
     free(cells);
     return result;
+}
+
+// Only the cells of the file (or of its range) are read and compared.
+int RunEepromVerify(const Request &request, const ChipOpening &opening)
+{
+    DWORD size = 0;
+    UCHAR *expected = LoadCellsOrSay(request, &size);
+    if (!expected)
+        return EXIT_FAILED;
+    UCHAR found[EEPROM_SIZE];
+    ULONG failedCell = 0;
+    const bool read = ReadEepromCells(opening.chip, request.offset, found, size, &failedCell);
+    ByteDifference difference = {};
+    if (read)
+        difference = CompareBytes(expected, found, size);
+    free(expected);
+    if (!read) {
+        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, failedCell);
+        return EXIT_FAILED;
+    }
+    if (!difference.differing) {
+        PrintNote("校验EEPROM成功");
+        return EXIT_DONE;
+    }
+    difference.first += request.offset;
+    JsonDifference(difference, 2);
+    PrintMessage("%s", DifferenceText(TEXT_EEPROM_DIFFERENT, difference).c_str());
+    return EXIT_FAILED;
 }
 
 int RunIdentityShow(const Request &request, const ChipOpening &opening)
@@ -163,8 +211,19 @@ int RunIdentityShow(const Request &request, const ChipOpening &opening)
     return EXIT_DONE;
 }
 
+// The five ids, or --image and a file of an identity image.
 bool ParseIdentity(Request &request)
 {
+    if (request.image) {
+        if (request.positionalCount > 0)
+            return UsageError(request, "--image与标识值不能同时给出");
+        request.file = request.image;
+        if (request.file[0] == L'\0')
+            return UsageError(request, "文件名为空");
+        return true;
+    }
+    if (request.positionalCount < 5)
+        return UsageError(request, "缺少参数");
     ULONG values[5];
     static const char *const kNames[] = {"VID", "DID", "RID", "SVID", "SID"};
     for (int i = 0; i < 5; ++i)
@@ -179,10 +238,47 @@ bool ParseIdentity(Request &request)
     return true;
 }
 
+// An image file for identity write --image: 32 bytes that are an identity
+// image, the mark and every constant byte where BuildIdentityImage puts
+// them. Anything else is refused, not burned: the chip would load no
+// identity, or one of bytes it does not expect. (Other bytes in those
+// cells are eeprom load's, with --offset 0 --length 20.) False after
+// saying why.
+static bool LoadIdentityImageOrSay(const WCHAR *file, IdentityImage image)
+{
+    static const char kNotImageSize[] = "标识映像文件必须是32字节";
+    DWORD size = 0;
+    UCHAR *bytes = LoadImageOrSay(file, IDENTITY_IMAGE_SIZE, kNotImageSize, &size);
+    JsonFile(file, size);
+    if (!bytes)
+        return false;
+    bool usable = size == IDENTITY_IMAGE_SIZE;
+    if (usable) {
+        memcpy(image, bytes, IDENTITY_IMAGE_SIZE);
+        IdentityImage rebuilt;
+        BuildIdentityImage(IdentityFromImage(image), rebuilt);
+        ByteDifference difference = CompareBytes(rebuilt, image, IDENTITY_IMAGE_SIZE);
+        usable = difference.differing == 0;
+        if (!usable)
+            SayFileFailure(DifferenceText("不是标识映像,字节%02lX", difference).c_str(), file, NO_ERROR);
+    } else {
+        SayFileFailure(kNotImageSize, file, NO_ERROR);
+    }
+    free(bytes);
+    return usable;
+}
+
 int RunIdentityWrite(const Request &request, const ChipOpening &opening)
 {
     IdentityImage image;
-    BuildIdentityImage(request.identity, image);
-    ShowIdentityInJson(request.identity);
-    return BurnAndSay(opening.chip, image, IDENTITY_IMAGE_SIZE);
+    BusIdentity identity = request.identity;
+    if (request.file) {
+        if (!LoadIdentityImageOrSay(request.file, image))
+            return EXIT_FAILED;
+        identity = IdentityFromImage(image);
+    } else {
+        BuildIdentityImage(identity, image);
+    }
+    ShowIdentityInJson(identity);
+    return BurnAndSay(opening.chip, 0, image, IDENTITY_IMAGE_SIZE);
 }

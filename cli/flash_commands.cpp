@@ -65,9 +65,29 @@ static bool FlashPartUsable(const Request &request, const Chip &chip)
     return false;
 }
 
+bool ParseFlashRead(Request &request) { return ParseOutputFile(request) && ParseRange(request, FLASH_SIZE); }
+
+bool ParseFlashFile(Request &request) { return ParseFileArgument(request) && ParseRange(request, FLASH_SIZE); }
+
+// The part erases whole sectors: a range's --erase erases the sectors it
+// covers, never a byte of another block, so its range starts and ends on
+// a sector's boundary.
+static const char kEraseUnaligned[] = "--erase只擦除整个扇区: 范围的偏移和长度应为1000的倍数";
+
+bool ParseFlashWrite(Request &request)
+{
+    if (!ParseFlashFile(request))
+        return false;
+    if (request.erase && RangeGiven(request) &&
+        (request.offset % FLASH_SECTOR_SIZE != 0 || (request.lengthGiven && request.length % FLASH_SECTOR_SIZE != 0)))
+        return UsageError(request, kEraseUnaligned);
+    return true;
+}
+
 int RunFlashRead(const Request &request, const ChipOpening &opening)
 {
-    JsonFile(request.file, FLASH_SIZE);
+    JsonFile(request.file, request.length);
+    JsonRange(request, request.length, 4);
     // The target is judged before the part is asked, as the read would be.
     if (!IsStandardStream(request.file) && !SaveTargetUsableOrSay(request.file))
         return EXIT_FAILED;
@@ -77,11 +97,12 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
     FlashDumpOutcome outcome;
     if (IsStandardStream(request.file)) {
         static UCHAR image[FLASH_SIZE];
-        outcome = !ReadFlashFromStart(opening.chip, image, FLASH_SIZE, ShowProgress) ? FLASH_DUMP_READ_FAILED
-                  : !SaveImageOrSay(request.file, image, FLASH_SIZE)                ? FLASH_DUMP_WRITE_FAILED
-                                                                                     : FLASH_DUMPED;
+        outcome = !ReadFlashRange(opening.chip, request.offset, image, request.length, ShowProgress)
+                      ? FLASH_DUMP_READ_FAILED
+                  : !SaveImageOrSay(request.file, image, request.length) ? FLASH_DUMP_WRITE_FAILED
+                                                                         : FLASH_DUMPED;
     } else {
-        outcome = DumpFlashToFile(opening.chip, request.file, ShowProgress);
+        outcome = DumpFlashToFile(opening.chip, request.offset, request.length, request.file, ShowProgress);
     }
     DWORD error = GetLastError();
     EndProgress();
@@ -97,15 +118,17 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
     return EXIT_FAILED;
 }
 
-static bool EraseAndSay(const Chip &chip)
+// The whole flash, or the sectors of a range.
+static bool EraseAndSay(const Chip &chip, DWORD address, DWORD size)
 {
-    FlashEraseOutcome outcome = EraseWholeFlash(chip);
+    FlashEraseOutcome outcome = EraseFlashSectors(chip, address, size);
     return SayOutcome(outcome == FLASH_ERASE_DONE, "erased", TEXT_FLASH_ERASED, FlashEraseText(outcome)) == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)
 {
-    return FlashPartUsable(request, opening.chip) && EraseAndSay(opening.chip) ? EXIT_DONE : EXIT_FAILED;
+    return FlashPartUsable(request, opening.chip) && EraseAndSay(opening.chip, 0, FLASH_SIZE) ? EXIT_DONE
+                                                                                              : EXIT_FAILED;
 }
 
 // A read-back's difference in JSON too.
@@ -116,10 +139,10 @@ static void SayFailure(const std::string &text, bool different, const ByteDiffer
     PrintMessage("%s", text.c_str());
 }
 
-static int ProgramAndSay(const Chip &chip, const UCHAR *image, DWORD size)
+static int ProgramAndSay(const Chip &chip, DWORD address, const UCHAR *image, DWORD size)
 {
     ByteDifference difference = {};
-    FlashProgramOutcome outcome = ProgramFlash(chip, image, size, &difference);
+    FlashProgramOutcome outcome = ProgramFlash(chip, address, image, size, &difference);
     bool written = outcome != FLASH_WRITE_FAILED && outcome != FLASH_WRITE_PROTECTED;
     JsonBool("written", written);
     if (written)
@@ -134,19 +157,28 @@ static int ProgramAndSay(const Chip &chip, const UCHAR *image, DWORD size)
 }
 
 // The image file's checks all come before the board is touched: a bad
-// file with --erase erases nothing.
+// file with --erase erases nothing. With a range, the file's bytes go to
+// the flash from the offset, and only they are erased, programmed and
+// read back.
 int RunFlashWrite(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
-    UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
+    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
     JsonFile(request.file, size);
     JsonBool("erase", request.erase);
     if (!image)
         return EXIT_FAILED;
-    // --erase as 擦除FLASH does (protection cleared), else programming only, as 写FLASH.
-    int result = !FlashPartUsable(request, opening.chip)            ? EXIT_FAILED
-                 : request.erase && !EraseAndSay(opening.chip)      ? EXIT_FAILED
-                                                                    : ProgramAndSay(opening.chip, image, size);
+    JsonRange(request, size, 4);
+    int result = EXIT_FAILED;
+    if (request.erase && RangeGiven(request) && size % FLASH_SECTOR_SIZE != 0) {  // the file gave the length
+        UsageError(request, kEraseUnaligned);
+        result = EXIT_USAGE;
+    } else if (FlashPartUsable(request, opening.chip) &&
+               (!request.erase || EraseAndSay(opening.chip, RangeGiven(request) ? request.offset : 0,
+                                              RangeGiven(request) ? size : FLASH_SIZE))) {
+        // --erase as 擦除FLASH does (protection cleared), else programming only, as 写FLASH.
+        result = ProgramAndSay(opening.chip, request.offset, image, size);
+    }
     free(image);
     return result;
 }
@@ -154,13 +186,14 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
 int RunFlashVerify(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
-    UCHAR *image = LoadImageOrSay(request.file, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
+    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
     JsonFile(request.file, size);
     if (!image)
         return EXIT_FAILED;
+    JsonRange(request, size, 4);
     StartProgress("校验FLASH");
     ByteDifference difference = {};
-    FlashVerifyOutcome outcome = VerifyFlash(opening.chip, image, size, &difference, ShowProgress);
+    FlashVerifyOutcome outcome = VerifyFlash(opening.chip, request.offset, image, size, &difference, ShowProgress);
     EndProgress();
     free(image);
     std::string text = FlashVerifyText(outcome, difference);

@@ -59,6 +59,8 @@ static const char *const kHead[] = {
     "          控制台上总是显示为中文",
     "  -h, --help, /?   帮助; 命令 --help 显示该命令的用法和例子",
     "  FILE为 - 时是标准输入或标准输出 (原始字节)",
+    "  --offset ADDR --length N  只读、写或校验存储器的这个范围 (十六进制, 默认从0到末尾);",
+    "          写入和校验时文件是范围的内容: 有--length时必须正好N个字节, 否则文件的大小就是长度",
     "",
     "命令:",
 };
@@ -73,6 +75,9 @@ static const char *const kTail[] = {
     "退出码: 0 完成; 1 操作失败 (库、文件、校验或自检项); 2 用法错误; 3 无法加载QZ573的DLL",
     "        (或--hardware时加载的是模拟评估板)",
 };
+
+// The width of the list's column of synopses.
+static const int kSynopsisColumn = 42;
 
 // The synopsis past "qz573 [-d N] ", as the list shows it.
 static const char *ShortSynopsis(const CommandForm &command)
@@ -123,8 +128,13 @@ void PrintHelpFor(const WCHAR *name, const WCHAR *action)
     }
     for (const char *line : kHead)
         HelpLine("%s", line);
+    // A synopsis too long for its column has the summary on a line of its own.
     for (int i = 0; i < kCommandCount; ++i) {
-        HelpLine("  %-42s %s", ShortSynopsis(kCommands[i]), kCommands[i].summary);
+        const char *synopsis = ShortSynopsis(kCommands[i]);
+        const bool ownLine = strlen(synopsis) > (size_t)kSynopsisColumn;
+        if (ownLine)
+            HelpLine("  %s", synopsis);
+        HelpLine("  %-*s %s", kSynopsisColumn, ownLine ? "" : synopsis, kCommands[i].summary);
         HelpCommand(kCommands[i]);
     }
     for (const char *line : kTail)

@@ -134,13 +134,22 @@ bool SaveImageOrSay(const WCHAR *file, const UCHAR *bytes, DWORD size)
     return false;
 }
 
-void PrintByteTable(const UCHAR *bytes, ULONG count)
+void PrintByteTable(const UCHAR *bytes, ULONG first, ULONG count, bool withText)
 {
-    PrintResult("     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
-    for (ULONG row = 0; row < count; row += 16) {
+    PrintResult(withText ? "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F    0123456789ABCDEF"
+                         : "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
+    const ULONG end = first + count;
+    for (ULONG row = first & ~0xFUL; row < end; row += 16) {
         std::string line = Format("%02lX:", row);
-        for (ULONG i = row; i < row + 16 && i < count; ++i)
-            line += Format(" %02X", bytes[i]);
+        std::string text;
+        for (ULONG cell = row; cell < row + 16; ++cell) {
+            const bool shown = cell >= first && cell < end;
+            const UCHAR byte = shown ? bytes[cell - first] : ' ';
+            line += shown ? Format(" %02X", byte) : std::string("   ");
+            text += byte >= 0x20 && byte <= 0x7E ? (char)byte : '.';
+        }
+        if (withText)
+            line += "    " + text;
         PrintResult("%s", line.c_str());
     }
     std::string data;

@@ -130,6 +130,6 @@ int RunConfigDump(const Request &request, const ChipOpening &opening)
         }
         bytes[address] = (UCHAR)value;
     }
-    PrintByteTable(bytes, CONFIG_SPACE_SIZE);
+    PrintByteTable(bytes, 0, CONFIG_SPACE_SIZE, false);
     return EXIT_DONE;
 }

@@ -207,22 +207,33 @@ static bool WriteRun(const Chip &chip, ULONG first, const UCHAR *cells, ULONG co
 EepromBurn BurnEeprom(const Chip &chip, const UCHAR *cells, ULONG count, EepromWriteWait wait,
                       ProgressRoutine progress)
 {
+    return BurnEepromRange(chip, 0, cells, count, wait, progress);
+}
+
+EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, ULONG count, EepromWriteWait wait,
+                           ProgressRoutine progress)
+{
     static const UCHAR kNoMark = 0xFF;  // an erased cell
     EepromBurn burn = {};
-    const ULONG total = count + 1;
+    const bool markLast = first == 0 && count >= 2;
+    const ULONG total = markLast ? count + 1 : count;
     ULONG written = 0;
-    if (!WriteRun(chip, 0, &kNoMark, 1, wait, &written, total, progress, &burn.cell) ||
-        !WriteRun(chip, 1, cells + 1, count - 1, wait, &written, total, progress, &burn.cell) ||
-        !WriteRun(chip, 0, cells, 1, wait, &written, total, progress, &burn.cell)) {
+    const bool allWritten =
+        markLast ? WriteRun(chip, 0, &kNoMark, 1, wait, &written, total, progress, &burn.cell) &&
+                       WriteRun(chip, 1, cells + 1, count - 1, wait, &written, total, progress, &burn.cell) &&
+                       WriteRun(chip, 0, cells, 1, wait, &written, total, progress, &burn.cell)
+                 : WriteRun(chip, first, cells, count, wait, &written, total, progress, &burn.cell);
+    if (!allWritten) {
         burn.outcome = EEPROM_BURN_WRITE_FAILED;
         return burn;
     }
     UCHAR readBack[EEPROM_SIZE];
-    if (!ReadEepromCells(chip, 0, readBack, count, &burn.cell)) {
+    if (!ReadEepromCells(chip, first, readBack, count, &burn.cell)) {
         burn.outcome = EEPROM_BURN_READ_FAILED;
         return burn;
     }
     burn.difference = CompareBytes(cells, readBack, count);
+    burn.difference.first += first;
     burn.outcome = burn.difference.differing ? EEPROM_BURN_DIFFERENT : EEPROM_BURNED;
     return burn;
 }

@@ -81,6 +81,11 @@ struct EepromBurn {
 // compared. `progress` counts the count + 1 writes.
 EepromBurn BurnEeprom(const Chip &chip, const UCHAR *cells, ULONG count, EepromWriteWait wait,
                       ProgressRoutine progress);
+// `count` cells from cell `first` on (inside the part), then read back and
+// compared, the difference at its cell: a range from cell 0 of 2 cells or
+// more as BurnEeprom burns, any other in the order of its cells.
+EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, ULONG count, EepromWriteWait wait,
+                           ProgressRoutine progress);
 // What both programs say of the burn's outcome.
 std::string EepromBurnText(const EepromBurn &burn);
 

@@ -36,8 +36,13 @@ bool IsFlashIdAnswer(const UCHAR *answer)
 
 FlashEraseOutcome EraseWholeFlash(const Chip &chip)
 {
+    return EraseFlashSectors(chip, 0, FLASH_SIZE);
+}
+
+FlashEraseOutcome EraseFlashSectors(const Chip &chip, DWORD address, DWORD size)
+{
     bool unlocked = QZ571mLockFlash(chip.device, 0) != FALSE;
-    if (QZ571mEarseFlash(chip.device, 0, FLASH_SIZE))
+    if (QZ571mEarseFlash(chip.device, address, size))
         return FLASH_ERASE_DONE;
     return unlocked ? FLASH_ERASE_REFUSED : FLASH_ERASE_NOT_UNLOCKED;
 }
@@ -64,17 +69,20 @@ static bool FlashReadsProtected(const Chip &chip)
            status != FLASH_STATUS_UNDRIVEN && (status & FLASH_STATUS_PROTECTION) != 0;
 }
 
-bool ReadFlashFromStart(const Chip &chip, UCHAR *image, DWORD size, ProgressRoutine progress)
+bool ReadFlashRange(const Chip &chip, DWORD address, UCHAR *image, DWORD size, ProgressRoutine progress)
 {
-    // Every read of the flash is a whole chunk; only the bytes asked for are kept.
+    // Every read of the flash is a whole chunk where the flash has one;
+    // only the bytes asked for are kept.
     UCHAR chunk[FLASH_READ_CHUNK];
-    for (DWORD address = 0; address < size; address += FLASH_READ_CHUNK) {
-        if (!QZ571mReadFlash(chip.device, address, chunk, FLASH_READ_CHUNK))
+    for (DWORD done = 0; done < size; done += FLASH_READ_CHUNK) {
+        const DWORD at = address + done;
+        const DWORD read = FLASH_SIZE - at < FLASH_READ_CHUNK ? FLASH_SIZE - at : FLASH_READ_CHUNK;
+        if (!QZ571mReadFlash(chip.device, at, chunk, read))
             return false;
-        DWORD length = size - address < FLASH_READ_CHUNK ? size - address : FLASH_READ_CHUNK;
-        memcpy(image + address, chunk, length);
+        DWORD length = size - done < FLASH_READ_CHUNK ? size - done : FLASH_READ_CHUNK;
+        memcpy(image + done, chunk, length);
         if (progress)
-            progress(address + length, size);
+            progress(done + length, size);
     }
     return true;
 }
@@ -82,12 +90,14 @@ bool ReadFlashFromStart(const Chip &chip, UCHAR *image, DWORD size, ProgressRout
 // What the last verify read.
 static UCHAR s_found[FLASH_SIZE];
 
-FlashVerifyOutcome VerifyFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference,
-                               ProgressRoutine progress)
+FlashVerifyOutcome VerifyFlash(const Chip &chip, DWORD address, const UCHAR *image, DWORD size,
+                               ByteDifference *difference, ProgressRoutine progress)
 {
-    if (size > FLASH_SIZE || !ReadFlashFromStart(chip, s_found, size, progress))
+    if (address > FLASH_SIZE || size > FLASH_SIZE - address ||
+        !ReadFlashRange(chip, address, s_found, size, progress))
         return FLASH_READ_FAILED;
     *difference = CompareBytes(image, s_found, size);
+    difference->first += address;
     return difference->differing ? FLASH_DIFFERENT : FLASH_SAME;
 }
 
@@ -103,12 +113,13 @@ static bool ReadIsOldAndNew(const UCHAR *image, DWORD size)
     return true;
 }
 
-FlashProgramOutcome ProgramFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference)
+FlashProgramOutcome ProgramFlash(const Chip &chip, DWORD address, const UCHAR *image, DWORD size,
+                                 ByteDifference *difference)
 {
     // Programming does not erase first: erasing is an operation of its own.
-    if (!QZ571mWriteFlash(chip.device, 0, (PVOID)image, size))
+    if (!QZ571mWriteFlash(chip.device, address, (PVOID)image, size))
         return FlashReadsProtected(chip) ? FLASH_WRITE_PROTECTED : FLASH_WRITE_FAILED;
-    switch (VerifyFlash(chip, image, size, difference, NULL)) {
+    switch (VerifyFlash(chip, address, image, size, difference, NULL)) {
     case FLASH_READ_FAILED:
         return FLASH_READ_BACK_FAILED;
     case FLASH_DIFFERENT:
@@ -119,15 +130,16 @@ FlashProgramOutcome ProgramFlash(const Chip &chip, const UCHAR *image, DWORD siz
     return FLASH_PROGRAMMED;
 }
 
-FlashDumpOutcome DumpFlashToFile(const Chip &chip, const WCHAR *target, ProgressRoutine progress)
+FlashDumpOutcome DumpFlashToFile(const Chip &chip, DWORD address, DWORD size, const WCHAR *target,
+                                 ProgressRoutine progress)
 {
     ImageSaveOutcome refusal;
     if (!ImageTargetUsable(target, &refusal))
         return refusal == IMAGE_PATH_TOO_LONG ? FLASH_DUMP_PATH_TOO_LONG : FLASH_DUMP_WRITE_FAILED;
     static UCHAR image[FLASH_SIZE];
-    if (!ReadFlashFromStart(chip, image, FLASH_SIZE, progress))
+    if (!ReadFlashRange(chip, address, image, size, progress))
         return FLASH_DUMP_READ_FAILED;
-    switch (SaveImageFile(target, image, FLASH_SIZE)) {
+    switch (SaveImageFile(target, image, size)) {
     case IMAGE_PATH_TOO_LONG:
         return FLASH_DUMP_PATH_TOO_LONG;
     case IMAGE_SAVE_FAILED:

@@ -34,6 +34,12 @@ enum FlashEraseOutcome {
 // Clears the block protection, then erases the whole flash whatever the
 // unlock's result: a part already unprotected is erased all the same.
 FlashEraseOutcome EraseWholeFlash(const Chip &chip);
+// The part erases 4 KiB sectors (or the whole chip): a range erased on its
+// own, leaving the flash around it as it is, starts and ends on sector
+// boundaries.
+#define FLASH_SECTOR_SIZE 0x1000
+// As EraseWholeFlash, the `size` bytes from `address` (sector-aligned) only.
+FlashEraseOutcome EraseFlashSectors(const Chip &chip, DWORD address, DWORD size);
 #define TEXT_FLASH_ERASED "擦除FLASH成功"
 #define TEXT_FLASH_ERASE_FAILED "擦除FLASH失败"
 // What the console says of each outcome (the window says TEXT_FLASH_ERASE_FAILED of both failures).
@@ -42,16 +48,16 @@ const char *FlashEraseText(FlashEraseOutcome outcome);
 // An image file for the flash holds at most FLASH_SIZE bytes (65,536 still pass).
 #define TEXT_FLASH_TOO_LARGE "只能打开小于64K的文件"
 
-// The first `size` bytes of the flash (at most FLASH_SIZE), read in whole
-// 256-byte chunks at their own offsets; false at the first chunk that
-// fails (nothing after it is read).
-bool ReadFlashFromStart(const Chip &chip, UCHAR *image, DWORD size, ProgressRoutine progress);
+// `size` bytes of the flash from `address` (the range inside FLASH_SIZE),
+// read in 256-byte chunks from `address` on, each whole unless the flash
+// ends sooner; false at the first chunk that fails (nothing after it is read).
+bool ReadFlashRange(const Chip &chip, DWORD address, UCHAR *image, DWORD size, ProgressRoutine progress);
 
 enum FlashVerifyOutcome { FLASH_SAME, FLASH_READ_FAILED, FLASH_DIFFERENT };
-// Compares the flash from address 0 with `size` bytes of `image`;
-// FLASH_DIFFERENT with where and how much it differs.
-FlashVerifyOutcome VerifyFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference,
-                               ProgressRoutine progress);
+// Compares the flash from `address` with `size` bytes of `image`;
+// FLASH_DIFFERENT with where (a flash address) and how much it differs.
+FlashVerifyOutcome VerifyFlash(const Chip &chip, DWORD address, const UCHAR *image, DWORD size,
+                               ByteDifference *difference, ProgressRoutine progress);
 
 enum FlashProgramOutcome {
     FLASH_PROGRAMMED,
@@ -61,15 +67,18 @@ enum FlashProgramOutcome {
     FLASH_VERIFY_FAILED,  // `*difference`: where the flash does not hold the image
     FLASH_NOT_ERASED      // the same, every byte read a subset of the image's bits: old AND new
 };
-// Programs `size` bytes from address 0 without erasing, then reads them
+// Programs `size` bytes from `address` without erasing, then reads them
 // back. A refused write is followed by one read of the status register.
-FlashProgramOutcome ProgramFlash(const Chip &chip, const UCHAR *image, DWORD size, ByteDifference *difference);
+FlashProgramOutcome ProgramFlash(const Chip &chip, DWORD address, const UCHAR *image, DWORD size,
+                                 ByteDifference *difference);
 
 enum FlashDumpOutcome { FLASH_DUMPED, FLASH_DUMP_PATH_TOO_LONG, FLASH_DUMP_READ_FAILED, FLASH_DUMP_WRITE_FAILED };
-// The whole flash into `target`, replaced only by a complete image: a path
-// too long or one naming a folder is refused before anything is read, and
-// any failure leaves the target as it was.
-FlashDumpOutcome DumpFlashToFile(const Chip &chip, const WCHAR *target, ProgressRoutine progress);
+// `size` bytes of the flash from `address` (FLASH_SIZE from 0: the whole
+// flash) into `target`, replaced only by a complete image: a path too long
+// or one naming a folder is refused before anything is read, and any
+// failure leaves the target as it was.
+FlashDumpOutcome DumpFlashToFile(const Chip &chip, DWORD address, DWORD size, const WCHAR *target,
+                                 ProgressRoutine progress);
 
 // What both programs say of each outcome, the first one's being done; a
 // difference is said with its first address, the bytes expected and found

@@ -94,7 +94,7 @@ static void FlashReadToFile(void)
         return;  // the chip closed while the dialog was up: no dump, no box
     BeginWaitCursor();
     // A path too long also when no new file's name fits beside it.
-    FlashDumpOutcome outcome = DumpFlashToFile(CurrentChip(), target, NULL);
+    FlashDumpOutcome outcome = DumpFlashToFile(CurrentChip(), 0, FLASH_SIZE, target, NULL);
     if (outcome == FLASH_DUMPED)
         ShowFlashBox(FlashDumpText(outcome));
     else
@@ -149,7 +149,7 @@ static void FlashWriteFromFile(void)
         return;
 
     ByteDifference difference = {};
-    FlashProgramOutcome outcome = ProgramFlash(CurrentChip(), image, size, &difference);
+    FlashProgramOutcome outcome = ProgramFlash(CurrentChip(), 0, image, size, &difference);
     free(image);
     std::string text = FlashProgramText(outcome, difference);
     if (outcome == FLASH_PROGRAMMED)

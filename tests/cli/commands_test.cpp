@@ -73,6 +73,26 @@ Calls WrittenAndReadBack(const std::string &cells)
     return calls;
 }
 
+// The reads of `cells` from cell `first` on.
+Calls CellsRead(size_t first, const std::string &cells)
+{
+    Calls calls;
+    for (size_t i = 0; i < cells.size(); ++i)
+        calls.push_back(I2cRead(first + i, (unsigned char)cells[i]));
+    return calls;
+}
+
+// The cells of a range not from cell 0, written in order, then read back.
+Calls WrittenInOrderAndReadBack(size_t first, const std::string &cells)
+{
+    Calls calls;
+    for (size_t i = 0; i < cells.size(); ++i)
+        WrittenAndWaitedFor(calls, first + i, (unsigned char)cells[i]);
+    Calls readBack = CellsRead(first, cells);
+    calls.insert(calls.end(), readBack.begin(), readBack.end());
+    return calls;
+}
+
 bool IsRefusedRead(const std::string &call, const std::string &cellCall)
 {
     return call.rfind(cellCall, 0) == 0 && call.find(", out=-) = 0x0") != std::string::npos;
@@ -109,6 +129,10 @@ const char kIdAsked[] = "QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[bf 48
 const char kOtherIdAsked[] = "QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[bf 49 bf 49]) = 0x1";
 const char kOtherPart[] = "[chip0]\nspi_id = bf 49\n";
 const char kOtherPartRefused[] = u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48),未操作;加--force仍然操作\n";
+// Text in EEPROM cells 4E to 5D.
+const std::string kCellText("Hello, QZ573!\x7f\0~", 16);
+// 16 bytes of a file for cells 80 to 8F.
+const char kSixteen[] = "0123456789ABCDEF";
 
 // 512 bytes of a pattern, and the flash holding it over an erased part.
 std::string Pattern512() { return FlashPattern(512); }
@@ -186,24 +210,25 @@ const CommandCase kCases[] = {
     {"EepromWrite", "eeprom write 07 5a", 0, "", u8"写数据成功!\n",
      [] { return Calls{I2cRead(7, 0xff), I2cWrite(7, 0x5a), I2cRead(7, 0x5a), I2cRead(7, 0x5a)}; }, [] {},
      [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(6, 3)), "ff 5a ff"); }},
+    // With each row's bytes as text, as i2cdump shows them: a byte outside 20 to 7E is a dot.
     {"EepromDumpAsATable", "eeprom dump", 0,
-     "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F\n"
-     "00: 78 00 00 00 2B 1A 4D 3C 05 00 00 10 7F 6E 8B 9A\n"
-     "10: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
-     "20: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "30: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "40: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "50: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "60: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "70: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "80: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "90: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "A0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "B0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "C0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "D0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "E0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"
-     "F0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 5A\n",
+     "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F    0123456789ABCDEF\n"
+     "00: 78 00 00 00 2B 1A 4D 3C 05 00 00 10 7F 6E 8B 9A    x...+.M<.....n..\n"
+     "10: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00    ................\n"
+     "20: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "30: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "40: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "50: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "60: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "70: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "80: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "90: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "A0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "B0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "C0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "D0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "E0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
+     "F0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 5A    ...............Z\n",
      "", nullptr, [] { WriteEeprom(0, BytesFromHex(kImage) + std::string(0xff - 32, '\xff') + "\x5a"); }},
     {"EepromDump", "eeprom dump {dir}\\eeprom.bin", 0, "", u8"读EEPROM成功\n", nullptr,
      [] { WriteEeprom(0, BytesFromHex(kImage), 0x40); },
@@ -228,6 +253,55 @@ const CommandCase kCases[] = {
          EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage)));
          EXPECT_EQ(HexBytes(ReadEeprom(0).substr(32, 2)), "cc cc") << "the cells past the image stay";
      }},
+    // A range: only its cells are read; the rows that hold them, a cell outside left blank.
+    {"EepromDumpOfARange", "eeprom dump --offset 4e --length 14", 0,
+     "     0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F    0123456789ABCDEF\n"
+     "40:                                           48 65                  He\n"
+     "50: 6C 6C 6F 2C 20 51 5A 35 37 33 21 7F 00 7E FF FF    llo, QZ573!..~..\n"
+     "60: FF FF                                              ..              \n",
+     "", [] { return CellsRead(0x4e, kCellText + "\xff\xff\xff\xff"); },
+     [] { WriteEeprom(0, kCellText, 0x4e); }},
+    {"EepromDumpOfARangeToAFile", "eeprom dump {dir}\\part.bin --offset 4e --length 10", 0, "", u8"读EEPROM成功\n",
+     [] { return CellsRead(0x4e, kCellText); }, [] { WriteEeprom(0, kCellText, 0x4e); },
+     [] { EXPECT_EQ(HexBytes(ReadFileBytes(TestDir() + "\\part.bin")), HexBytes(kCellText)); }},
+    // Cells past 0: written in order; only they are touched.
+    {"EepromLoadOfARange", "eeprom load {dir}\\part.bin --offset 40", 0, "", u8"写EEPROM完成\n",
+     [] { return WrittenInOrderAndReadBack(0x40, FlashPattern(16)); },
+     [] {
+         WriteEeprom(0, std::string(256, '\xCC'));
+         WriteFileBytes(TestDir() + "\\part.bin", FlashPattern(16));
+     },
+     [] {
+         std::string cells(256, '\xCC');
+         cells.replace(0x40, 16, FlashPattern(16));
+         EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(cells));
+     }},
+    // A range from cell 0 is burned as an image is: the mark last.
+    {"EepromLoadOfARangeFromCell0", "eeprom load {dir}\\image.bin --length 20", 0, "", u8"写EEPROM完成\n",
+     [] { return WrittenAndReadBack(BytesFromHex(kImage)); },
+     [] {
+         WriteEeprom(0, std::string(256, '\xCC'));
+         WriteFileBytes(TestDir() + "\\image.bin", BytesFromHex(kImage));
+     },
+     [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(32)), HexBytes(std::string(224, '\xCC'))); }},
+    {"EepromVerifySame", "eeprom verify {dir}\\cells.bin", 0, "", u8"校验EEPROM成功\n",
+     [] { return CellsRead(0, FlashPattern(256)); },
+     [] {
+         WriteEeprom(0, FlashPattern(256));
+         WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256));
+     }},
+    // Only the range is read and compared: the cells around it differ too.
+    {"EepromVerifyOfARangeSaysTheFirstDifferenceAndHowMany", "eeprom verify {dir}\\part.bin --offset 80 --length 10",
+     1, "", u8"校验EEPROM失败,地址84: 应为34,读出58,共2个字节不同\n",
+     [] { return CellsRead(0x80, "0123X56789YBCDEF"); },
+     [] {
+         WriteEeprom(0, "0123X56789YBCDEF", 0x80);
+         WriteFileBytes(TestDir() + "\\part.bin", kSixteen);
+     }},
+    {"IdentityWriteFromAnImageFile", "identity write --image {dir}\\identity.bin", 0, "", u8"写EEPROM完成\n",
+     [] { return WrittenAndReadBack(BytesFromHex(kImage)); },
+     [] { WriteFileBytes(TestDir() + "\\identity.bin", BytesFromHex(kImage)); },
+     [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage))); }},
     {"IdentityShow", "identity show", 0, "VID 1A2B\nDID 3C4D\nRID 05\nSVID 6E7F\nSID 9A8B\n", "", nullptr,
      [] { WriteEeprom(0, BytesFromHex(kImage)); },
      [] { EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 32u); }},
@@ -355,6 +429,47 @@ const CommandCase kCases[] = {
          image[0x1F0] = (char)~image[0x1F0];
          WriteFileBytes(TestDir() + "\\image.bin", image);
      }},
+    // A block of its own: only its sectors erased, programmed and read back;
+    // the flash around it keeps its bytes.
+    {"FlashWriteOfABlock", "flash write {dir}\\block.bin --offset 4000 --erase", 0, "",
+     u8"擦除FLASH成功\n写FLASH完成\n",
+     [] {
+         Calls calls{"QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x4000, 0x4000) = 0x1",
+                     "QZ571mWriteFlash(0x0, 0x4000, buf[16384], 0x4000) = 0x1"};
+         for (unsigned long at = 0x4000; at < 0x8000; at += 0x100)
+             calls.push_back("QZ571mReadFlash(0x0, " + Hex(at) + ", buf[256], 0x100) = 0x1");
+         return calls;
+     },
+     [] {
+         WriteFlash(std::string(0x10000, '\x00'));
+         WriteFileBytes(TestDir() + "\\block.bin", FlashPattern(0x4000));
+     },
+     [] {
+         std::string flash(0x10000, '\x00');
+         flash.replace(0x4000, 0x4000, FlashPattern(0x4000));
+         EXPECT_TRUE(SameBytes(ReadFlash(), flash));
+     }},
+    {"FlashVerifyOfARangeComparesOnlyIt", "flash verify {dir}\\image.bin --offset fe00", 1, "",
+     u8"校验FLASH失败,地址FFAB: 应为BB,读出44,共1个字节不同\n",
+     [] {
+         return Calls{"QZ571mReadFlash(0x0, 0xfe00, buf[256], 0x100) = 0x1",
+                      "QZ571mReadFlash(0x0, 0xff00, buf[256], 0x100) = 0x1"};
+     },
+     [] {
+         std::string flash = ErasedFlash();
+         flash.replace(0xfe00, 0x200, Pattern512());
+         flash[0xffab] = '\x44';
+         WriteFlash(flash);
+         WriteFileBytes(TestDir() + "\\image.bin", Pattern512());
+     }},
+    // A read at the flash's end is as long as what is left.
+    {"FlashReadOfARange", "flash read {dir}\\tail.bin --offset fe80", 0, "", u8"读FLASH成功\n",
+     [] {
+         return Calls{"QZ571mReadFlash(0x0, 0xfe80, buf[256], 0x100) = 0x1",
+                      "QZ571mReadFlash(0x0, 0xff80, buf[128], 0x80) = 0x1"};
+     },
+     [] { WriteFlash(FlashPattern()); },
+     [] { EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + "\\tail.bin"), FlashPattern().substr(0xfe80))); }},
     {"InterruptCountsEachPulse", "interrupt 3", 0, "3\n", "", nullptr, [] {},
      [] {
          EXPECT_EQ(TraceCalls("QZ573mWriteIoByte").size(), 9u) << "two writes a pulse, one per interrupt";
@@ -472,6 +587,36 @@ TEST(FlashWrite, OverOldContentsSaysTheFlashWasNotErased)
                        R"(\\image.bin","bytes":8192,"erase":false,"written":true,"verified":false,"first":"12AB","expected":"5A","found":"00",)"
                        R"("differing":2,"seconds":S,"error":"\u6821\u9a8cFLASH\u5931\u8d25,\u5730\u574012AB: \u5e94\u4e3a5A,\u8bfb\u51fa00,\u51712\u4e2a\u5b57\u8282\u4e0d\u540c,\u5199\u4e4b\u524dFLASH\u6ca1\u6709\u64e6\u9664","exit":1})"
                        "\r\n");
+}
+
+// The range and image commands take their files by the same road: a name in
+// Korean, as a positional or as --image's value, is the file worked on and
+// is named exactly in a refusal (after --utf8) and in JSON.
+TEST(CommandOutput, KoreanFileNamesReachTheRangeAndImageCommands)
+{
+    UseBoard(EepromBoard());
+    WriteFileBytes(TestDir() + u8"\\표지.bin", BytesFromHex(kImage));
+    ConsoleRun run = RunOnBoard(u8"identity write --image {dir}\\표지.bin");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage)));
+
+    const std::string cells = TestDir() + u8"\\셀.bin";
+    run = RunOnBoard(u8"eeprom dump {dir}\\셀.bin --offset 4 --length 10");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(HexBytes(ReadFileBytes(cells)), HexBytes(BytesFromHex(kImage).substr(4, 16)));
+
+    run = RunOnBoard(u8"--utf8 eeprom verify {dir}\\셀.bin --offset 4 --length 11");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.rawErr, u8"文件应为--length的17个字节: " + cells + "\r\n");
+    run = RunOnBoard(u8"--utf8 identity write --image {dir}\\셀.bin");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.rawErr, u8"标识映像文件必须是32字节: " + cells + "\r\n");
+
+    run = RunOnBoard(u8"eeprom verify {dir}\\셀.bin --offset 4 --json");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"("file":")" + JsonText(cells) + R"(","bytes":16,"offset":"04","length":"10")"),
+              std::string::npos)
+        << run.out;
 }
 
 }  // namespace

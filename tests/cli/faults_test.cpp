@@ -3,6 +3,8 @@
 // it leaves in the memories and files is what the failure allows. Without
 // a usable library every command exits with 3.
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "cli_fixture.h"
 #include "eeprom_state.h"
@@ -58,6 +60,20 @@ std::string WithSystemReasons(std::string text)
 }
 
 void WriteImage(size_t size) { WriteFileBytes(TestDir() + "\\image.bin", FlashPattern(size)); }
+
+// An identity image file of the ids 0 0 0 0 0, with `changes` made: {byte, value}.
+void WriteIdentityImage(std::vector<std::pair<size_t, char>> changes)
+{
+    std::string image(32, '\0');
+    image[0x00] = '\x78';
+    image[0x0B] = '\x10';
+    for (const auto &change : changes)
+        image[change.first] = change.second;
+    WriteFileBytes(TestDir() + "\\image.bin", image);
+}
+
+const char kEraseUnaligned[] = u8"--erase只擦除整个扇区: 范围的偏移和长度应为1000的倍数。"
+                               u8"用法: qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N]\n";
 
 const FaultCase kCases[] = {
     {"OpenFails", "QZ573mOpenDevice = 1", "info", "", u8"无法打开设备0,请确保设备已经插入\n"},
@@ -159,6 +175,30 @@ const FaultCase kCases[] = {
     {"EepromLoadOfALargerFile", "", "eeprom load {dir}\\image.bin", "",
      u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1,
      [] { WriteImage(257); }},
+    // A file of another size than its range is the wrong file or the wrong range: nothing is written.
+    {"EepromLoadOfAFileNotOfTheLength", "", "eeprom load {dir}\\image.bin --offset 40 --length 20", "",
+     u8"文件应为--length的32个字节: {dir}\\image.bin\n", 1, [] { WriteImage(16); },
+     [] { EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()); }},
+    {"EepromLoadOfAFilePastTheLastCell", "", "eeprom load {dir}\\image.bin --offset f0", "",
+     u8"文件超出范围: 偏移F0起只有16个字节: {dir}\\image.bin\n", 1, [] { WriteImage(17); },
+     [] { EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()); }},
+    {"EepromVerifyOfAFileNotOf256Bytes", "", "eeprom verify {dir}\\image.bin", "",
+     u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1, [] { WriteImage(255); },
+     [] { EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty()); }},
+    {"EepromVerifyRead", "QZ573mReadI2C = 3 for 50 ms", "eeprom verify {dir}\\image.bin --offset 10", "",
+     u8"读EEPROM失败,地址12,可能EEPROM损坏或没有连接\n", 1, [] { WriteImage(16); }},
+    // identity write --image burns an identity image or nothing: 32 bytes,
+    // the mark and the constant bytes where they belong.
+    {"IdentityWriteOfAFileNotOf32Bytes", "", "identity write --image {dir}\\image.bin", "",
+     u8"标识映像文件必须是32字节: {dir}\\image.bin\n", 1, [] { WriteImage(33); },
+     [] { EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()); }},
+    {"IdentityWriteOfAFileWithoutTheMark", "", "identity write --image {dir}\\image.bin", "",
+     u8"不是标识映像,字节00: 应为78,读出FF,共1个字节不同: {dir}\\image.bin\n", 1,
+     [] { WriteIdentityImage({{0x00, '\xFF'}}); }, [] { EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()); }},
+    {"IdentityWriteOfAFileWithOtherConstantBytes", "", "identity write --image {dir}\\image.bin", "",
+     u8"不是标识映像,字节0B: 应为10,读出00,共2个字节不同: {dir}\\image.bin\n", 1,
+     [] { WriteIdentityImage({{0x0B, '\0'}, {0x1F, '\x5A'}}); },
+     [] { EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()); }},
     {"SpiSet", "QZ573SetStream = 1", "spi set", "", u8"设置SPI失败\n"},
     // The exchange failed: no answer to print.
     {"FlashId", "QZ573StreamSPI = 1", "flash id", "", u8"FLASH已经损坏,或者没有连接\n"},
@@ -220,6 +260,16 @@ const FaultCase kCases[] = {
     {"FlashWriteOfAFileOver64KiB", "", "flash write {dir}\\image.bin --erase", "",
      u8"只能打开小于64K的文件: {dir}\\image.bin\n", 1,
      [] { WriteImage(0x10001); }, [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
+    {"FlashWriteOfAFilePastTheEnd", "", "flash write {dir}\\image.bin --offset f000 --erase", "",
+     u8"文件超出范围: 偏移F000起只有4096个字节: {dir}\\image.bin\n", 1, [] { WriteImage(0x1001); },
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
+    // The file gives the range's length: --erase takes whole sectors only.
+    {"FlashWriteEraseOfAFileNotOfWholeSectors", "", "flash write {dir}\\image.bin --offset 4000 --erase", "",
+     kEraseUnaligned, 2, [] { WriteImage(0x1800); },
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()) << "not even erased"; }},
+    {"FlashVerifyOfAFileNotOfTheLength", "", "flash verify {dir}\\image.bin --length 100", "",
+     u8"文件应为--length的256个字节: {dir}\\image.bin\n", 1, [] { WriteImage(0x101); },
+     [] { EXPECT_TRUE(TraceCalls("QZ571m").empty()); }},
     // Every check of the file comes before the erase: nothing changes on the board.
     {"FlashWriteOfAMissingFile", "", "flash write {dir}\\missing.bin --erase", "",
      u8"创建/打开文件出错: {dir}\\missing.bin: {error:2}\n", 1, [] {},

@@ -90,6 +90,22 @@ const JsonCase kCases[] = {
      R"("error":"\u6587\u4ef6\u4e3a\u7a7a: {dir}\\empty.bin","exit":1})",
      1, "", true},
     {"EepromDumpAsData", "eeprom dump", nullptr},
+    // A range: its bounds beside the file, the difference at its cell.
+    {"EepromDumpOfARange", "eeprom dump --offset 4 --length 3",
+     R"({"command":"eeprom dump","chip":0,"ok":true,"offset":"04","length":"03","data":"2B1A4D","seconds":S})", 0, "",
+     true},
+    {"EepromVerifyOfARangeThatDiffers", "eeprom verify {dir}\\image.bin --offset 4",
+     R"({"command":"eeprom verify","chip":0,"ok":false,"file":"{dir}\\image.bin","bytes":3,"offset":"04",)"
+     R"("length":"03","first":"04","expected":"01","found":"2B","differing":3,"seconds":S,)"
+     R"("error":"\u6821\u9a8cEEPROM\u5931\u8d25,\u5730\u574004: \u5e94\u4e3a01,\u8bfb\u51fa2B,\u51713\u4e2a\u5b57\u8282\u4e0d\u540c","exit":1})",
+     1, "", true},
+    {"FlashReadOfARange", "flash read {dir}\\part.bin --offset 100 --length 20",
+     R"({"command":"flash read","chip":0,"ok":true,"file":"{dir}\\part.bin","bytes":32,"offset":"0100",)"
+     R"("length":"0020","seconds":S})"},
+    {"IdentityWriteOfAFileNotAnImage", "identity write --image {dir}\\image.bin",
+     R"({"command":"identity write","chip":0,"ok":false,"file":"{dir}\\image.bin","bytes":3,"seconds":S,)"
+     R"("error":"\u6807\u8bc6\u6620\u50cf\u6587\u4ef6\u5fc5\u987b\u662f32\u5b57\u8282: {dir}\\image.bin","exit":1})",
+     1, "", true},
     {"Interrupt", "interrupt 2", R"({"command":"interrupt","chip":0,"ok":true,"pulses":2,"interrupts":2,"seconds":S})"},
     {"InterruptNotWired", "interrupt 2",
      R"({"command":"interrupt","chip":0,"ok":false,"pulses":2,"interrupts":0,"seconds":S,"error":)"

@@ -80,6 +80,27 @@ const UsageCase kCases[] = {
     {"identity show now", u8"多余的参数: now"},
     {"spi set --lines 2", u8"I/O线数应为3或4: 2"},
     {"spi set --clock 20", u8"时钟应为31.3或15.6: 20"},
+    {"identity write --image a.bin 1 2 3 4 5", u8"--image与标识值不能同时给出"},
+    {"identity write --image", u8"选项--image缺少值"},
+    {"identity write 1 2 3 4 5 --offset 0", u8"未知的选项: --offset"},
+    {"eeprom verify", u8"缺少参数"},
+    // A range is never empty and never past the part's end: 256 cells, 64 KiB of flash.
+    {"eeprom dump --offset 100", u8"偏移超出范围: 100 (最大FF)"},
+    {"eeprom dump --length 101", u8"长度超出范围: 101 (最大100)"},
+    {"eeprom load a.bin --offset f0 --length 11", u8"偏移F0加长度11超过100"},
+    {"eeprom verify a.bin --length 0", u8"长度不能为0"},
+    {"eeprom read 0 --offset 1", u8"未知的选项: --offset"},
+    {"flash read a.bin --offset 10000", u8"偏移超出范围: 10000 (最大FFFF)"},
+    {"flash read a.bin --length 0x0", u8"长度不能为0"},
+    {"flash verify a.bin --length 10001", u8"长度超出范围: 10001 (最大10000)"},
+    {"flash write a.bin --offset c000 --length 4001", u8"偏移C000加长度4001超过10000"},
+    {"flash write a.bin --offset 4k", u8"偏移不是十六进制数: 4k"},
+    {"flash write a.bin --length", u8"选项--length缺少值"},
+    {"flash read a.bin --offset 1 --offset 2", u8"选项--offset重复"},
+    {"flash erase --offset 0", u8"未知的选项: --offset"},
+    // --erase erases whole 4 KiB sectors: a range of its own is sector-aligned.
+    {"flash write a.bin --erase --offset 4800", u8"--erase只擦除整个扇区: 范围的偏移和长度应为1000的倍数"},
+    {"flash write a.bin --erase --length 800", u8"--erase只擦除整个扇区: 范围的偏移和长度应为1000的倍数"},
     {"flash write", u8"缺少参数"},
     {"flash verify a.bin --force", u8"未知的选项: --force"},
     {"flash id --force", u8"未知的选项: --force"},
@@ -121,16 +142,17 @@ std::string FormFor(const std::string &line)
         {"config", "dump", "config dump"},
         {"eeprom", "read", "eeprom read ADDR"},
         {"eeprom", "write", "eeprom write ADDR VALUE"},
-        {"eeprom", "dump", "eeprom dump [FILE]"},
-        {"eeprom", "load", "eeprom load FILE"},
-        {"identity", "write", "identity write VID DID RID SVID SID"},
+        {"eeprom", "dump", "eeprom dump [FILE] [--offset ADDR] [--length N]"},
+        {"eeprom", "load", "eeprom load FILE [--offset ADDR] [--length N]"},
+        {"eeprom", "verify", "eeprom verify FILE [--offset ADDR] [--length N]"},
+        {"identity", "write", "identity write VID DID RID SVID SID | --image FILE"},
         {"identity", "show", "identity show"},
         {"spi", "set", "spi set [--lines 3|4] [--clock 31.3|15.6]"},
         {"flash", "id", "flash id"},
-        {"flash", "read", "flash read FILE [--force]"},
-        {"flash", "write", "flash write FILE [--erase] [--force]"},
+        {"flash", "read", "flash read FILE [--offset ADDR] [--length N] [--force]"},
+        {"flash", "write", "flash write FILE [--erase] [--offset ADDR] [--length N] [--force]"},
         {"flash", "erase", "flash erase [--force]"},
-        {"flash", "verify", "flash verify FILE"},
+        {"flash", "verify", "flash verify FILE [--offset ADDR] [--length N]"},
         {"interrupt", nullptr, "interrupt [COUNT]"},
         {"selftest", nullptr, "selftest"},
     };
@@ -179,6 +201,11 @@ const LimitCase kLimits[] = {
     {"io read ff", 0, "", "QZ573mReadIoByte(0x0, 0xd0ff, out=0x0) = 0x1"},
     {"io read fffe -w 2 --direct", 0, "", "QZ573mReadIoWord(0x0, 0xfffe, out=0xffff) = 0x1"},
     {"identity write ffff ffff ff ffff ffff", 0, u8"写EEPROM完成\r\n", "QZ573mWriteI2C(0x0, 0x50, 0xf, 0xff) = 0x1"},
+    // The last cell and the last byte of the flash, a range of one; a read at the flash's end is as long as what is left.
+    {"eeprom dump --offset ff --length 1", 0, "", "QZ573mReadI2C(0x0, 0x50, 0xff, out=0xff) = 0x1"},
+    {"flash read {dir}\\last.bin --offset ffff", 0, u8"读FLASH成功\r\n", "QZ571mReadFlash(0x0, 0xffff, [ff], 0x1) = 0x1"},
+    {"flash read {dir}\\all.bin --length 10000", 0, u8"读FLASH成功\r\n",
+     "QZ571mReadFlash(0x0, 0xff00, buf[256], 0x100) = 0x1"},
     // The board has no chip 15, and a pulse that brings nothing ends the count.
     {"-d 15 info", 1, u8"无法打开设备15,请确保设备已经插入\r\n", "QZ573mOpenDevice(0xf, 0x0, 0x1, 0x0) = 0xffffffff"},
     {"interrupt 10000", 1, u8"请确保INT#与A15连接,否则将不会产生中断\r\n", "", "[chip0]\nint_wired = no\n"},
@@ -203,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, AtTheLimit, testing::ValuesIn(kLimits));
 TEST(UsageOfFiles, AnEmptyFileNameIsAUsageError)
 {
     UseBoard(EepromBoard());
-    for (const char *command : {"flash write", "flash verify", "flash read", "eeprom load", "eeprom dump"}) {
+    for (const char *command :
+         {"flash write", "flash verify", "flash read", "eeprom load", "eeprom dump", "eeprom verify", "identity write --image"}) {
         std::vector<std::string> words = Words(command);
         words.push_back("");
         ConsoleRun run = RunConsole(words);
@@ -247,8 +275,9 @@ const HelpCase kHelps[] = {
      u8"例: qz573 io read f0 -w 2\r\n"},
     // Help wins over the missing arguments and the value past its limit.
     {"-d 99 flash write -h",
-     u8"用法: qz573 [-d N] flash write FILE [--erase] [--force]\r\n"
-     u8"  写FLASH并读回校验; --erase先擦除; --force: FLASH的标识不是25VF512 (BF 48) 时仍然操作\r\n"
+     u8"用法: qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]\r\n"
+     u8"  写FLASH并读回校验; --erase先擦除; 文件写到--offset起 (默认0), 只擦除、写入和校验这个范围 (--erase时按4K扇区对齐); "
+     u8"--force: FLASH的标识不是25VF512 (BF 48) 时仍然操作\r\n"
      u8"例: qz573 flash write firmware.bin --erase\r\n"},
     {"selftest /?",
      u8"用法: qz573 [-d N] selftest\r\n  检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP\r\n"
@@ -256,7 +285,8 @@ const HelpCase kHelps[] = {
     {"identity --help",
      u8"用法: qz573 [-d N] identity show\r\n  显示EEPROM中的标识映像 (VID DID RID SVID SID)\r\n"
      u8"例: qz573 identity show\r\n\r\n"
-     u8"用法: qz573 [-d N] identity write VID DID RID SVID SID\r\n  烧写32字节的标识映像, 单元00最后写, 然后校验\r\n"
+     u8"用法: qz573 [-d N] identity write VID DID RID SVID SID | --image FILE\r\n"
+     u8"  烧写32字节的标识映像, 单元00最后写, 然后校验; --image FILE: 映像来自32字节的文件, 不是标识映像的文件不烧写\r\n"
      u8"例: qz573 -d 3 identity write 5730 0573 01 5730 1003\r\n"},
 };
 
@@ -298,7 +328,8 @@ TEST(HelpList, IsChineseOnStdoutAndNamesEveryCommand)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     for (const char *command : {"info", "io read", "io write", "config read", "config write", "config dump",
-                                "eeprom read", "eeprom write", "eeprom dump", "eeprom load", "identity show",
+                                "eeprom read", "eeprom write", "eeprom dump", "eeprom load", "eeprom verify",
+                                "--offset", "--length", "--image", "identity show",
                                 "identity write", "spi set", "flash id", "flash read", "flash erase", "flash write",
                                 "flash verify", "interrupt", "selftest", "run", "--version", "--json", "-q", "--force"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;

@@ -1,0 +1,53 @@
+// --offset and --length: the range of the flash or the EEPROM a command
+// reads, writes or compares, so that programs each working on a block of
+// their own on one board leave each other's blocks alone.
+#include <stdlib.h>
+
+#include "cli/cli.h"
+#include "core/format.h"
+
+bool RangeGiven(const Request &request) { return request.offsetText || request.lengthText; }
+
+bool ParseRange(Request &request, ULONG partSize)
+{
+    request.offset = 0;
+    if (request.offsetText && !ParseHexArgument(request, request.offsetText, "偏移", partSize - 1, &request.offset))
+        return false;
+    request.lengthGiven = request.lengthText != NULL;
+    request.length = partSize - request.offset;
+    if (!request.lengthGiven)
+        return true;
+    if (!ParseHexArgument(request, request.lengthText, "长度", partSize, &request.length))
+        return false;
+    if (request.length == 0)
+        return UsageError(request, "长度不能为0");
+    if (request.length > partSize - request.offset)
+        return UsageError(request, "偏移%lX加长度%lX超过%lX", request.offset, request.length, partSize);
+    return true;
+}
+
+UCHAR *LoadRangeImageOrSay(const Request &request, ULONG partSize, const char *tooLarge, DWORD *size)
+{
+    if (!RangeGiven(request))
+        return LoadImageOrSay(request.file, partSize, tooLarge, size);
+    // A file of another size than the range asked for is the wrong file or
+    // the wrong range: nothing of it is written or compared.
+    const std::string text = request.lengthGiven
+                                 ? Format("文件应为--length的%lu个字节", request.length)
+                                 : Format("文件超出范围: 偏移%lX起只有%lu个字节", request.offset, request.length);
+    UCHAR *image = LoadImageOrSay(request.file, request.length, text.c_str(), size);
+    if (image && request.lengthGiven && *size != request.length) {
+        SayFileFailure(text.c_str(), request.file, NO_ERROR);
+        free(image);
+        return NULL;
+    }
+    return image;
+}
+
+void JsonRange(const Request &request, ULONG length, int digits)
+{
+    if (!RangeGiven(request))
+        return;
+    JsonString("offset", "%0*lX", digits, request.offset);
+    JsonString("length", "%0*lX", digits, length);
+}
