@@ -74,6 +74,7 @@ struct Request {
     BusIdentity identity;
     SpiMode mode;
     const WCHAR *file;
+    bool readsFile;  // the file is read (standard input for "-"), not written
     // The range of the memory worked on (ParseRange): from `offset`, `length`
     // bytes, or without --length to the part's end (dump, read) or as many
     // as the file holds (load, write, verify).

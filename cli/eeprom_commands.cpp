@@ -16,6 +16,7 @@ bool ParseEepromAccess(Request &request)
 bool ParseFileArgument(Request &request)
 {
     request.file = request.positional[0];
+    request.readsFile = true;
     if (request.file[0] == L'\0')
         return UsageError(request, "文件名为空");
     return true;
@@ -25,6 +26,7 @@ bool ParseOutputFile(Request &request)
 {
     if (!ParseFileArgument(request))
         return false;
+    request.readsFile = false;
     // One stdout cannot carry both the bytes and the JSON object.
     if (g_outputMode == OUTPUT_JSON && IsStandardStream(request.file))
         return UsageError(request, "--json时不能输出到标准输出");
@@ -218,6 +220,7 @@ bool ParseIdentity(Request &request)
         if (request.positionalCount > 0)
             return UsageError(request, "--image与标识值不能同时给出");
         request.file = request.image;
+        request.readsFile = true;
         if (request.file[0] == L'\0')
             return UsageError(request, "文件名为空");
         return true;

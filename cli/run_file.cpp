@@ -109,7 +109,7 @@ static int ParseLine(const std::string &line, ULONG device, const std::wstring &
     if (ParseRunLine((int)argv.size() - 1, argv.data(), device, place, *request) != EXIT_DONE)
         return EXIT_USAGE;
     // The run's standard input is its file.
-    if (inputTaken && request->command->parse == ParseFileArgument && IsStandardStream(request->file)) {
+    if (inputTaken && request->readsFile && IsStandardStream(request->file)) {
         PrintMessage("%ls: run的文件来自标准输入, 命令不能再读标准输入", place.c_str());
         return EXIT_USAGE;
     }

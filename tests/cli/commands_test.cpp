@@ -434,7 +434,7 @@ const CommandCase kCases[] = {
     {"FlashWriteOfABlock", "flash write {dir}\\block.bin --offset 4000 --erase", 0, "",
      u8"擦除FLASH成功\n写FLASH完成\n",
      [] {
-         Calls calls{"QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x4000, 0x4000) = 0x1",
+         Calls calls{kIdAsked, "QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x4000, 0x4000) = 0x1",
                      "QZ571mWriteFlash(0x0, 0x4000, buf[16384], 0x4000) = 0x1"};
          for (unsigned long at = 0x4000; at < 0x8000; at += 0x100)
              calls.push_back("QZ571mReadFlash(0x0, " + Hex(at) + ", buf[256], 0x100) = 0x1");
@@ -465,7 +465,7 @@ const CommandCase kCases[] = {
     // A read at the flash's end is as long as what is left.
     {"FlashReadOfARange", "flash read {dir}\\tail.bin --offset fe80", 0, "", u8"读FLASH成功\n",
      [] {
-         return Calls{"QZ571mReadFlash(0x0, 0xfe80, buf[256], 0x100) = 0x1",
+         return Calls{kIdAsked, "QZ571mReadFlash(0x0, 0xfe80, buf[256], 0x100) = 0x1",
                       "QZ571mReadFlash(0x0, 0xff80, buf[128], 0x80) = 0x1"};
      },
      [] { WriteFlash(FlashPattern()); },

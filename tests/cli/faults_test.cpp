@@ -73,7 +73,7 @@ void WriteIdentityImage(std::vector<std::pair<size_t, char>> changes)
 }
 
 const char kEraseUnaligned[] = u8"--erase只擦除整个扇区: 范围的偏移和长度应为1000的倍数。"
-                               u8"用法: qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N]\n";
+                               u8"用法: qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]\n";
 
 const FaultCase kCases[] = {
     {"OpenFails", "QZ573mOpenDevice = 1", "info", "", u8"无法打开设备0,请确保设备已经插入\n"},
