@@ -106,6 +106,7 @@ struct ChipOpening {
     ULONG line;
     bool routineSet;  // the interrupt routine is registered
     unsigned calls;   // main.cpp's OPENING_ calls made on the chip, those its commands asked for
+    bool eepromWritten;  // a command since the open wrote the chip's EEPROM
 };
 
 struct CommandForm {

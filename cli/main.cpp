@@ -197,8 +197,33 @@ int PrepareLibrary(bool hardware)
 // command (a failed open is not tried again).
 static std::vector<ChipOpening> g_openedChips;
 
+#define TEXT_CLOSE_FAILED "关闭设备失败"
+
+// The commands that write the EEPROM, whose identity the chip loads when
+// it is opened.
+static bool WritesEeprom(const CommandForm &command)
+{
+    return command.run == RunEepromWrite || command.run == RunEepromLoad || command.run == RunIdentityWrite;
+}
+
+// A selftest checks the identity the chip loaded at its open against the
+// EEPROM: after a burn earlier in the run it finds the chip as its next
+// open loads it, as it does run on its own, so the chip is closed here and
+// opened again for it.
+static void CloseIfEepromWritten(ULONG device)
+{
+    for (auto opening = g_openedChips.begin(); opening != g_openedChips.end(); ++opening) {
+        if (opening->chip.device != device || !opening->eepromWritten)
+            continue;
+        if (opening->opened && !CloseChip(device))
+            PrintMessage(TEXT_CLOSE_FAILED);
+        g_openedChips.erase(opening);
+        return;
+    }
+}
+
 // The chip's opening with the calls `calls` asks for made.
-static const ChipOpening &ChipFor(ULONG device, unsigned calls)
+static ChipOpening &ChipFor(ULONG device, unsigned calls)
 {
     for (ChipOpening &opening : g_openedChips) {
         if (opening.chip.device != device)
@@ -219,12 +244,15 @@ static const ChipOpening &ChipFor(ULONG device, unsigned calls)
 int RunOnChip(const Request &request)
 {
     const unsigned calls = OpeningCallsOf(request);
-    const ChipOpening &opening = ChipFor(request.device, calls);
+    if (request.command->run == RunSelftest)
+        CloseIfEepromWritten(request.device);
+    ChipOpening &opening = ChipFor(request.device, calls);
     if (!opening.opened && request.command->run != RunSelftest) {
         PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);
+    opening.eepromWritten = opening.eepromWritten || WritesEeprom(*request.command);
     // The command did what it could; a call of the open it asked for that failed still fails it.
     if (opening.opened && !OpenedWhole(opening, calls))
         result = EXIT_FAILED;
@@ -236,7 +264,7 @@ int CloseChips(void)
     int result = EXIT_DONE;
     for (const ChipOpening &opening : g_openedChips) {
         if (opening.opened && !CloseChip(opening.chip.device)) {
-            PrintMessage("关闭设备失败");
+            PrintMessage(TEXT_CLOSE_FAILED);
             result = EXIT_FAILED;
         }
     }

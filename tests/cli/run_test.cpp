@@ -80,6 +80,17 @@ const RunCase kCases[] = {
          EXPECT_EQ(Count(trace, "QZ573GetVersion()"), 0) << "no command here shows them";
          EXPECT_EQ(Count(trace, "QZ573mSetIntRoutine("), 0) << "no command here counts interrupts";
      }},
+    // The chip loads its identity when it is opened: a selftest after a
+    // burn on its chip opens the chip again and checks the new identity, as
+    // it does run on its own; without a burn it keeps the open.
+    {"ASelftestAfterABurnOpensTheChipAgain",
+     "selftest\nidentity write 5730 0573 01 5730 1001\nselftest\n-d 3 eeprom write 40 1\nselftest\n", "run {file}", 0,
+     nullptr, nullptr,
+     [](const std::vector<std::string> &trace) {
+         EXPECT_EQ(Count(trace, "QZ573mOpenDevice(0x0,"), 2) << "opened again for the second selftest only";
+         EXPECT_EQ(Count(trace, "QZ573mCloseDevice(0x0)"), 2);
+         EXPECT_EQ(Count(trace, "QZ573mOpenDevice(0x3,"), 1) << "a write on another chip reopens nothing";
+     }},
     // A call of the open is made at the first line that asks for it: the
     // versions for info, the routine for selftest, each once.
     {"CallsAskedWhenALineNeedsThem", "eeprom read 0\ninfo\ninfo\nflash id\nselftest\nselftest\n", "run {file}", 0,
