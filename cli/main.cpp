@@ -313,6 +313,9 @@ double SecondsNow(void)
 int wmain(int argc, WCHAR **argv)
 {
     LeaveCurrentFolderOutOfLibrarySearch();
+    // Scripts on a line share a board: a read or write that meets another
+    // program's write cycle waits for the part instead of failing.
+    AskSilentEepromAgain(EEPROM_ANSWER_MS);
     std::vector<WCHAR *> arguments;
     TakeArguments(argc, argv, &arguments);
     Request request;

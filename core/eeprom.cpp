@@ -70,8 +70,9 @@ static bool Transfer(const EepromTransfer &transfer)
 }
 
 // A part busy with a write cycle, this program's or another's on the same
-// board, acknowledges nothing, so a refused transfer is made again until
-// the part answers or EEPROM_ANSWER_MS have passed. A part that answers at
+// board, acknowledges nothing, so in a program that asks so a refused
+// transfer is made again until the part answers or the time asked for has
+// passed. A part that answers at
 // once costs one call. Only a call made after the limit ends the wait when
 // it is refused: one that came late (the process not scheduled) still
 // counts when the part answers, and one refused before the limit that
@@ -79,11 +80,20 @@ static bool Transfer(const EepromTransfer &transfer)
 // another. Between calls the thread sleeps, at the millisecond the system
 // timer is asked for meanwhile (a 24C02's cycle is about 5 ms, a default
 // timer tick 15.6 ms).
-static bool TransferWhenAnswered(const EepromTransfer &transfer)
+static DWORD s_answerMs = 0;
+
+void AskSilentEepromAgain(DWORD ms)
 {
-    const Deadline limit = DeadlineAfter(EEPROM_ANSWER_MS);
+    s_answerMs = ms;
+}
+
+static bool TransferWhenAnswered(const EepromTransfer &transfer, DWORD answerMs)
+{
+    const Deadline limit = DeadlineAfter(answerMs);
     if (Transfer(transfer))
         return true;
+    if (answerMs == 0)
+        return false;
     timeBeginPeriod(1);
     bool answered = false;
     for (;;) {
@@ -149,7 +159,7 @@ static void EndTurn(HANDLE turn)
 static bool ReadCell(const Chip &chip, ULONG cell, UCHAR *value)
 {
     EepromTransfer read = {&chip, (UCHAR)cell, false, value};
-    return TransferWhenAnswered(read);
+    return TransferWhenAnswered(read, s_answerMs);
 }
 
 bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, ULONG *failedCell)
@@ -168,12 +178,13 @@ bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, U
 static bool WriteInTurn(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait)
 {
     EepromTransfer write = {&chip, (UCHAR)cell, true, &value};
-    if (!TransferWhenAnswered(write))
+    if (!TransferWhenAnswered(write, s_answerMs))
         return false;
     if (wait == EEPROM_POLL_AFTER_WRITE) {
         // Refused until the write cycle is over.
         UCHAR readBack = 0;
-        return ReadCell(chip, cell, &readBack);
+        EepromTransfer read = {&chip, (UCHAR)cell, false, &readBack};
+        return TransferWhenAnswered(read, EEPROM_ANSWER_MS);
     }
     if (wait == EEPROM_PAUSE_AFTER_WRITE)
         PauseFor(EEPROM_WRITE_DELAY_MS);

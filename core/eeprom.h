@@ -26,10 +26,14 @@ typedef UCHAR IdentityImage[IDENTITY_IMAGE_SIZE];
 // acknowledges nothing. The identity window's burn pauses this long per
 // byte.
 #define EEPROM_WRITE_DELAY_MS 20
-// Every read and write asks the part again while it is silent (busy with
-// a cycle, perhaps another program's), for at most this long; only a part
-// still silent then has failed.
+// How long a silent part (busy with a cycle, perhaps another program's)
+// is asked again: a polled write's cycle is waited for this long, and
+// qz573, whose scripts share a board, asks so before every read and write.
+// Only a part still silent then has failed.
 #define EEPROM_ANSWER_MS 25
+// From now on every read and write asks a silent part again for `ms`
+// (0, the start: one call, as each of PROBE573's buttons makes).
+void AskSilentEepromAgain(DWORD ms);
 // The named mutex of chip N's EEPROM (a device number), whose owner is in
 // its turn at the part: every program on the machine takes turns.
 #define EEPROM_TURNS_NAME L"PROBE573 EEPROM turns, chip %lu"
@@ -47,8 +51,9 @@ void BuildIdentityImage(const BusIdentity &identity, IdentityImage image);
 // The identifiers where an image keeps them; the constant bytes are not checked.
 BusIdentity IdentityFromImage(const IdentityImage image);
 
-// `count` cells from cell `first` on, one read each, no pause while the
-// part answers. False at the first read that fails (nothing after it is read); `*failedCell`
+// `count` cells from cell `first` on, one read each (asked again as
+// AskSilentEepromAgain has it), no pause while the part answers. False at
+// the first read that fails (nothing after it is read); `*failedCell`
 // names it when not null.
 bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, ULONG *failedCell);
 

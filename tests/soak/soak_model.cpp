@@ -671,24 +671,6 @@ void Model::CfgGo()
     }
 }
 
-bool Model::ReadCell(uint8_t cell, uint8_t *value)
-{
-    const uint32_t device = program.deviceIndex;
-    bool answered = false;
-    while (!(answered = lib.ReadI2C(device, cell, value)) && lib.EepromCanAnswer(device)) {
-    }
-    return answered;
-}
-
-bool Model::WriteCell(uint8_t cell, uint8_t value)
-{
-    const uint32_t device = program.deviceIndex;
-    bool answered = false;
-    while (!(answered = lib.WriteI2C(device, cell, value)) && lib.EepromCanAnswer(device)) {
-    }
-    return answered;
-}
-
 void Model::I2cGo()
 {
     ProgramModel &p = program;
@@ -700,7 +682,7 @@ void Model::I2cGo()
             return;
         }
         uint8_t value = 0;
-        if (ReadCell(cell, &value))
+        if (lib.ReadI2C(p.deviceIndex, cell, &value))
             p.text[IDC_I2C_DATA] = Hex2(value);
         else
             ShowMain(u8"读数据失败!", true);
@@ -710,7 +692,7 @@ void Model::I2cGo()
             ShowMain(u8"请输入地址和数据!", false);
             return;
         }
-        bool ok = WriteCell(cell, (uint8_t)HexValue(data, kHexWord));
+        bool ok = lib.WriteI2C(p.deviceIndex, cell, (uint8_t)HexValue(data, kHexWord));
         ShowMain(ok ? u8"写数据成功!" : u8"写数据失败!", !ok);
     }
 }
@@ -726,7 +708,7 @@ void Model::IdentityOpen()
         p.text[id] = "";
     uint8_t image[32];
     for (int cell = 0; cell < 32; ++cell) {
-        if (!ReadCell((uint8_t)cell, &image[cell])) {
+        if (!lib.ReadI2C(p.deviceIndex, (uint8_t)cell, &image[cell])) {
             Show(u8"读EEPROM失败,可能EEPROM损坏或没有连接", kInfo, false, kIdentityCaption);
             return;
         }
@@ -738,6 +720,7 @@ void Model::IdentityOpen()
 
 void Model::IdentityBurn()
 {
+    ProgramModel &p = program;
     uint8_t image[32] = {0x78};
     for (int i = 0; i < 4; ++i) {
         uint32_t value = HexValue(Field(kIdentityWords[i], 5), kHexWord);
@@ -752,7 +735,7 @@ void Model::IdentityBurn()
         order.push_back({cell, image[cell]});
     order.push_back({0, image[0]});
     for (const auto &write : order) {
-        if (!WriteCell((uint8_t)write.first, write.second)) {
+        if (!lib.WriteI2C(p.deviceIndex, (uint8_t)write.first, write.second)) {
             Show(u8"写EEPROM失败,地址" + Hex2((uint8_t)write.first) + u8",可能EEPROM损坏或没有连接", kInfo, false,
                  kIdentityCaption);
             return;
@@ -760,7 +743,7 @@ void Model::IdentityBurn()
     }
     uint8_t found[32];
     for (int cell = 0; cell < 32; ++cell) {
-        if (!ReadCell((uint8_t)cell, &found[cell])) {
+        if (!lib.ReadI2C(p.deviceIndex, (uint8_t)cell, &found[cell])) {
             Show(u8"读EEPROM失败,地址" + Hex2((uint8_t)cell) + u8",可能EEPROM损坏或没有连接", kInfo, true,
                  kIdentityCaption);
             return;

@@ -88,8 +88,6 @@ public:
     bool WriteConfig(uint32_t device, uint32_t offset, uint8_t value);
     bool ReadI2C(uint32_t device, uint8_t cell, uint8_t *value);
     bool WriteI2C(uint32_t device, uint8_t cell, uint8_t value);
-    // Whether the EEPROM could answer a call: the chip open, the part fitted.
-    bool EepromCanAnswer(uint32_t device) const { return Opened(device) && chips[device].eeprom; }
     bool SetStream(uint32_t device, uint32_t mode);
     bool StreamSpi(uint32_t device, uint8_t *answer);
     // The status register's read, one exchange: BP0 and BP1 while protected, FF without a flash.
@@ -197,11 +195,6 @@ private:
     void Settle();
     void IoGo();
     void CfgGo();
-    // The program's EEPROM transfers: a refused one is asked again while the
-    // part could answer (open, fitted), so a fault refuses one call and the
-    // next is answered unless it is faulted too.
-    bool ReadCell(uint8_t cell, uint8_t *value);
-    bool WriteCell(uint8_t cell, uint8_t value);
     void I2cGo();
     void IdentityOpen();
     void IdentityBurn();

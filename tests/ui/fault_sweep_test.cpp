@@ -334,18 +334,11 @@ protected:
         ui.Sync();
     }
 
-    // The EEPROM is asked again while it is silent, so its fault lasts
-    // longer than a read or write waits for the part: a part that stays silent.
-    static std::string LastingOf(const std::string &function)
-    {
-        return function.find("I2C") != std::string::npos ? " for 50 ms" : "";
-    }
-
     // Everything up to the press that meets the fault.
     void Prepare(Command command)
     {
         Start("[board]\nchips = 0, 3\nstate_dir = " + StateDir() + "\n[faults]\n" +
-              GetParam().function + " = " + std::to_string(GetParam().call) + LastingOf(GetParam().function) + "\n");
+              GetParam().function + " = " + std::to_string(GetParam().call) + "\n");
         if (command == kOpen || command == kExit)
             return;
         Open(3);

@@ -141,7 +141,7 @@ TEST_F(I2cByteTest, MissingInputIsReportedBeforeAnyCall)
 
 TEST_F(I2cByteTest, FailedReadKeepsTheDataField)
 {
-    StartOnChip3("[faults]\nQZ573mReadI2C = 1 for 50 ms\n");
+    StartOnChip3("[faults]\nQZ573mReadI2C = 1\n");
     Fill(IDC_I2C_ADDR, "7");
     Fill(IDC_I2C_DATA, "5b");
     ui.Click(main, IDC_I2C_GO);
@@ -158,7 +158,7 @@ TEST_F(I2cByteTest, FailedReadKeepsTheDataField)
 
 TEST_F(I2cByteTest, FailedWriteKeepsTheTypedDataAndTheCell)
 {
-    StartOnChip3("[faults]\nQZ573mWriteI2C = 1 for 50 ms\n");
+    StartOnChip3("[faults]\nQZ573mWriteI2C = 1\n");
     SelectWrite();
     Fill(IDC_I2C_ADDR, "7");
     Fill(IDC_I2C_DATA, "e");

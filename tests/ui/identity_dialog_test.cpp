@@ -370,7 +370,7 @@ TEST_P(IdentityFailedWriteTest, StopsThereAndLeavesNoHalfImage)
 {
     const FailedWriteCase &c = GetParam();
     WriteEeprom(3, BytesFromHex(kOldImage));
-    StartOnChip3("", "[faults]\nQZ573mWriteI2C = " + std::to_string(c.failingWrite) + " for 50 ms\n");
+    StartOnChip3("", "[faults]\nQZ573mWriteI2C = " + std::to_string(c.failingWrite) + "\n");
     HWND dialog = OpenDialog();
     ASSERT_TRUE(dialog);
     const Fields typed = {"abcd", "ef01", "fe", "1", ""};
@@ -380,20 +380,16 @@ TEST_P(IdentityFailedWriteTest, StopsThereAndLeavesNoHalfImage)
     CheckBox(ui.ExpectBox(), {c.text, U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
     ui.ExpectNoBox();
 
-    // The failing write is asked again while the part stays silent; no other follows.
     std::vector<std::string> writes = CallsSince(from, "QZ573mWriteI2C");
-    ASSERT_GE(writes.size(), (size_t)c.failingWrite);
-    const std::string failed = writes[c.failingWrite - 1];
-    EXPECT_EQ(failed.substr(failed.size() - 5), "= 0x0");
-    for (size_t i = c.failingWrite; i < writes.size(); ++i)
-        EXPECT_EQ(writes[i], failed) << "no write is tried after the failing one";
+    ASSERT_EQ(writes.size(), (size_t)c.failingWrite) << "no write is tried after the failing one";
+    EXPECT_EQ(writes.back().substr(writes.back().size() - 5), "= 0x0");
     EXPECT_TRUE(CallsSince(from, "QZ573mReadI2C").empty()) << "nothing to read back";
     EXPECT_EQ(Image(), c.image);
     EXPECT_TRUE(Image().rfind("78", 0) != 0 || c.failingWrite == 1) << "a half-new image the chip would load";
     ExpectShown(dialog, typed);
 
     Burn(dialog);
-    EXPECT_EQ(CallsSince(from, "QZ573mWriteI2C").size(), writes.size() + 33);
+    EXPECT_EQ(CallsSince(from, "QZ573mWriteI2C").size(), (size_t)c.failingWrite + 33);
     EXPECT_EQ(Image(), "78 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00"
                        " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
     ExitDialog(dialog);
@@ -422,7 +418,7 @@ TEST_F(IdentityTest, AWriteProtectedEepromIsAVerifyError)
 TEST_F(IdentityTest, ReadFailingAtOpeningSaysReadAndLeavesAUsableDialog)
 {
     WriteEeprom(3, BytesFromHex("78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"));
-    StartOnChip3("", "[faults]\nQZ573mReadI2C = 3 for 50 ms\n");
+    StartOnChip3("", "[faults]\nQZ573mReadI2C = 3\n");
     ui.Click(main, IDC_IDENTITY);
     MessageBoxInfo box = ui.ExpectBox();
     ASSERT_TRUE(g_hIdentityDlg);
@@ -432,10 +428,8 @@ TEST_F(IdentityTest, ReadFailingAtOpeningSaysReadAndLeavesAUsableDialog)
     ui.ExpectNoBox();
 
     std::vector<std::string> reads = TraceCalls("QZ573mReadI2C");
-    // The failing read is asked again while the part stays silent; no other follows.
-    ASSERT_GE(reads.size(), 3u);
-    for (size_t i = 2; i < reads.size(); ++i)
-        EXPECT_EQ(reads[i], "QZ573mReadI2C(0x3, 0x50, 0x2, out=-) = 0x0") << "the read stops at the failing cell";
+    ASSERT_EQ(reads.size(), 3u) << "the read stops at the failing cell";
+    EXPECT_EQ(reads[2], "QZ573mReadI2C(0x3, 0x50, 0x2, out=-) = 0x0");
     ExpectShown(dialog, {"", "", "", "", ""});
     EXPECT_TRUE(TraceCalls("QZ573mWriteI2C").empty()) << "nothing was written";
 

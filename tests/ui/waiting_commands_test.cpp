@@ -64,7 +64,7 @@ protected:
     // window it belongs to, `waiting` the file dialog or box it waits in.
     void BringToWait(Wait wait)
     {
-        StartOpen(wait == kIdentityReadBox ? "[faults]\nQZ573mReadI2C = 1 for 50 ms\n" : "", 0, "0, 1");
+        StartOpen(wait == kIdentityReadBox ? "[faults]\nQZ573mReadI2C = 1\n" : "", 0, "0, 1");
         if (wait == kIdentityReadBox) {
             ui.Click(main, IDC_IDENTITY);
             waiting = WaitForBox();
