@@ -39,12 +39,12 @@ static void ShowVersion(HWND window, int fieldId, ULONG version, const char *fai
 
 void ShowDllVersion(HWND window)
 {
-    ShowVersion(window, IDC_DLL_VERSION, QZ573GetVersion(), TEXT_NO_DLL_VERSION);
+    ShowVersion(window, IDC_DLL_VERSION, QZ573GetVersion(), Text(TEXT_NO_DLL_VERSION));
 }
 
 void ShowDriverVersion(HWND window)
 {
-    ShowVersion(window, IDC_DRIVER_VERSION, QZ573GetDrvVersion(), TEXT_NO_DRIVER_VERSION);
+    ShowVersion(window, IDC_DRIVER_VERSION, QZ573GetDrvVersion(), Text(TEXT_NO_DRIVER_VERSION));
 }
 
 void ShowDeviceResources(HWND window)
@@ -55,7 +55,7 @@ void ShowDeviceResources(HWND window)
         snprintf(text, sizeof text, "%02lX", line);
         SetDlgItemText936(window, IDC_IRQ_LINE, text);
     } else {
-        ShowErrorBox(window, TEXT_NO_INT_LINE, CAPTION_NOTE);
+        ShowErrorBox(window, Text(TEXT_NO_INT_LINE), CAPTION_NOTE);
         SetDlgItemText936(window, IDC_IRQ_LINE, "");
     }
 
@@ -66,7 +66,7 @@ void ShowDeviceResources(HWND window)
         snprintf(text, sizeof text, "%04lX", g_ioBase);
         SetDlgItemText936(window, IDC_IO_BASE, text);
     } else {
-        ShowErrorBox(window, TEXT_NO_IO_BASE, CAPTION_NOTE);
+        ShowErrorBox(window, Text(TEXT_NO_IO_BASE), CAPTION_NOTE);
         SetDlgItemText936(window, IDC_IO_BASE, "");
     }
 }
@@ -80,7 +80,7 @@ void DoOpenDevice(HWND window)
     // No selection answers -1, whose low 8 bits give device number 255.
     LRESULT selection = SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
     if (!OpenDeviceChip((UCHAR)selection)) {
-        snprintf(g_openText, sizeof g_openText, TEXT_OPEN_FAILED, (int)g_deviceIndex);
+        snprintf(g_openText, sizeof g_openText, Text(TEXT_OPEN_FAILED), (int)g_deviceIndex);
         ShowErrorBox(window, g_openText, CAPTION_INFO);
         return;
     }
@@ -109,7 +109,7 @@ static void EndSecondaryDialog(HWND dialog)
 void DoCloseDevice(HWND window)
 {
     if (!g_deviceOpen) {
-        snprintf(g_statusText, sizeof g_statusText, TEXT_NOT_OPEN, (int)g_deviceIndex);
+        snprintf(g_statusText, sizeof g_statusText, Text(TEXT_NOT_OPEN), (int)g_deviceIndex);
         ShowPlainBox(window, g_statusText, CAPTION_INFO);
         return;
     }

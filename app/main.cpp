@@ -5,10 +5,12 @@
 #include "device/device_library.h"
 #include "ui/resource_ids.h"
 #include "ui/window_state.h"
+#include "ui/face_dialog.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     LeaveCurrentFolderOutOfLibrarySearch();
     g_hInstance = instance;
-    return (int)DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), NULL, MainDlgProc, 0);
+    UseFace(ChosenFace());
+    return (int)FaceDialogBox(instance, IDD_MAIN, NULL, MainDlgProc, 0);
 }

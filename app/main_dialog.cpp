@@ -18,6 +18,7 @@
 #include "ui/resource_ids.h"
 #include "ui/window_state.h"
 #include "ui/window_text.h"
+#include "ui/face_dialog.h"
 
 void InitMainDialog(HWND window)
 {
@@ -72,7 +73,7 @@ static BOOL OnCommand(HWND window, int id)
         DoCloseDevice(window);
         return TRUE;
     case IDC_HELP:
-        DialogBoxParamW(g_hInstance, MAKEINTRESOURCEW(IDD_HELP), NULL, HelpDlgProc, 0);
+        FaceDialogBox(g_hInstance, IDD_HELP, NULL, HelpDlgProc, 0);
         return TRUE;
     case IDC_IO_GO:
         if (RequireOpenChip(window))
@@ -88,7 +89,7 @@ static BOOL OnCommand(HWND window, int id)
         return TRUE;
     case IDC_IDENTITY:
         if (RequireOpenChip(window))
-            DialogBoxParamW(g_hInstance, MAKEINTRESOURCEW(IDD_IDENTITY), NULL, IdentityDlgProc, 0);
+            FaceDialogBox(g_hInstance, IDD_IDENTITY, NULL, IdentityDlgProc, 0);
         return TRUE;
     case IDC_SPI_TEST:
         if (RequireOpenChip(window))
@@ -114,7 +115,7 @@ INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         SetInterruptNotification(PostCountChanged);
         InitMainDialog(window);
         if (!DeviceLibraryUsable()) {  // before anything else happens
-            ShowErrorBox(window, TEXT_NO_LIBRARY, CAPTION_INFO);
+            ShowErrorBox(window, Text(TEXT_NO_LIBRARY), CAPTION_INFO);
             EndDialog(window, EXIT_CODE_NO_LIBRARY);
             return TRUE;
         }

@@ -2,6 +2,7 @@
 // header's ids, and the GP0 pulse counted through the interrupt routine.
 #include "cli/cli.h"
 #include "core/interrupt.h"
+#include "core/texts.h"
 
 static bool ReadConfigWord(const Chip &chip, ULONG offset, USHORT *value)
 {
@@ -44,7 +45,7 @@ int RunInfo(const Request &request, const ChipOpening &opening)
         ShowNamed("io_base", "%04lX", opening.chip.ioBase);
     BusIdentity identity;
     if (!ReadHeaderIdentity(opening.chip, &identity)) {
-        PrintMessage(TEXT_READ_FAILED);
+        PrintMessage(Text(TEXT_READ_FAILED));
         return EXIT_FAILED;
     }
     ShowIdentity(identity);
@@ -74,7 +75,7 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     }
     if (arrived < (LONG)request.count) {
-        PrintMessage(TEXT_INT_WIRING);
+        PrintMessage(Text(TEXT_INT_WIRING));
         return EXIT_FAILED;
     }
     if (arrived > (LONG)request.count) {  // the routine did not release the level

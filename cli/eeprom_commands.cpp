@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "cli/cli.h"
+#include "core/texts.h"
 
 bool ParseEepromAccess(Request &request)
 {
@@ -46,7 +47,7 @@ int RunEepromRead(const Request &request, const ChipOpening &opening)
 {
     UCHAR value = 0;
     if (!ReadEepromCells(opening.chip, request.address, &value, 1, NULL)) {
-        PrintMessage(TEXT_READ_FAILED);
+        PrintMessage(Text(TEXT_READ_FAILED));
         return EXIT_FAILED;
     }
     PrintResult("%02X", value);
@@ -74,16 +75,16 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     ByteDifference difference = CompareBytes(&value, &found, 1);
     JsonBool("verified", readBack && !difference.differing);
     if (!readBack) {
-        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, request.address);
+        PrintMessage(Text(TEXT_EEPROM_CELL_READ_FAILED), request.address);
         return EXIT_FAILED;
     }
     if (!difference.differing) {
-        PrintNote("%s", TEXT_WRITE_DONE);
+        PrintNote("%s", Text(TEXT_WRITE_DONE));
         return EXIT_DONE;
     }
     difference.first = request.address;
     JsonDifference(difference, 2);
-    std::string text = DifferenceText(TEXT_EEPROM_DIFFERENT, difference);
+    std::string text = DifferenceText(Text(TEXT_EEPROM_DIFFERENT), difference);
     if (beforeKnown && found == before)
         text += TEXT_EEPROM_MAY_BE_PROTECTED;
     PrintMessage("%s", text.c_str());
@@ -101,7 +102,7 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
     }
     UCHAR cells[EEPROM_SIZE];
     if (!ReadEepromCells(opening.chip, request.offset, cells, request.length, NULL)) {
-        PrintMessage(TEXT_EEPROM_READ_FAILED);
+        PrintMessage(Text(TEXT_EEPROM_READ_FAILED));
         return EXIT_FAILED;
     }
     if (!request.file) {
@@ -182,7 +183,7 @@ int RunEepromVerify(const Request &request, const ChipOpening &opening)
         difference = CompareBytes(expected, found, size);
     free(expected);
     if (!read) {
-        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, failedCell);
+        PrintMessage(Text(TEXT_EEPROM_CELL_READ_FAILED), failedCell);
         return EXIT_FAILED;
     }
     if (!difference.differing) {
@@ -191,7 +192,7 @@ int RunEepromVerify(const Request &request, const ChipOpening &opening)
     }
     difference.first += request.offset;
     JsonDifference(difference, 2);
-    PrintMessage("%s", DifferenceText(TEXT_EEPROM_DIFFERENT, difference).c_str());
+    PrintMessage("%s", DifferenceText(Text(TEXT_EEPROM_DIFFERENT), difference).c_str());
     return EXIT_FAILED;
 }
 
@@ -200,13 +201,13 @@ int RunIdentityShow(const Request &request, const ChipOpening &opening)
     (void)request;
     IdentityImage image;
     if (!ReadEepromCells(opening.chip, 0, image, IDENTITY_IMAGE_SIZE, NULL)) {
-        PrintMessage(TEXT_EEPROM_READ_FAILED);
+        PrintMessage(Text(TEXT_EEPROM_READ_FAILED));
         return EXIT_FAILED;
     }
     // The chip loads no image without its mark, so neither is one shown;
     // past the mark, as the identity window shows it.
     if (image[0] != IDENTITY_IMAGE_MARK) {
-        PrintMessage(TEXT_NO_IDENTITY_IMAGE);
+        PrintMessage(Text(TEXT_NO_IDENTITY_IMAGE));
         return EXIT_FAILED;
     }
     ShowIdentity(IdentityFromImage(image));

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "core/format.h"
+#include "core/texts.h"
 
 bool ParseSpiSet(Request &request)
 {
@@ -24,7 +25,7 @@ int RunSpiSet(const Request &request, const ChipOpening &opening)
 {
     JsonNumber("lines", request.mode & SPI_MODE_FOUR_LINES ? 4 : 3);
     JsonString("clock", request.mode & SPI_MODE_CLOCK_15M6 ? "15.6" : "31.3");
-    return SayOutcome(SetSpiMode(opening.chip, request.mode), "written", TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
+    return SayOutcome(SetSpiMode(opening.chip, request.mode), "written", Text(TEXT_SPI_SET), Text(TEXT_SPI_SET_FAILED));
 }
 
 int RunFlashId(const Request &request, const ChipOpening &opening)
@@ -37,7 +38,7 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
         JsonString("id", "%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
     }
     if (!IsFlashIdAnswer(answer)) {
-        PrintMessage(TEXT_NO_FLASH);
+        PrintMessage(Text(TEXT_NO_FLASH));
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -56,7 +57,7 @@ static bool FlashPartUsable(const Request &request, const Chip &chip)
         return true;
     bool undriven = answer[0] == 0xFF && answer[1] == 0xFF && answer[2] == 0xFF && answer[3] == 0xFF;
     if (!exchanged || undriven) {
-        PrintMessage(TEXT_NO_FLASH);
+        PrintMessage(Text(TEXT_NO_FLASH));
         return false;
     }
     std::string id = Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
@@ -122,7 +123,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
 static bool EraseAndSay(const Chip &chip, DWORD address, DWORD size)
 {
     FlashEraseOutcome outcome = EraseFlashSectors(chip, address, size);
-    return SayOutcome(outcome == FLASH_ERASE_DONE, "erased", TEXT_FLASH_ERASED, FlashEraseText(outcome)) == EXIT_DONE;
+    return SayOutcome(outcome == FLASH_ERASE_DONE, "erased", Text(TEXT_FLASH_ERASED), FlashEraseText(outcome)) == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)
@@ -163,7 +164,7 @@ static int ProgramAndSay(const Chip &chip, DWORD address, const UCHAR *image, DW
 int RunFlashWrite(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
-    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
+    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, Text(TEXT_FLASH_TOO_LARGE), &size);
     JsonFile(request.file, size);
     JsonBool("erase", request.erase);
     if (!image)
@@ -186,7 +187,7 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
 int RunFlashVerify(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
-    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, TEXT_FLASH_TOO_LARGE, &size);
+    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, Text(TEXT_FLASH_TOO_LARGE), &size);
     JsonFile(request.file, size);
     if (!image)
         return EXIT_FAILED;

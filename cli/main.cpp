@@ -11,6 +11,7 @@
 #include "core/interrupt.h"
 #include "device/device_library.h"
 #include "device/qz573dll.h"
+#include "core/texts.h"
 
 // Without it a flash that does not answer as the 25VF512 is left alone.
 #define FORCE_SUMMARY "--force: FLASH的标识不是25VF512 (BF 48) 时仍然操作"
@@ -133,20 +134,20 @@ static void MakeOpeningCalls(ChipOpening *opening, unsigned asked)
         // A version of 0 is the library's failure.
         opening->dllVersion = QZ573GetVersion();
         if (opening->dllVersion == 0)
-            PrintMessage(TEXT_NO_DLL_VERSION);
+            PrintMessage(Text(TEXT_NO_DLL_VERSION));
         opening->driverVersion = QZ573GetDrvVersion();
         if (opening->driverVersion == 0)
-            PrintMessage(TEXT_NO_DRIVER_VERSION);
+            PrintMessage(Text(TEXT_NO_DRIVER_VERSION));
     }
     if (calls & OPENING_LINE) {
         opening->lineKnown = QZ573mGetIntLine(device, &opening->line) != FALSE;
         if (!opening->lineKnown)
-            PrintMessage(TEXT_NO_INT_LINE);
+            PrintMessage(Text(TEXT_NO_INT_LINE));
     }
     if (calls & OPENING_IO_BASE) {
         opening->chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening->chip.ioBase) != FALSE;
         if (!opening->chip.ioBaseKnown)
-            PrintMessage(TEXT_NO_IO_BASE);
+            PrintMessage(Text(TEXT_NO_IO_BASE));
     }
     if ((calls & OPENING_ROUTINE) && opening->chip.ioBaseKnown) {
         opening->routineSet = ArmInterrupts(opening->chip);
@@ -178,7 +179,7 @@ std::string CommandName(const CommandForm &command)
 int PrepareLibrary(bool hardware)
 {
     if (!DeviceLibraryUsable()) {
-        PrintMessage(TEXT_NO_LIBRARY);
+        PrintMessage(Text(TEXT_NO_LIBRARY));
         return EXIT_NO_LIBRARY;
     }
     if (hardware) {
@@ -248,7 +249,7 @@ int RunOnChip(const Request &request)
         CloseIfEepromWritten(request.device);
     ChipOpening &opening = ChipFor(request.device, calls);
     if (!opening.opened && request.command->run != RunSelftest) {
-        PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
+        PrintMessage(Text(TEXT_OPEN_FAILED), (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);

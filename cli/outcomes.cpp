@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "core/format.h"
+#include "core/texts.h"
 
 int SayOutcome(bool done, const char *key, const char *doneText, const char *failedText)
 {
@@ -19,7 +20,7 @@ int SayOutcome(bool done, const char *key, const char *doneText, const char *fai
     return done ? EXIT_DONE : EXIT_FAILED;
 }
 
-int SayWriteOutcome(bool written) { return SayOutcome(written, "written", TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
+int SayWriteOutcome(bool written) { return SayOutcome(written, "written", Text(TEXT_WRITE_DONE), Text(TEXT_WRITE_FAILED)); }
 
 bool IsStandardStream(const WCHAR *file) { return wcscmp(file, L"-") == 0; }
 
@@ -45,7 +46,7 @@ void SayFileFailure(const char *text, const WCHAR *file, DWORD error)
     // A folder is refused by the system as access denied or as an invalid
     // folder name; what it is says more.
     if (error != NO_ERROR && !IsStandardStream(file) && NamesFolder(file)) {
-        PrintMessage("%s: %ls: %s", text, file, TEXT_IS_FOLDER);
+        PrintMessage("%s: %ls: %s", text, file, Text(TEXT_IS_FOLDER));
         return;
     }
     std::wstring reason = SystemReason(error);
@@ -91,7 +92,7 @@ UCHAR *LoadImageOrSay(const WCHAR *file, DWORD largest, const char *tooLarge, DW
     if (IsStandardStream(file)) {
         image = ReadStandardInput(largest, tooLarge, size);
     } else if (!PathFits(file)) {
-        SayFileFailure(TEXT_PATH_TOO_LONG, file, NO_ERROR);
+        SayFileFailure(Text(TEXT_PATH_TOO_LONG), file, NO_ERROR);
         return NULL;
     } else {
         ImageLoadOutcome outcome = LoadImageFile(file, largest, &image, size);
@@ -122,7 +123,7 @@ bool SaveImageOrSay(const WCHAR *file, const UCHAR *bytes, DWORD size)
         DWORD written = 0;
         if (WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, size, &written, NULL) && written == size)
             return true;
-        SayFileFailure(TEXT_FILE_WRITE_FAILED, file, GetLastError());
+        SayFileFailure(Text(TEXT_FILE_WRITE_FAILED), file, GetLastError());
         return false;
     }
     if (!SaveTargetUsableOrSay(file))

@@ -1,6 +1,7 @@
 // io read/write and config read/write: one port or configuration byte.
 // Values print in their natural order, most significant digit first.
 #include "cli/cli.h"
+#include "core/texts.h"
 
 // -w 1|2|4 into request.bytes, default 1; false after the usage error.
 static bool ParseWidth(Request &request)
@@ -20,9 +21,9 @@ static bool ParseWidth(Request &request)
 static bool ParseAlignedValue(Request &request)
 {
     if (request.bytes == 2 && request.address % 2 != 0)
-        return UsageError(request, TEXT_WORD_ADDRESS);
+        return UsageError(request, Text(TEXT_WORD_ADDRESS));
     if (request.bytes == 4 && request.address % 4 != 0)
-        return UsageError(request, TEXT_DWORD_ADDRESS);
+        return UsageError(request, Text(TEXT_DWORD_ADDRESS));
     if (request.positionalCount < 2)
         return true;
     ULONG largest = request.bytes == 1 ? 0xFF : request.bytes == 2 ? 0xFFFF : 0xFFFFFFFF;
@@ -100,7 +101,7 @@ int RunConfigRead(const Request &request, const ChipOpening &opening)
 {
     ULONG value = 0;
     if (!ReadConfigBytes(opening.chip, request.address, request.bytes, &value)) {
-        PrintMessage(TEXT_READ_FAILED);
+        PrintMessage(Text(TEXT_READ_FAILED));
         return EXIT_FAILED;
     }
     PrintResult("%0*lX", (int)request.bytes * 2, value);
@@ -125,7 +126,7 @@ int RunConfigDump(const Request &request, const ChipOpening &opening)
     for (ULONG address = 0; address < CONFIG_SPACE_SIZE; ++address) {
         ULONG value = 0;
         if (!ReadConfigBytes(opening.chip, address, 1, &value)) {
-            PrintMessage(TEXT_READ_FAILED);
+            PrintMessage(Text(TEXT_READ_FAILED));
             return EXIT_FAILED;
         }
         bytes[address] = (UCHAR)value;

@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 #include "core/format.h"
 #include "core/interrupt.h"
+#include "core/texts.h"
 
 struct Selftest {
     int failed = 0;
@@ -67,15 +68,15 @@ static bool CheckConfig(Selftest &test, const ChipOpening &opening, BusIdentity 
     bool read = ReadHeaderIdentity(chip, header) && ReadConfigBytes(chip, 0x3C, 1, &line) &&
                 ReadConfigBytes(chip, 0x10, 4, &bar0);
     if (!read)
-        test.reason = TEXT_READ_FAILED;
+        test.reason = Text(TEXT_READ_FAILED);
     else if (header->vendor == 0xFFFF)
         test.reason = "厂商标识为FFFF";
     else if (!chip.ioBaseKnown)
-        test.reason = TEXT_NO_IO_BASE;
+        test.reason = Text(TEXT_NO_IO_BASE);
     else if (bar0 != (chip.ioBase | 1))
         test.reason = Format("BAR0为%08lX,I/O基址为%04lX", bar0, chip.ioBase);
     else if (!opening.lineKnown)
-        test.reason = TEXT_NO_INT_LINE;
+        test.reason = Text(TEXT_NO_INT_LINE);
     else if (line != opening.line)
         test.reason = Format("中断线为%02lX,库报告%02lX", line, opening.line);
     else
@@ -97,7 +98,7 @@ static void CheckIdentity(Selftest &test, const UCHAR *cells, const BusIdentity 
     // Without its mark the chip loads its default identity: no image was
     // burned, or a burn did not end.
     if (cells[0] != IDENTITY_IMAGE_MARK) {
-        test.reason = TEXT_NO_IDENTITY_IMAGE;
+        test.reason = Text(TEXT_NO_IDENTITY_IMAGE);
         Report(test, "identity", false);
         return;
     }
@@ -118,10 +119,10 @@ static bool CheckFlash(Selftest &test, const Chip &chip)
         return true;
     if (exchanged) {
         std::string found = Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
-        test.reason = Format(TEXT_NO_FLASH " (%s)", found.c_str());
+        test.reason = Text(TEXT_NO_FLASH) + Format(" (%s)", found.c_str());
         Compared(test, "BF 48 BF 48", found);
     } else {
-        test.reason = TEXT_NO_FLASH;
+        test.reason = Text(TEXT_NO_FLASH);
     }
     return false;
 }
@@ -129,7 +130,7 @@ static bool CheckFlash(Selftest &test, const Chip &chip)
 static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
 {
     if (!opening.chip.ioBaseKnown) {
-        test.reason = TEXT_NO_IO_BASE;
+        test.reason = Text(TEXT_NO_IO_BASE);
         return false;
     }
     if (!opening.routineSet) {
@@ -145,7 +146,7 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
     if (registerFailed)
         test.reason = TEXT_GP0_ACCESS_FAILED;
     else if (arrived == 0)
-        test.reason = TEXT_INT_WIRING;
+        test.reason = Text(TEXT_INT_WIRING);
     else
         test.reason = Format(TEXT_TOO_MANY_INTERRUPTS, 1ul, arrived);
     return false;
@@ -161,10 +162,10 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     PrintLibraryLine(library);
     Selftest test;
     if (!opening.opened) {
-        test.reason = Format(TEXT_OPEN_FAILED, (int)request.device);
+        test.reason = Format(Text(TEXT_OPEN_FAILED), (int)request.device);
         Report(test, "open", false);
         for (const char *check : kAfterOpen)
-            Skip(test, check, Format(TEXT_NOT_OPEN, (int)request.device).c_str());
+            Skip(test, check, Format(Text(TEXT_NOT_OPEN), (int)request.device).c_str());
         JsonRaw("checks", Checks(test));
         return EXIT_FAILED;
     }
@@ -177,7 +178,7 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     UCHAR cells[EEPROM_SIZE];
     bool eepromRead = ReadEepromCells(opening.chip, 0, cells, EEPROM_SIZE, NULL);
     if (!eepromRead)
-        test.reason = TEXT_EEPROM_READ_FAILED;
+        test.reason = Text(TEXT_EEPROM_READ_FAILED);
     Report(test, "eeprom", eepromRead);
     if (!eepromRead)
         Skip(test, "identity", "EEPROM不可读");

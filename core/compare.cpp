@@ -1,6 +1,7 @@
 #include "core/compare.h"
 
 #include "core/format.h"
+#include "core/texts.h"
 
 ByteDifference CompareBytes(const UCHAR *expected, const UCHAR *found, DWORD count)
 {
@@ -20,6 +21,6 @@ ByteDifference CompareBytes(const UCHAR *expected, const UCHAR *found, DWORD cou
 std::string DifferenceText(const char *failedFormat, const ByteDifference &difference)
 {
     return Format(failedFormat, difference.first) +
-           Format(": 应为%02X,读出%02X,共%lu个字节不同", difference.expected, difference.found,
+           Format(Text(TEXT_DIFFERENCE), difference.expected, difference.found,
                   (unsigned long)difference.differing);
 }

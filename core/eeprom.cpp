@@ -255,11 +255,11 @@ std::string EepromBurnText(const EepromBurn &burn)
     case EEPROM_BURNED:
         break;
     case EEPROM_BURN_WRITE_FAILED:
-        return Format(TEXT_EEPROM_CELL_WRITE_FAILED, (unsigned long)burn.cell);
+        return Format(Text(TEXT_EEPROM_CELL_WRITE_FAILED), (unsigned long)burn.cell);
     case EEPROM_BURN_READ_FAILED:
-        return Format(TEXT_EEPROM_CELL_READ_FAILED, (unsigned long)burn.cell);
+        return Format(Text(TEXT_EEPROM_CELL_READ_FAILED), (unsigned long)burn.cell);
     case EEPROM_BURN_DIFFERENT:
-        return DifferenceText(TEXT_EEPROM_DIFFERENT, burn.difference);
+        return DifferenceText(Text(TEXT_EEPROM_DIFFERENT), burn.difference);
     }
-    return TEXT_EEPROM_WRITTEN;
+    return Text(TEXT_EEPROM_WRITTEN);
 }

@@ -4,6 +4,7 @@
 
 #include "core/image_file.h"
 #include "device/qz573dll.h"
+#include "core/texts.h"
 
 // The read-identification instruction and the 25VF512's answer to it.
 #define SPI_READ_ID 0x90
@@ -49,13 +50,13 @@ FlashEraseOutcome EraseFlashSectors(const Chip &chip, DWORD address, DWORD size)
 
 const char *FlashEraseText(FlashEraseOutcome outcome)
 {
-    static const char *const kTexts[] = {
-        TEXT_FLASH_ERASED,                                      // FLASH_ERASE_DONE
-        "擦除FLASH失败: 不能解除FLASH的写保护,FLASH可能没有连接",  // FLASH_ERASE_NOT_UNLOCKED
-        TEXT_FLASH_ERASE_FAILED,                                // FLASH_ERASE_REFUSED
+    static const TextId kTexts[] = {
+        TEXT_FLASH_ERASED,        // FLASH_ERASE_DONE
+        TEXT_FLASH_NOT_UNLOCKED,  // FLASH_ERASE_NOT_UNLOCKED
+        TEXT_FLASH_ERASE_FAILED,  // FLASH_ERASE_REFUSED
     };
     static_assert(sizeof kTexts / sizeof kTexts[0] == FLASH_ERASE_REFUSED + 1, "one text per outcome");
-    return kTexts[outcome];
+    return Text(kTexts[outcome]);
 }
 
 // True when the status register reads with the block protection set; false
@@ -150,35 +151,33 @@ FlashDumpOutcome DumpFlashToFile(const Chip &chip, DWORD address, DWORD size, co
     return FLASH_DUMPED;
 }
 
-#define TEXT_FLASH_READ_FAILED "读FLASH失败"
-#define TEXT_FLASH_DIFFERENT "校验FLASH失败,地址%04lX"
 
 std::string FlashVerifyText(FlashVerifyOutcome outcome, const ByteDifference &difference)
 {
     switch (outcome) {
     case FLASH_SAME:
-        return "校验FLASH成功";
+        return Text(TEXT_FLASH_SAME);
     case FLASH_READ_FAILED:
-        return TEXT_FLASH_READ_FAILED;
+        return Text(TEXT_FLASH_READ_FAILED);
     case FLASH_DIFFERENT:
         break;
     }
-    return DifferenceText(TEXT_FLASH_DIFFERENT, difference);
+    return DifferenceText(Text(TEXT_FLASH_DIFFERENT), difference);
 }
 
 std::string FlashProgramText(FlashProgramOutcome outcome, const ByteDifference &difference)
 {
     switch (outcome) {
     case FLASH_PROGRAMMED:
-        return "写FLASH完成";
+        return Text(TEXT_FLASH_PROGRAMMED);
     case FLASH_WRITE_FAILED:
-        return "写FLASH失败";
+        return Text(TEXT_FLASH_WRITE_FAILED);
     case FLASH_WRITE_PROTECTED:
-        return "写FLASH失败: FLASH写保护,擦除后才能写";
+        return Text(TEXT_FLASH_WRITE_PROTECTED);
     case FLASH_READ_BACK_FAILED:
         return FlashVerifyText(FLASH_READ_FAILED, difference);
     case FLASH_NOT_ERASED:
-        return FlashVerifyText(FLASH_DIFFERENT, difference) + ",写之前FLASH没有擦除";
+        return FlashVerifyText(FLASH_DIFFERENT, difference) + Text(TEXT_FLASH_NOT_ERASED);
     case FLASH_VERIFY_FAILED:
         break;
     }
@@ -187,12 +186,12 @@ std::string FlashProgramText(FlashProgramOutcome outcome, const ByteDifference &
 
 const char *FlashDumpText(FlashDumpOutcome outcome)
 {
-    static const char *const kTexts[] = {
-        "读FLASH成功",           // FLASH_DUMPED
+    static const TextId kTexts[] = {
+        TEXT_FLASH_DUMPED,       // FLASH_DUMPED
         TEXT_PATH_TOO_LONG,      // FLASH_DUMP_PATH_TOO_LONG
         TEXT_FLASH_READ_FAILED,  // FLASH_DUMP_READ_FAILED
         TEXT_FILE_WRITE_FAILED,  // FLASH_DUMP_WRITE_FAILED
     };
     static_assert(sizeof kTexts / sizeof kTexts[0] == FLASH_DUMP_WRITE_FAILED + 1, "one text per outcome");
-    return kTexts[outcome];
+    return Text(kTexts[outcome]);
 }

@@ -40,14 +40,11 @@ FlashEraseOutcome EraseWholeFlash(const Chip &chip);
 #define FLASH_SECTOR_SIZE 0x1000
 // As EraseWholeFlash, the `size` bytes from `address` (sector-aligned) only.
 FlashEraseOutcome EraseFlashSectors(const Chip &chip, DWORD address, DWORD size);
-#define TEXT_FLASH_ERASED "擦除FLASH成功"
-#define TEXT_FLASH_ERASE_FAILED "擦除FLASH失败"
 // What the console says of each outcome (the window says TEXT_FLASH_ERASE_FAILED of both failures).
 const char *FlashEraseText(FlashEraseOutcome outcome);
 
-// An image file for the flash holds at most FLASH_SIZE bytes (65,536 still pass).
-#define TEXT_FLASH_TOO_LARGE "只能打开小于64K的文件"
-
+// An image file for the flash holds at most FLASH_SIZE bytes (65,536 still
+// pass); a larger one is refused with TEXT_FLASH_TOO_LARGE.
 // `size` bytes of the flash from `address` (the range inside FLASH_SIZE),
 // read in 256-byte chunks from `address` on, each whole unless the flash
 // ends sooner; false at the first chunk that fails (nothing after it is read).

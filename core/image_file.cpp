@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "core/text_936.h"
+#include "core/texts.h"
 
 ImageLoadOutcome LoadImageFile(const WCHAR *path, DWORD largest, UCHAR **image, DWORD *size)
 {
@@ -42,27 +43,29 @@ ImageLoadOutcome LoadImageFile(const WCHAR *path, DWORD largest, UCHAR **image, 
 
 const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge)
 {
-    static const char *const kTexts[] = {
-        NULL,                  // IMAGE_LOADED
-        "创建/打开文件出错",   // IMAGE_OPEN_FAILED
-        "获取文件的大小错误",  // IMAGE_SIZE_FAILED
-        NULL,                  // IMAGE_TOO_LARGE: the caller's
-        "分配缓冲区错误",      // IMAGE_NO_MEMORY
-        "读文件出错",          // IMAGE_READ_FAILED
+    static const TextId kTexts[] = {
+        TEXT_FILE_OPEN_FAILED,  // IMAGE_LOADED: no text
+        TEXT_FILE_OPEN_FAILED,  // IMAGE_OPEN_FAILED
+        TEXT_FILE_SIZE_FAILED,  // IMAGE_SIZE_FAILED
+        TEXT_FLASH_TOO_LARGE,   // IMAGE_TOO_LARGE: the caller's
+        TEXT_NO_MEMORY,         // IMAGE_NO_MEMORY
+        TEXT_FILE_READ_FAILED,  // IMAGE_READ_FAILED
     };
     static_assert(sizeof kTexts / sizeof kTexts[0] == IMAGE_READ_FAILED + 1, "one text per outcome");
-    return outcome == IMAGE_TOO_LARGE ? tooLarge : kTexts[outcome];
+    if (outcome == IMAGE_LOADED)
+        return NULL;
+    return outcome == IMAGE_TOO_LARGE ? tooLarge : Text(kTexts[outcome]);
 }
 
 const char *ImageSaveText(ImageSaveOutcome outcome)
 {
-    static const char *const kTexts[] = {
-        NULL,                // IMAGE_SAVED
-        TEXT_PATH_TOO_LONG,  // IMAGE_PATH_TOO_LONG
+    static const TextId kTexts[] = {
+        TEXT_FILE_WRITE_FAILED,  // IMAGE_SAVED: no text
+        TEXT_PATH_TOO_LONG,      // IMAGE_PATH_TOO_LONG
         TEXT_FILE_WRITE_FAILED,  // IMAGE_SAVE_FAILED
     };
     static_assert(sizeof kTexts / sizeof kTexts[0] == IMAGE_SAVE_FAILED + 1, "one text per outcome");
-    return kTexts[outcome];
+    return outcome == IMAGE_SAVED ? NULL : Text(kTexts[outcome]);
 }
 
 bool PathFits(const WCHAR *path)

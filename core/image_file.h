@@ -33,9 +33,7 @@ enum ImageSaveOutcome {
 const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge);
 const char *ImageSaveText(ImageSaveOutcome outcome);
 
-// A path is never cut: a longer one is refused with this text.
-#define TEXT_PATH_TOO_LONG "文件路径太长"
-#define TEXT_FILE_WRITE_FAILED "写文件失败"
+// A path is never cut: a longer one is refused (TEXT_PATH_TOO_LONG).
 
 // True for a path the file functions take whole: shorter than MAX_PATH,
 // counted as Length936 counts.
@@ -43,7 +41,6 @@ bool PathFits(const WCHAR *path);
 // True for a path that names a folder: an existing one, or any path that
 // ends in a separator. Neither loaded nor saved to; said with this reason.
 bool NamesFolder(const WCHAR *path);
-#define TEXT_IS_FOLDER "这是文件夹,不是文件"
 // Whether SaveImageFile can take `target`, asked before the image is made;
 // else `*refusal` says why: IMAGE_PATH_TOO_LONG for a path that does not
 // fit, IMAGE_SAVE_FAILED for one that names a folder (nothing can be

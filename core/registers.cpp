@@ -33,7 +33,7 @@ bool WriteIoPort(const Chip &chip, ULONG port, ULONG bytes, ULONG value)
 
 const char *IoReadFailedText(ULONG bytes, bool direct)
 {
-    return bytes == 4 && direct ? TEXT_DIRECT_DWORD_READ_FAILED : TEXT_READ_FAILED;
+    return bytes == 4 && direct ? Text(TEXT_DIRECT_DWORD_READ_FAILED) : Text(TEXT_READ_FAILED);
 }
 
 bool ReadConfigBytes(const Chip &chip, ULONG address, ULONG bytes, ULONG *value)

@@ -2,7 +2,8 @@
 # Installs what PROBE573's build and tests need on Debian 12, once: the i386
 # architecture, 32- and 64-bit Wine, mingw-w64 for both, GoogleTest's source, Xvfb, a
 # generated zh_CN.UTF-8 locale (Wine's ANSI code page 936 comes from it) and
-# en_US.UTF-8 and ja_JP.UTF-8 ones (code pages 1252 and 932, for the tests), a
+# en_US.UTF-8, ja_JP.UTF-8 and de_DE.UTF-8 ones (code pages 1252 and 932, for the
+# tests; de_DE for the prefix of the tests that choose a face), a
 # font with the Chinese glyphs, Wine's own fonts (its title-bar and
 # scroll-bar symbols), xdotool for real keyboard and mouse input on the X
 # display, zip tools for the release archives, ImageMagick for the README
@@ -36,9 +37,10 @@ fi
 
 # zh_CN gives Wine's ANSI code page 936, the program's own; en_US (1252)
 # and ja_JP (932) are the systems on which the tests check that the texts
-# still read right.
+# still read right, and which show the English face; de_DE (1252) holds the
+# tests that choose a face.
 generate=()
-for name in zh_CN en_US ja_JP; do
+for name in zh_CN en_US ja_JP de_DE; do
   if ! locale -a 2>/dev/null | grep -qix "$name.utf8"; then
     $SUDO sed -i "s/^# *$name.UTF-8 UTF-8/$name.UTF-8 UTF-8/" /etc/locale.gen
     grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null

@@ -4,19 +4,20 @@
 
 #include "ui/message_box.h"
 #include "ui/window_text.h"
+#include "core/texts.h"
 
 void ShowWriteOutcome(HWND dialog, bool written)
 {
     if (written)
-        ShowPlainBox(dialog, TEXT_WRITE_DONE, CAPTION_NOTE);
+        ShowPlainBox(dialog, Text(TEXT_WRITE_DONE), CAPTION_NOTE);
     else
-        ShowErrorBox(dialog, TEXT_WRITE_FAILED, CAPTION_NOTE);
+        ShowErrorBox(dialog, Text(TEXT_WRITE_FAILED), CAPTION_NOTE);
 }
 
 void ShowReadOutcome(HWND dialog, bool read, int fieldId, UCHAR value)
 {
     if (!read) {
-        ShowErrorBox(dialog, TEXT_READ_FAILED, CAPTION_NOTE);
+        ShowErrorBox(dialog, Text(TEXT_READ_FAILED), CAPTION_NOTE);
         return;
     }
     char shown[3];

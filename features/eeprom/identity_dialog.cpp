@@ -34,7 +34,7 @@ static void ReadIdentityImage(void)
     BeginWaitCursor();
     if (!ReadEepromCells(CurrentChip(), 0, image, IDENTITY_IMAGE_SIZE, NULL)) {
         // Nothing was written: say it was the read that failed.
-        ShowPlainBox(g_hIdentityDlg, TEXT_EEPROM_READ_FAILED, CAPTION_INFO);
+        ShowPlainBox(g_hIdentityDlg, Text(TEXT_EEPROM_READ_FAILED), CAPTION_INFO);
         return;
     }
     // The constant bytes are not checked: any image is shown as it stands.

@@ -18,6 +18,7 @@
 #include "ui/resource_ids.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_state.h"
+#include "core/texts.h"
 
 WCHAR g_flashFilePath[FLASH_PATH_SIZE];
 
@@ -50,7 +51,7 @@ static void FlashOpenFile(void)
 
     // A cut path could name another file: refuse it whole.
     if (Length936(chosen) >= FLASH_PATH_SIZE) {
-        ShowFlashError(TEXT_PATH_TOO_LONG);
+        ShowFlashError(Text(TEXT_PATH_TOO_LONG));
         return;
     }
     memset(g_flashFilePath, 0, sizeof g_flashFilePath);
@@ -114,7 +115,7 @@ static bool TakePath(std::wstring *path)
     path->assign(GetWindowTextLengthW(field) + 1, L'\0');
     path->resize(GetWindowTextW(field, &(*path)[0], (int)path->size()));
     if (Length936(path->c_str()) >= MAX_PATH) {
-        ShowFlashError(TEXT_PATH_TOO_LONG);
+        ShowFlashError(Text(TEXT_PATH_TOO_LONG));
         return false;
     }
     if (path->empty())  // the stored path always fits: it is shorter than MAX_PATH
@@ -133,7 +134,7 @@ static UCHAR *LoadFlashImage(const WCHAR *path, DWORD *size)
     ImageLoadOutcome outcome = LoadImageFile(path, FLASH_SIZE, &image, size);
     if (outcome == IMAGE_LOADED)
         return image;
-    ShowFlashError(ImageLoadText(outcome, TEXT_FLASH_TOO_LARGE));
+    ShowFlashError(ImageLoadText(outcome, Text(TEXT_FLASH_TOO_LARGE)));
     return NULL;
 }
 
@@ -164,9 +165,9 @@ static void FlashErase(void)
 {
     BeginWaitCursor();
     if (EraseWholeFlash(CurrentChip()) == FLASH_ERASE_DONE)
-        ShowFlashBox(TEXT_FLASH_ERASED);
+        ShowFlashBox(Text(TEXT_FLASH_ERASED));
     else
-        ShowFlashError(TEXT_FLASH_ERASE_FAILED);
+        ShowFlashError(Text(TEXT_FLASH_ERASE_FAILED));
 }
 
 static BOOL OnCommand(HWND window, int id)

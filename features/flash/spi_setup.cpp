@@ -8,6 +8,7 @@
 #include "ui/resource_ids.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_state.h"
+#include "ui/face_dialog.h"
 
 static SpiMode SpiModeFromRadios(HWND dialog)
 {
@@ -25,9 +26,9 @@ void DoSpiSet(HWND dialog)
     if (!RequireOpenChip(dialog))
         return;
     if (SetSpiMode(CurrentChip(), mode))
-        ShowPlainBox(dialog, TEXT_SPI_SET, CAPTION_INFO);
+        ShowPlainBox(dialog, Text(TEXT_SPI_SET), CAPTION_INFO);
     else
-        ShowErrorBox(dialog, TEXT_SPI_SET_FAILED, CAPTION_INFO);
+        ShowErrorBox(dialog, Text(TEXT_SPI_SET_FAILED), CAPTION_INFO);
 }
 
 void DoSpiTest(HWND dialog)
@@ -38,10 +39,10 @@ void DoSpiTest(HWND dialog)
     BeginWaitCursor();
     ReadSpiFlashId(CurrentChip(), answer);  // the answer bytes alone decide
     if (!IsFlashIdAnswer(answer)) {
-        ShowPlainBox(dialog, TEXT_NO_FLASH, CAPTION_INFO);
+        ShowPlainBox(dialog, Text(TEXT_NO_FLASH), CAPTION_INFO);
         return;
     }
     EndWaitCursor();
     // No owner: the main window stays usable while the flash dialog is up.
-    DialogBoxParamW(g_hInstance, MAKEINTRESOURCEW(IDD_SPI_TEST), NULL, SpiTestDlgProc, 0);
+    FaceDialogBox(g_hInstance, IDD_SPI_TEST, NULL, SpiTestDlgProc, 0);
 }

@@ -13,11 +13,11 @@ void DoInterruptTest(HWND dialog)
     // Without the I/O base the register's port is unknown: a pulse would
     // write an absolute system port.
     if (!g_ioBaseKnown) {
-        ShowErrorBox(dialog, TEXT_NO_IO_BASE, CAPTION_INFO);
+        ShowErrorBox(dialog, Text(TEXT_NO_IO_BASE), CAPTION_INFO);
         return;
     }
     ChipConnection connection = CurrentConnection();
-    ShowPlainBox(dialog, TEXT_INT_WIRING, CAPTION_INFO);
+    ShowPlainBox(dialog, Text(TEXT_INT_WIRING), CAPTION_INFO);
     if (!SameConnection(connection))
         return;
 

@@ -11,6 +11,7 @@
 #include "ui/panel_messages.h"
 #include "ui/resource_ids.h"
 #include "ui/window_text.h"
+#include "core/texts.h"
 
 enum IoWidth { IO_NO_WIDTH, IO_BYTE, IO_WORD, IO_DWORD };
 enum IoDirection { IO_NO_DIRECTION, IO_READ, IO_WRITE };
@@ -64,11 +65,11 @@ static IoAddressing SelectedAddressing(HWND dialog)
 static bool CheckAlignment(HWND dialog, IoWidth width, USHORT address)
 {
     if (width == IO_WORD && !IsAddressAligned(address, ALIGN_WORD)) {
-        ShowErrorBox(dialog, TEXT_WORD_ADDRESS, CAPTION_NOTE);
+        ShowErrorBox(dialog, Text(TEXT_WORD_ADDRESS), CAPTION_NOTE);
         return false;
     }
     if (width == IO_DWORD && !IsAddressAligned(address, ALIGN_DWORD)) {
-        ShowErrorBox(dialog, TEXT_DWORD_ADDRESS, CAPTION_NOTE);
+        ShowErrorBox(dialog, Text(TEXT_DWORD_ADDRESS), CAPTION_NOTE);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "app/main_dialog.h"
 #include "ui/window_state.h"
 #include "ui/resource_ids.h"
+#include "ui/face_dialog.h"
 
 namespace probe_test {
 
@@ -39,7 +40,7 @@ static DWORD WINAPI UiThread(LPVOID)
     g_hook = SetWindowsHookExA(WH_GETMESSAGE, SyncHook, nullptr, GetCurrentThreadId());
     SetEvent(g_syncEvent);
     INT_PTR result =
-        DialogBoxParamW(g_hInstance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, MainDlgProc, 0);
+        FaceDialogBox(g_hInstance, IDD_MAIN, nullptr, MainDlgProc, 0);
     g_dialogResult = result;
     InterlockedExchange(&g_dialogEnded, 1);
     return 0;

@@ -1,0 +1,96 @@
+#include "core/face.h"
+
+#include <wchar.h>
+
+// Set once the first text or window asks for a face, or by UseFace.
+static volatile LONG s_face = -1;
+
+LANGID FaceLanguage(Face face)
+{
+    if (face == FACE_ENGLISH)
+        return MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    return MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
+}
+
+Face FaceForDisplayLanguage(LANGID language)
+{
+    return PRIMARYLANGID(language) == LANG_CHINESE ? FACE_CHINESE : FACE_ENGLISH;
+}
+
+static const WCHAR *const kFaceNames[FACE_COUNT] = {L"zh", L"en"};
+
+bool FaceFromName(const WCHAR *name, Face *face)
+{
+    for (int at = 0; at < FACE_COUNT; at++) {
+        if (wcscmp(name, kFaceNames[at]) == 0) {
+            *face = (Face)at;
+            return true;
+        }
+    }
+    return false;
+}
+
+const WCHAR *FaceName(Face face)
+{
+    return kFaceNames[face == FACE_ENGLISH ? FACE_ENGLISH : FACE_CHINESE];
+}
+
+bool RememberedFace(Face *face)
+{
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, FACE_SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return false;
+    WCHAR name[8] = L"";
+    DWORD type = 0, size = sizeof name - sizeof name[0];
+    LONG status = RegQueryValueExW(key, FACE_SETTINGS_VALUE, NULL, &type, (BYTE *)name, &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_SZ)
+        return false;
+    name[size / sizeof name[0]] = L'\0';
+    return FaceFromName(name, face);
+}
+
+bool RememberFace(Face face)
+{
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, FACE_SETTINGS_KEY, 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL) !=
+        ERROR_SUCCESS)
+        return false;
+    const WCHAR *name = FaceName(face);
+    LONG status = RegSetValueExW(key, FACE_SETTINGS_VALUE, 0, REG_SZ, (const BYTE *)name,
+                                 (DWORD)((wcslen(name) + 1) * sizeof name[0]));
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+}
+
+Face ChosenFace()
+{
+    Face face;
+    if (RememberedFace(&face))
+        return face;
+    return FaceForDisplayLanguage(GetUserDefaultUILanguage());
+}
+
+void UseFace(Face face)
+{
+    InterlockedExchange(&s_face, face);
+    // Windows Vista and later: the system's own dialogs and strings of this
+    // thread follow the face. Windows XP has no such call; its system texts
+    // stay in the system's language there.
+    typedef LANGID(WINAPI * SetThreadUILanguageFunction)(LANGID);
+    SetThreadUILanguageFunction setLanguage = (SetThreadUILanguageFunction)(void *)GetProcAddress(
+        GetModuleHandleW(L"kernel32.dll"), "SetThreadUILanguage");
+    if (setLanguage)
+        setLanguage(FaceLanguage(face));
+}
+
+Face CurrentFace()
+{
+    LONG face = s_face;
+    if (face < 0) {
+        face = ChosenFace();
+        InterlockedCompareExchange(&s_face, face, -1);
+        face = s_face;
+    }
+    return (Face)face;
+}
