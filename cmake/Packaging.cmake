@@ -5,6 +5,7 @@
 #   PROBE573.EXE        the tool, to run beside the maker's QZ573DLL.DLL
 #   qz573.exe           the console companion, when it is built
 #   USERGUIDE.TXT       the user's guide in Simplified Chinese
+#   USERGUIDE-EN.TXT    the same guide in English
 #   LICENSE.TXT         the licence (LICENSE, with CR LF line ends)
 #   demo/PROBE573.EXE   the same tool, and qz573.exe when it is built,
 #   demo/QZ573DLL.DLL   beside the simulated board
@@ -34,34 +35,47 @@ install(TARGETS PROBE573 RUNTIME DESTINATION demo)
 install(TARGETS qz573sim RUNTIME DESTINATION demo
         ARCHIVE DESTINATION lib COMPONENT import_library EXCLUDE_FROM_ALL)
 install(FILES ${CMAKE_BINARY_DIR}/generated/QZ573SIM.INI DESTINATION demo)
-install(FILES ${CMAKE_BINARY_DIR}/generated/USERGUIDE.TXT DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/generated/USERGUIDE.TXT ${CMAKE_BINARY_DIR}/generated/USERGUIDE-EN.TXT
+        DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/generated/LICENSE.TXT DESTINATION .)
 
+# Notepad shows a text file as UTF-8 when it starts with a byte order mark,
+# and older versions break lines only at CR LF: each guide is written so
+# (NEWLINE_STYLE ends the guide's own lines, the inserted ones end in CR LF
+# themselves). A guide names the archive's version and width, and the
+# console companion's lines are set (or empty) before it is configured.
+function(probe_configure_guide source output)
+  string(ASCII 239 187 191 PROBE_UTF8_BOM)
+  file(READ ${CMAKE_SOURCE_DIR}/docs/${source} PROBE_GUIDE_TEXT)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/${output}
+       CONTENT "${PROBE_UTF8_BOM}${PROBE_GUIDE_TEXT}" @ONLY NEWLINE_STYLE CRLF)
+endfunction()
+
 # The console companion beside each PROBE573.EXE when the build has one, and
-# the guide, which lists it then: settled at the end of the top
+# the guides, which list it then: settled at the end of the top
 # CMakeLists.txt, wherever the companion's folder is added.
 function(probe_package_console_and_guide)
   set(PROBE_GUIDE_CONSOLE_FILE "")
   set(PROBE_GUIDE_CONSOLE_DEMO "")
+  set(PROBE_GUIDE_CONSOLE_FILE_EN "")
+  set(PROBE_GUIDE_CONSOLE_DEMO_EN "")
   if(TARGET qz573)
     install(TARGETS qz573 RUNTIME DESTINATION .)
     install(TARGETS qz573 RUNTIME DESTINATION demo)
     set(PROBE_GUIDE_CONSOLE_FILE "  qz573.exe         命令行工具：在命令提示符中运行 qz573 --help 查看用法\r\n")
     set(PROBE_GUIDE_CONSOLE_DEMO "    qz573.exe       同一个命令行工具\r\n")
+    set(PROBE_GUIDE_CONSOLE_FILE_EN
+        "  qz573.exe         the console companion: run qz573 --help in a command prompt for its use\r\n")
+    set(PROBE_GUIDE_CONSOLE_DEMO_EN "    qz573.exe       the same console companion\r\n")
   endif()
-  # Notepad shows a text file as UTF-8 when it starts with a byte order
-  # mark, and older versions break lines only at CR LF: the guide and the
-  # board file are written so (NEWLINE_STYLE ends the guide's own lines,
-  # the inserted ones end in CR LF themselves). The guide names the
-  # archive's version and width.
-  string(ASCII 239 187 191 PROBE_UTF8_BOM)
-  file(READ ${CMAKE_SOURCE_DIR}/docs/user-guide-zh.txt PROBE_GUIDE_TEXT)
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/USERGUIDE.TXT
-       CONTENT "${PROBE_UTF8_BOM}${PROBE_GUIDE_TEXT}" @ONLY NEWLINE_STYLE CRLF)
+  probe_configure_guide(user-guide-zh.txt USERGUIDE.TXT)
+  set(PROBE_GUIDE_CONSOLE_FILE "${PROBE_GUIDE_CONSOLE_FILE_EN}")
+  set(PROBE_GUIDE_CONSOLE_DEMO "${PROBE_GUIDE_CONSOLE_DEMO_EN}")
+  probe_configure_guide(user-guide-en.txt USERGUIDE-EN.TXT)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL probe_package_console_and_guide)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${CMAKE_SOURCE_DIR}/docs/user-guide-zh.txt)
+             ${CMAKE_SOURCE_DIR}/docs/user-guide-zh.txt ${CMAKE_SOURCE_DIR}/docs/user-guide-en.txt)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME PROBE573)

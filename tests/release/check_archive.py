@@ -3,13 +3,15 @@
 
 check_archive.py ZIP VERSION win32|win64 CONSOLE(yes|no) LICENSE
 
-The archive must hold exactly the tool at the top, the user's guide, the
-licence and the demo folder (the tool beside the simulated board and its board file), with
-the console companion beside each tool when the build has one; every name
-plain ASCII; exes and DLL for the archive's processor; the guide a UTF-8
-text with a byte order mark and CR LF line ends that names what the archive
-holds; the licence the source's LICENSE with CR LF line ends; the board
-file keeping its memories in a folder of its own beside it.
+The archive must hold exactly the tool at the top, the user's guides in
+Chinese and in English, the licence and the demo folder (the tool beside
+the simulated board and its board file), with the console companion beside
+each tool when the build has one; every name plain ASCII; exes and DLL for
+the archive's processor; each guide a UTF-8 text with a byte order mark and
+CR LF line ends that names what the archive holds, the English one in
+English (nothing but ASCII, save the system menu's item 中文); the licence
+the source's LICENSE with CR LF line ends; the board file keeping its
+memories in a folder of its own beside it.
 """
 import configparser
 import os
@@ -49,6 +51,30 @@ def without_stamp(data):
     return bytes(data)
 
 
+def check_guide(files, name, problems, mentions):
+    """The text of a guide (UTF-8 with a byte order mark, CR LF line ends,
+    every variable configured, naming each of `mentions`), "" when it is
+    not UTF-8; its problems are added to `problems`."""
+    guide = files[name]
+    if not guide.startswith(b"\xef\xbb\xbf"):
+        problems.append("%s: no UTF-8 byte order mark" % name)
+    if guide.replace(b"\r\n", b"").count(b"\n") or guide.replace(b"\r\n", b"").count(b"\r"):
+        problems.append("%s: a line end other than CR LF" % name)
+    if not guide.endswith(b"\r\n"):
+        problems.append("%s: the last line has no line end" % name)
+    try:
+        text = guide.decode("utf-8-sig")
+    except UnicodeDecodeError as error:
+        problems.append("%s: not UTF-8 (%s)" % (name, error))
+        return ""
+    if "@" in text:
+        problems.append("%s: a variable left unconfigured" % name)
+    for word in mentions:
+        if word not in text:
+            problems.append("%s does not mention %s" % (name, word))
+    return text
+
+
 def main():
     path, version, system, console, licence_path = sys.argv[1:6]
     problems = []
@@ -56,7 +82,7 @@ def main():
     if os.path.basename(path) != expected_name:
         problems.append("archive named %s, not %s" % (os.path.basename(path), expected_name))
 
-    expected = {"PROBE573.EXE", "USERGUIDE.TXT", "LICENSE.TXT",
+    expected = {"PROBE573.EXE", "USERGUIDE.TXT", "USERGUIDE-EN.TXT", "LICENSE.TXT",
                 "demo/PROBE573.EXE", "demo/QZ573DLL.DLL", "demo/QZ573SIM.INI"}
     if console == "yes":
         expected |= {"qz573.exe", "demo/qz573.exe"}
@@ -104,26 +130,15 @@ def main():
     if licence.replace(b"\r\n", b"\n") != source_licence or licence.replace(b"\r\n", b"").count(b"\n"):
         problems.append("LICENSE.TXT: not the source's LICENSE with CR LF line ends")
 
-    guide = files["USERGUIDE.TXT"]
-    if not guide.startswith(b"\xef\xbb\xbf"):
-        problems.append("USERGUIDE.TXT: no UTF-8 byte order mark")
-    if guide.replace(b"\r\n", b"").count(b"\n") or guide.replace(b"\r\n", b"").count(b"\r"):
-        problems.append("USERGUIDE.TXT: a line end other than CR LF")
-    if not guide.endswith(b"\r\n"):
-        problems.append("USERGUIDE.TXT: the last line has no line end")
-    try:
-        text = guide.decode("utf-8-sig")
-    except UnicodeDecodeError as error:
-        problems.append("USERGUIDE.TXT: not UTF-8 (%s)" % error)
-        text = ""
-    if "@" in text:
-        problems.append("USERGUIDE.TXT: a variable left unconfigured")
     bits = "32" if system == "win32" else "64"
-    mentions = [version, bits + "位", "demo\\" + state] + sorted({n.split("/")[-1] for n in names})
-    mentions += ["在线烧写", "SPI测试", "HELP", "INT#", "A15", "chip0-eeprom.bin", "chip0-flash.bin"]
-    for word in mentions:
-        if word not in text:
-            problems.append("USERGUIDE.TXT does not mention %s" % word)
+    common = [version, "demo\\" + state] + sorted({n.split("/")[-1] for n in names})
+    common += ["INT#", "A15", "chip0-eeprom.bin", "chip0-flash.bin",
+               "HKEY_CURRENT_USER\\Software\\PROBE573", "Language", "--lang", "中文", "English"]
+    check_guide(files, "USERGUIDE.TXT", problems, common + [bits + "位", "在线烧写", "SPI测试", "HELP"])
+    english = check_guide(files, "USERGUIDE-EN.TXT", problems,
+                          common + [bits + "-bit", "Program online", "SPI test", "Help", "(n+1)th"])
+    if english and not english.replace("中文", "").isascii():
+        problems.append("USERGUIDE-EN.TXT: characters other than ASCII beside the menu's 中文")
 
     if problems:
         fail(problems)
