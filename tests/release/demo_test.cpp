@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "demo_board.h"
+#include "face_text.h"
 #include "fault_files.h"
 #include "program_run.h"
 #include "test_board.h"
 #include "ui/resource_ids.h"
+#include "ui_session.h"
 
 using namespace probe_test;
 
@@ -43,7 +45,8 @@ std::string DemoDir()
 }
 
 // Starts the demo's exe with `folder` as its working folder, opens chip 0
-// and returns the main window (null when either failed).
+// and returns the main window (null when either failed). The chip is open
+// when the buttons that need one are, in either face.
 HWND StartDemo(ProgramRun &run, const std::string &folder)
 {
     if (!run.Start(DemoDir() + "\\PROBE573.EXE", folder))
@@ -52,7 +55,9 @@ HWND StartDemo(ProgramRun &run, const std::string &folder)
     if (!main)
         return nullptr;
     ProgramRun::Click(main, IDC_OPEN_DEVICE);
-    return ProgramRun::WaitForText(main, IDC_STATUS, u8"设备0已经打开") ? main : nullptr;
+    HWND close = GetDlgItem(main, IDC_CLOSE_DEVICE);
+    bool open = UiSession::WaitFor([&] { return IsWindowEnabled(close) != FALSE; }, 20000);
+    return open ? main : nullptr;
 }
 
 void ReplaceText(HWND main, int id, const std::string &text)
@@ -89,7 +94,7 @@ TEST(ReleaseDemo, AnEepromByteWrittenInOneRunIsReadBackInTheNext)
         ProgramRun::Click(main, IDC_I2C_WRITE);
         ReplaceText(main, IDC_I2C_DATA, valueText);
         ProgramRun::Click(main, IDC_I2C_GO);
-        EXPECT_EQ(run.ExpectBox().text, u8"写数据成功!");
+        EXPECT_EQ(run.ExpectBox().text, InFace(u8"写数据成功!", "Write succeeded!"));
         Leave(run, main);
     }
     std::string eeprom = ReadFileBytes(DemoDir() + "\\state\\chip0-eeprom.bin");
