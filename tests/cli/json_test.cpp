@@ -3,6 +3,7 @@
 // output shows them, the error's text and the exit code on a failure; and
 // the standard streams as files ("-").
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "cli_fixture.h"
@@ -356,6 +357,29 @@ TEST(LongTexts, ComeOutWhole)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, R"({"command":"info","chip":0,"ok":false,"error":"\u672a\u77e5\u7684\u9009\u9879: )" + option +
                            R"(\u3002\u7528\u6cd5: qz573 [-d N] info","code":"usage","exit":2})" "\r\n");
+}
+
+// Every code qz573 can give is in the README's table of failure codes: the
+// codes of its own texts and of the outcomes it shares with PROBE573.
+TEST(FailureCodes, AreAllListedInTheReadme)
+{
+    const std::string readme = ReadFileBytes(SourceFile("README.md"));
+    // Given only by PROBE573: a misaligned address is qz573's usage error,
+    // a folder follows the file failure's own text and code.
+    const std::set<std::string> windowOnly = {"address-not-word-aligned", "address-not-dword-aligned", "is-folder"};
+    const std::regex entry(R"re(CATALOGUE_TEXT\(\w+, \d+, "([a-z0-9-]+)")re");
+    size_t listed = 0;
+    for (const char *texts : {"catalogue/core.texts", "catalogue/console.texts"}) {
+        const std::string file = ReadFileBytes(SourceFile(texts));
+        for (std::sregex_iterator at(file.begin(), file.end(), entry), end; at != end; ++at) {
+            const std::string code = (*at)[1];
+            if (windowOnly.count(code))
+                continue;
+            EXPECT_NE(readme.find("| `" + code + "` |"), std::string::npos) << code << " of " << texts;
+            ++listed;
+        }
+    }
+    EXPECT_GT(listed, 0u) << "no code found in the catalogue's files";
 }
 
 }  // namespace
