@@ -45,7 +45,7 @@ int RunInfo(const Request &request, const ChipOpening &opening)
         ShowNamed("io_base", "%04lX", opening.chip.ioBase);
     BusIdentity identity;
     if (!ReadHeaderIdentity(opening.chip, &identity)) {
-        PrintMessage(Text(TEXT_READ_FAILED));
+        PrintMessage(TEXT_READ_FAILED);
         return EXIT_FAILED;
     }
     ShowIdentity(identity);
@@ -75,7 +75,7 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     }
     if (arrived < (LONG)request.count) {
-        PrintMessage(Text(TEXT_INT_WIRING));
+        PrintMessage(TEXT_INTERRUPT_MISSING, Text(TEXT_INT_WIRING));
         return EXIT_FAILED;
     }
     if (arrived > (LONG)request.count) {  // the routine did not release the level

@@ -90,7 +90,6 @@ struct LibraryDescription {
     char version[24];  // "A.B.C.D", empty without a version record
     bool simulated;
 };
-#define TEXT_SIMULATED_BOARD "模拟评估板"
 // After DeviceLibraryUsable.
 void DescribeLibrary(LibraryDescription *library);
 // "library PATH[, 版本A.B.C.D][, 模拟评估板]", selftest's first line.
@@ -166,8 +165,22 @@ void PrintResult(const char *format, ...) PRINTF_LIKE(1, 2);
 void PrintNote(const char *format, ...) PRINTF_LIKE(1, 2);
 // An error, said in every mode and kept for the JSON object.
 void PrintMessage(const char *format, ...) PRINTF_LIKE(1, 2);
-// An error for the JSON object only, already said in the results.
-void RecordError(const char *format, ...) PRINTF_LIKE(1, 2);
+// A failure, said in every mode and kept for the JSON object with its
+// code: the catalogue's text `id` with the arguments of its conversions.
+void PrintMessage(TextId id, ...);
+// A failure whose text is made of more than its entry (a difference, a
+// cause after it): said as `format` has it, with the code of `id`.
+void PrintFailure(TextId id, const char *format, ...) PRINTF_LIKE(2, 3);
+// A failure for the JSON object only, already said in the results.
+void RecordFailure(TextId id, const char *format, ...) PRINTF_LIKE(2, 3);
+// A catalogue text as said, with the entry it was made from: a failure
+// that one routine words and another says.
+struct Message {
+    TextId id;
+    std::string text;  // code page 936, as the program's texts are
+};
+// The catalogue's text `id` with the arguments of its conversions.
+Message MessageOf(TextId id, ...);
 // The JSON object's fields past "command", "chip" and "ok", in the order
 // added; nothing outside --json. Values in hexadecimal are strings, as the
 // text output shows them.
@@ -179,12 +192,18 @@ void JsonRaw(const char *key, const std::string &json);  // an array or object a
 // printable ASCII as \u escapes of its UTF-16.
 std::string JsonQuoted(const std::wstring &text);
 // The object, on one line: "chip" null when negative, "seconds" when not
-// negative, "error" and "exit" when the command failed.
+// negative, "error", "code" and "exit" when the command failed. The code
+// is the first failure's (the one the others follow from); "usage" for
+// every usage error.
 void PrintJsonObject(const char *command, long chip, int exitCode, double seconds);
 // A new command's outcome: no fields and no errors yet.
 void StartOutcome(void);
-// The errors said since, "; " between them.
+// The errors said since, "; " between them, and the first one's code
+// ("" when none carried one).
 const std::wstring &ErrorsSaid(void);
+const std::string &CodeSaid(void);
+// A failure said before, kept with its code for the JSON object only.
+void KeepFailure(const std::string &code, const std::wstring &text);
 // A run file's commands begin their objects with "line":N; 0 for none.
 void SetJsonLine(int line);
 // Progress of long work on stderr, only when stderr is a console.
@@ -257,25 +276,14 @@ std::string CommandName(const CommandForm &command);
 double SecondsNow(void);
 
 // Shared by the commands.
-// What only the companion says.
-#define TEXT_NO_ROUTINE "设置中断服务程序失败"
-// More interrupts than pulses: the routine did not release the level.
-#define TEXT_TOO_MANY_INTERRUPTS "%lu次脉冲产生了%ld次中断"
-// A flash that answers its identification as another part: erasing,
-// programming or reading it is refused. Takes the answer ("BF 49 BF 49").
-#define TEXT_WRONG_FLASH "FLASH的标识为%s,不是25VF512(BF 48),未操作;加--force仍然操作"
-// A GP0 control register read or write failed while interrupts were counted.
-#define TEXT_GP0_ACCESS_FAILED "读写GP0控制寄存器(I/O基址+F1)失败"
-// After an EEPROM write's difference when the cell still holds its old byte.
-#define TEXT_EEPROM_MAY_BE_PROTECTED ",可能EEPROM写保护"
-// The name of a VALUE argument in its usage error.
-#define ARGUMENT_DATA "数据"
 // TEXT_WRITE_DONE or TEXT_WRITE_FAILED, "written" in JSON, and the exit code.
 int SayWriteOutcome(bool written);
+// The name of a VALUE argument in its usage error (the usage texts' own).
+#define ARGUMENT_DATA "数据"
 // Says `doneText` or `failedText` as `done` is, and `done` in JSON as
 // `key`, so that a later failure (the close) stands beside what was done;
 // the exit code.
-int SayOutcome(bool done, const char *key, const char *doneText, const char *failedText);
+int SayOutcome(bool done, const char *key, TextId doneText, TextId failedText);
 // Fails the command (after the message) when the open found no I/O base.
 bool RequireIoBase(const ChipOpening &opening);
 // The configuration header's five ids; false when a read failed.
@@ -298,13 +306,14 @@ void JsonDifference(const ByteDifference &difference, int digits);
 void PrintByteTable(const UCHAR *bytes, ULONG first, ULONG count, bool withText);
 // "-", the standard input or output as a file of raw bytes.
 bool IsStandardStream(const WCHAR *file);
-// "TEXT: FILE: the system's reason for `error`" (no reason for NO_ERROR).
-void SayFileFailure(const char *text, const WCHAR *file, DWORD error);
+// "TEXT: FILE: the system's reason for `error`" (no reason for NO_ERROR),
+// with the code of the text's entry.
+void SayFileFailure(const Message &failure, const WCHAR *file, DWORD error);
 // Loads an image file, or standard input for "-", under the size rules:
-// neither empty nor larger than `largest`; saying why not, null then.
-// `size` is the file's, also of a file refused, FILE_SIZE_UNKNOWN when
-// there is none to tell.
-UCHAR *LoadImageOrSay(const WCHAR *file, DWORD largest, const char *tooLarge, DWORD *size);
+// neither empty nor larger than `largest` (`tooLarge` says that); saying
+// why not, null then. `size` is the file's, also of a file refused,
+// FILE_SIZE_UNKNOWN when there is none to tell.
+UCHAR *LoadImageOrSay(const WCHAR *file, DWORD largest, const Message &tooLarge, DWORD *size);
 #define FILE_SIZE_UNKNOWN INVALID_FILE_SIZE
 // "file" and "bytes" in JSON, bytes null for FILE_SIZE_UNKNOWN.
 void JsonFile(const WCHAR *file, DWORD size);
@@ -319,7 +328,7 @@ bool RangeGiven(const Request &request);
 // one as LoadImageOrSay loads it; with --length exactly that many bytes,
 // else at most as many as the memory holds from the offset. Null after
 // saying why.
-UCHAR *LoadRangeImageOrSay(const Request &request, ULONG partSize, const char *tooLarge, DWORD *size);
+UCHAR *LoadRangeImageOrSay(const Request &request, ULONG partSize, const Message &tooLarge, DWORD *size);
 // "offset" and "length" in JSON, `digits` hex digits each, when a range was given.
 void JsonRange(const Request &request, ULONG length, int digits);
 // True when `file` can be saved to (standard output can); else false

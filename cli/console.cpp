@@ -97,35 +97,70 @@ void PrintNote(const char *format, ...)
     WriteLine(STD_ERROR_HANDLE, text);
 }
 
-// The errors said, for the JSON object's "error", each after a "; ".
+// The errors said, for the JSON object's "error", each after a "; ", and
+// the code of the first one that carried one, for its "code".
 static std::wstring g_errors;
+static std::string g_code;
 
 // Keeps the error for the JSON object, after saying it when `say`.
-static void KeepError(bool say, const std::wstring &text)
+static void KeepError(bool say, const std::wstring &text, const char *code)
 {
     if (say)
         WriteLine(STD_ERROR_HANDLE, text);
     if (!g_errors.empty())
         g_errors += L"; ";
     g_errors += text;
+    if (g_code.empty())
+        g_code = code;
+}
+
+// Says (when `say`) and keeps the formatted text, with `code`.
+static void KeepFormatted(bool say, const char *code, const char *format, va_list arguments)
+{
+    KeepError(say, WideFormatList(format, arguments), code);
 }
 
 void PrintMessage(const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::wstring text = WideFormatList(format, arguments);
+    KeepFormatted(true, "", format, arguments);
     va_end(arguments);
-    KeepError(true, text);
 }
 
-void RecordError(const char *format, ...)
+void PrintMessage(TextId id, ...)
+{
+    va_list arguments;
+    va_start(arguments, id);
+    KeepFormatted(true, TextCode(id), Text(id), arguments);
+    va_end(arguments);
+}
+
+void PrintFailure(TextId id, const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::wstring text = WideFormatList(format, arguments);
+    KeepFormatted(true, TextCode(id), format, arguments);
     va_end(arguments);
-    KeepError(false, text);
+}
+
+void RecordFailure(TextId id, const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    KeepFormatted(false, TextCode(id), format, arguments);
+    va_end(arguments);
+}
+
+void KeepFailure(const std::string &code, const std::wstring &text) { KeepError(false, text, code.c_str()); }
+
+Message MessageOf(TextId id, ...)
+{
+    va_list arguments;
+    va_start(arguments, id);
+    Message message = {id, FormatList(Text(id), arguments)};
+    va_end(arguments);
+    return message;
 }
 
 // The JSON object of the command: its fields as they were added, each
@@ -139,10 +174,22 @@ void SetJsonLine(int line) { g_lineField = line > 0 ? Format("\"line\":%d,", lin
 void StartOutcome(void)
 {
     g_errors.clear();
+    g_code.clear();
     g_fields.clear();
 }
 
 const std::wstring &ErrorsSaid(void) { return g_errors; }
+
+const std::string &CodeSaid(void) { return g_code; }
+
+// The failure's code: every usage error's is "usage", whatever its text;
+// a failure said without a code of its own is the command's failure.
+static const char *FailureCode(int exitCode)
+{
+    if (exitCode == EXIT_USAGE)
+        return TextCode(TEXT_USAGE_ERROR);
+    return g_code.empty() ? TextCode(TEXT_RUN_STOPPED) : g_code.c_str();
+}
 
 std::string JsonQuoted(const std::wstring &text)
 {
@@ -201,7 +248,7 @@ void PrintJsonObject(const char *command, long chip, int exitCode, double second
     if (seconds >= 0)
         object += Format(",\"seconds\":%.2f", seconds);
     if (exitCode != EXIT_DONE)
-        object += ",\"error\":" + JsonQuoted(g_errors) + Format(",\"exit\":%d", exitCode);
+        object += ",\"error\":" + JsonQuoted(g_errors) + Format(",\"code\":\"%s\",\"exit\":%d", FailureCode(exitCode), exitCode);
     object += "}";
     WriteLine(STD_OUTPUT_HANDLE, WideFrom936(object.c_str(), (int)object.size()));  // ASCII
 }

@@ -47,7 +47,7 @@ int RunEepromRead(const Request &request, const ChipOpening &opening)
 {
     UCHAR value = 0;
     if (!ReadEepromCells(opening.chip, request.address, &value, 1, NULL)) {
-        PrintMessage(Text(TEXT_READ_FAILED));
+        PrintMessage(TEXT_READ_FAILED);
         return EXIT_FAILED;
     }
     PrintResult("%02X", value);
@@ -75,7 +75,7 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     ByteDifference difference = CompareBytes(&value, &found, 1);
     JsonBool("verified", readBack && !difference.differing);
     if (!readBack) {
-        PrintMessage(Text(TEXT_EEPROM_CELL_READ_FAILED), request.address);
+        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, request.address);
         return EXIT_FAILED;
     }
     if (!difference.differing) {
@@ -85,9 +85,10 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     difference.first = request.address;
     JsonDifference(difference, 2);
     std::string text = DifferenceText(Text(TEXT_EEPROM_DIFFERENT), difference);
-    if (beforeKnown && found == before)
-        text += TEXT_EEPROM_MAY_BE_PROTECTED;
-    PrintMessage("%s", text.c_str());
+    const bool kept = beforeKnown && found == before;
+    if (kept)
+        text += Text(TEXT_EEPROM_MAY_BE_PROTECTED);
+    PrintFailure(kept ? TEXT_EEPROM_MAY_BE_PROTECTED : TEXT_EEPROM_DIFFERENT, "%s", text.c_str());
     return EXIT_FAILED;
 }
 
@@ -102,7 +103,7 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
     }
     UCHAR cells[EEPROM_SIZE];
     if (!ReadEepromCells(opening.chip, request.offset, cells, request.length, NULL)) {
-        PrintMessage(Text(TEXT_EEPROM_READ_FAILED));
+        PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
     if (!request.file) {
@@ -113,7 +114,7 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
     JsonRange(request, request.length, 2);
     if (!SaveImageOrSay(request.file, cells, request.length))
         return EXIT_FAILED;
-    PrintNote("读EEPROM成功");
+    PrintNote("%s", Text(TEXT_EEPROM_DUMPED));
     return EXIT_DONE;
 }
 
@@ -122,7 +123,7 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
 // outcome was said.
 static int BurnAndSay(const Chip &chip, ULONG first, const UCHAR *cells, ULONG count)
 {
-    StartProgress("写EEPROM");
+    StartProgress(Text(TEXT_EEPROM_WRITE_PROGRESS));
     EepromBurn burn = BurnEepromRange(chip, first, cells, count, EEPROM_POLL_AFTER_WRITE, ShowProgress);
     EndProgress();
     JsonBool("written", burn.outcome != EEPROM_BURN_WRITE_FAILED);
@@ -135,24 +136,23 @@ static int BurnAndSay(const Chip &chip, ULONG first, const UCHAR *cells, ULONG c
     }
     if (burn.outcome == EEPROM_BURN_DIFFERENT)
         JsonDifference(burn.difference, 2);
-    PrintMessage("%s", text.c_str());
+    PrintFailure(EepromBurnTextId(burn.outcome), "%s", text.c_str());
     return EXIT_FAILED;
 }
-
-static const char kWrongSize[] = "EEPROM映像文件必须是256字节";
 
 // The file of eeprom load and verify, named in JSON: without a range all
 // 256 cells' bytes, with one the range's. Null after saying why not.
 static UCHAR *LoadCellsOrSay(const Request &request, DWORD *size)
 {
-    UCHAR *cells = LoadRangeImageOrSay(request, EEPROM_SIZE, kWrongSize, size);
+    const Message wrongSize = MessageOf(TEXT_EEPROM_IMAGE_SIZE);
+    UCHAR *cells = LoadRangeImageOrSay(request, EEPROM_SIZE, wrongSize, size);
     JsonFile(request.file, *size);
     if (!cells)
         return NULL;
     JsonRange(request, *size, 2);
     if (RangeGiven(request) || *size == EEPROM_SIZE)
         return cells;
-    SayFileFailure(kWrongSize, request.file, NO_ERROR);
+    SayFileFailure(wrongSize, request.file, NO_ERROR);
     free(cells);
     return NULL;
 }
@@ -183,16 +183,16 @@ int RunEepromVerify(const Request &request, const ChipOpening &opening)
         difference = CompareBytes(expected, found, size);
     free(expected);
     if (!read) {
-        PrintMessage(Text(TEXT_EEPROM_CELL_READ_FAILED), failedCell);
+        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, failedCell);
         return EXIT_FAILED;
     }
     if (!difference.differing) {
-        PrintNote("校验EEPROM成功");
+        PrintNote("%s", Text(TEXT_EEPROM_VERIFIED));
         return EXIT_DONE;
     }
     difference.first += request.offset;
     JsonDifference(difference, 2);
-    PrintMessage("%s", DifferenceText(Text(TEXT_EEPROM_DIFFERENT), difference).c_str());
+    PrintFailure(TEXT_EEPROM_DIFFERENT, "%s", DifferenceText(Text(TEXT_EEPROM_DIFFERENT), difference).c_str());
     return EXIT_FAILED;
 }
 
@@ -201,13 +201,13 @@ int RunIdentityShow(const Request &request, const ChipOpening &opening)
     (void)request;
     IdentityImage image;
     if (!ReadEepromCells(opening.chip, 0, image, IDENTITY_IMAGE_SIZE, NULL)) {
-        PrintMessage(Text(TEXT_EEPROM_READ_FAILED));
+        PrintMessage(TEXT_EEPROM_READ_FAILED);
         return EXIT_FAILED;
     }
     // The chip loads no image without its mark, so neither is one shown;
     // past the mark, as the identity window shows it.
     if (image[0] != IDENTITY_IMAGE_MARK) {
-        PrintMessage(Text(TEXT_NO_IDENTITY_IMAGE));
+        PrintMessage(TEXT_NO_IDENTITY_IMAGE);
         return EXIT_FAILED;
     }
     ShowIdentity(IdentityFromImage(image));
@@ -250,9 +250,9 @@ bool ParseIdentity(Request &request)
 // saying why.
 static bool LoadIdentityImageOrSay(const WCHAR *file, IdentityImage image)
 {
-    static const char kNotImageSize[] = "标识映像文件必须是32字节";
+    const Message notImageSize = MessageOf(TEXT_IDENTITY_IMAGE_SIZE);
     DWORD size = 0;
-    UCHAR *bytes = LoadImageOrSay(file, IDENTITY_IMAGE_SIZE, kNotImageSize, &size);
+    UCHAR *bytes = LoadImageOrSay(file, IDENTITY_IMAGE_SIZE, notImageSize, &size);
     JsonFile(file, size);
     if (!bytes)
         return false;
@@ -264,9 +264,10 @@ static bool LoadIdentityImageOrSay(const WCHAR *file, IdentityImage image)
         ByteDifference difference = CompareBytes(rebuilt, image, IDENTITY_IMAGE_SIZE);
         usable = difference.differing == 0;
         if (!usable)
-            SayFileFailure(DifferenceText("不是标识映像,字节%02lX", difference).c_str(), file, NO_ERROR);
+            SayFileFailure({TEXT_NOT_IDENTITY_IMAGE, DifferenceText(Text(TEXT_NOT_IDENTITY_IMAGE), difference)}, file,
+                           NO_ERROR);
     } else {
-        SayFileFailure(kNotImageSize, file, NO_ERROR);
+        SayFileFailure(notImageSize, file, NO_ERROR);
     }
     free(bytes);
     return usable;

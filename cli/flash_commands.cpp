@@ -25,7 +25,7 @@ int RunSpiSet(const Request &request, const ChipOpening &opening)
 {
     JsonNumber("lines", request.mode & SPI_MODE_FOUR_LINES ? 4 : 3);
     JsonString("clock", request.mode & SPI_MODE_CLOCK_15M6 ? "15.6" : "31.3");
-    return SayOutcome(SetSpiMode(opening.chip, request.mode), "written", Text(TEXT_SPI_SET), Text(TEXT_SPI_SET_FAILED));
+    return SayOutcome(SetSpiMode(opening.chip, request.mode), "written", TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
 }
 
 int RunFlashId(const Request &request, const ChipOpening &opening)
@@ -38,7 +38,7 @@ int RunFlashId(const Request &request, const ChipOpening &opening)
         JsonString("id", "%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
     }
     if (!IsFlashIdAnswer(answer)) {
-        PrintMessage(Text(TEXT_NO_FLASH));
+        PrintMessage(TEXT_NO_FLASH);
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -57,7 +57,7 @@ static bool FlashPartUsable(const Request &request, const Chip &chip)
         return true;
     bool undriven = answer[0] == 0xFF && answer[1] == 0xFF && answer[2] == 0xFF && answer[3] == 0xFF;
     if (!exchanged || undriven) {
-        PrintMessage(Text(TEXT_NO_FLASH));
+        PrintMessage(TEXT_NO_FLASH);
         return false;
     }
     std::string id = Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
@@ -94,7 +94,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     if (!FlashPartUsable(request, opening.chip))
         return EXIT_FAILED;
-    StartProgress("读FLASH");
+    StartProgress(Text(TEXT_FLASH_READ_PROGRESS));
     FlashDumpOutcome outcome;
     if (IsStandardStream(request.file)) {
         static UCHAR image[FLASH_SIZE];
@@ -113,9 +113,9 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
         return EXIT_DONE;
     }
     if (outcome == FLASH_DUMP_READ_FAILED)
-        PrintMessage("%s", text);
+        PrintMessage(FlashDumpTextId(outcome));
     else if (!IsStandardStream(request.file))  // standard output's failure was said
-        SayFileFailure(text, request.file, outcome == FLASH_DUMP_WRITE_FAILED ? error : NO_ERROR);
+        SayFileFailure({FlashDumpTextId(outcome), text}, request.file, outcome == FLASH_DUMP_WRITE_FAILED ? error : NO_ERROR);
     return EXIT_FAILED;
 }
 
@@ -123,7 +123,7 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
 static bool EraseAndSay(const Chip &chip, DWORD address, DWORD size)
 {
     FlashEraseOutcome outcome = EraseFlashSectors(chip, address, size);
-    return SayOutcome(outcome == FLASH_ERASE_DONE, "erased", Text(TEXT_FLASH_ERASED), FlashEraseText(outcome)) == EXIT_DONE;
+    return SayOutcome(outcome == FLASH_ERASE_DONE, "erased", TEXT_FLASH_ERASED, FlashEraseTextId(outcome)) == EXIT_DONE;
 }
 
 int RunFlashErase(const Request &request, const ChipOpening &opening)
@@ -133,11 +133,11 @@ int RunFlashErase(const Request &request, const ChipOpening &opening)
 }
 
 // A read-back's difference in JSON too.
-static void SayFailure(const std::string &text, bool different, const ByteDifference &difference)
+static void SayFailure(TextId failure, const std::string &text, bool different, const ByteDifference &difference)
 {
     if (different)
         JsonDifference(difference, 4);
-    PrintMessage("%s", text.c_str());
+    PrintFailure(failure, "%s", text.c_str());
 }
 
 static int ProgramAndSay(const Chip &chip, DWORD address, const UCHAR *image, DWORD size)
@@ -153,7 +153,8 @@ static int ProgramAndSay(const Chip &chip, DWORD address, const UCHAR *image, DW
         PrintNote("%s", text.c_str());
         return EXIT_DONE;
     }
-    SayFailure(text, outcome == FLASH_VERIFY_FAILED || outcome == FLASH_NOT_ERASED, difference);
+    SayFailure(FlashProgramTextId(outcome), text, outcome == FLASH_VERIFY_FAILED || outcome == FLASH_NOT_ERASED,
+               difference);
     return EXIT_FAILED;
 }
 
@@ -164,7 +165,7 @@ static int ProgramAndSay(const Chip &chip, DWORD address, const UCHAR *image, DW
 int RunFlashWrite(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
-    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, Text(TEXT_FLASH_TOO_LARGE), &size);
+    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, MessageOf(TEXT_FLASH_TOO_LARGE), &size);
     JsonFile(request.file, size);
     JsonBool("erase", request.erase);
     if (!image)
@@ -187,12 +188,12 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
 int RunFlashVerify(const Request &request, const ChipOpening &opening)
 {
     DWORD size = 0;
-    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, Text(TEXT_FLASH_TOO_LARGE), &size);
+    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, MessageOf(TEXT_FLASH_TOO_LARGE), &size);
     JsonFile(request.file, size);
     if (!image)
         return EXIT_FAILED;
     JsonRange(request, size, 4);
-    StartProgress("校验FLASH");
+    StartProgress(Text(TEXT_FLASH_VERIFY_PROGRESS));
     ByteDifference difference = {};
     FlashVerifyOutcome outcome = VerifyFlash(opening.chip, request.offset, image, size, &difference, ShowProgress);
     EndProgress();
@@ -202,6 +203,6 @@ int RunFlashVerify(const Request &request, const ChipOpening &opening)
         PrintNote("%s", text.c_str());
         return EXIT_DONE;
     }
-    SayFailure(text, outcome == FLASH_DIFFERENT, difference);
+    SayFailure(FlashVerifyTextId(outcome), text, outcome == FLASH_DIFFERENT, difference);
     return EXIT_FAILED;
 }

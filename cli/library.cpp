@@ -71,6 +71,6 @@ void PrintLibraryLine(const LibraryDescription &library)
     if (library.version[0])
         JsonString("library_version", "%s", library.version);
     JsonBool("simulated_board", library.simulated);
-    PrintResult("library %ls%s%s%s", library.path.c_str(), library.version[0] ? ", 版本" : "", library.version,
-                library.simulated ? ", " TEXT_SIMULATED_BOARD : "");
+    PrintResult("library %ls%s%s%s%s", library.path.c_str(), library.version[0] ? Text(TEXT_LIBRARY_VERSION) : "",
+                library.version, library.simulated ? ", " : "", library.simulated ? Text(TEXT_SIMULATED_BOARD) : "");
 }

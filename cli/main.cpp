@@ -134,20 +134,20 @@ static void MakeOpeningCalls(ChipOpening *opening, unsigned asked)
         // A version of 0 is the library's failure.
         opening->dllVersion = QZ573GetVersion();
         if (opening->dllVersion == 0)
-            PrintMessage(Text(TEXT_NO_DLL_VERSION));
+            PrintMessage(TEXT_NO_DLL_VERSION);
         opening->driverVersion = QZ573GetDrvVersion();
         if (opening->driverVersion == 0)
-            PrintMessage(Text(TEXT_NO_DRIVER_VERSION));
+            PrintMessage(TEXT_NO_DRIVER_VERSION);
     }
     if (calls & OPENING_LINE) {
         opening->lineKnown = QZ573mGetIntLine(device, &opening->line) != FALSE;
         if (!opening->lineKnown)
-            PrintMessage(Text(TEXT_NO_INT_LINE));
+            PrintMessage(TEXT_NO_INT_LINE);
     }
     if (calls & OPENING_IO_BASE) {
         opening->chip.ioBaseKnown = QZ573mGetIoBaseAddr(device, &opening->chip.ioBase) != FALSE;
         if (!opening->chip.ioBaseKnown)
-            PrintMessage(Text(TEXT_NO_IO_BASE));
+            PrintMessage(TEXT_NO_IO_BASE);
     }
     if ((calls & OPENING_ROUTINE) && opening->chip.ioBaseKnown) {
         opening->routineSet = ArmInterrupts(opening->chip);
@@ -179,14 +179,14 @@ std::string CommandName(const CommandForm &command)
 int PrepareLibrary(bool hardware)
 {
     if (!DeviceLibraryUsable()) {
-        PrintMessage(Text(TEXT_NO_LIBRARY));
+        PrintMessage(TEXT_NO_LIBRARY);
         return EXIT_NO_LIBRARY;
     }
     if (hardware) {
         LibraryDescription library;
         DescribeLibrary(&library);
         if (library.simulated) {
-            PrintMessage("加载的QZ573DLL.DLL是" TEXT_SIMULATED_BOARD ", 不是厂商的库: %ls", library.path.c_str());
+            PrintMessage(TEXT_SIMULATED_LIBRARY, library.path.c_str());
             return EXIT_NO_LIBRARY;
         }
     }
@@ -197,8 +197,6 @@ int PrepareLibrary(bool hardware)
 // and the calls made since left it; a chip is opened once, by its first
 // command (a failed open is not tried again).
 static std::vector<ChipOpening> g_openedChips;
-
-#define TEXT_CLOSE_FAILED "关闭设备失败"
 
 // The commands that write the EEPROM, whose identity the chip loads when
 // it is opened.
@@ -249,7 +247,7 @@ int RunOnChip(const Request &request)
         CloseIfEepromWritten(request.device);
     ChipOpening &opening = ChipFor(request.device, calls);
     if (!opening.opened && request.command->run != RunSelftest) {
-        PrintMessage(Text(TEXT_OPEN_FAILED), (int)request.device);
+        PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);

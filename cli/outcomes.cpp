@@ -10,17 +10,17 @@
 #include "core/format.h"
 #include "core/texts.h"
 
-int SayOutcome(bool done, const char *key, const char *doneText, const char *failedText)
+int SayOutcome(bool done, const char *key, TextId doneText, TextId failedText)
 {
     JsonBool(key, done);
     if (done)
-        PrintNote("%s", doneText);
+        PrintNote("%s", Text(doneText));
     else
-        PrintMessage("%s", failedText);
+        PrintMessage(failedText);
     return done ? EXIT_DONE : EXIT_FAILED;
 }
 
-int SayWriteOutcome(bool written) { return SayOutcome(written, "written", Text(TEXT_WRITE_DONE), Text(TEXT_WRITE_FAILED)); }
+int SayWriteOutcome(bool written) { return SayOutcome(written, "written", TEXT_WRITE_DONE, TEXT_WRITE_FAILED); }
 
 bool IsStandardStream(const WCHAR *file) { return wcscmp(file, L"-") == 0; }
 
@@ -41,28 +41,35 @@ static std::wstring SystemReason(DWORD error)
     return reason;
 }
 
-void SayFileFailure(const char *text, const WCHAR *file, DWORD error)
+void SayFileFailure(const Message &failure, const WCHAR *file, DWORD error)
 {
+    const char *text = failure.text.c_str();
     // A folder is refused by the system as access denied or as an invalid
     // folder name; what it is says more.
     if (error != NO_ERROR && !IsStandardStream(file) && NamesFolder(file)) {
-        PrintMessage("%s: %ls: %s", text, file, Text(TEXT_IS_FOLDER));
+        PrintFailure(failure.id, "%s: %ls: %s", text, file, Text(TEXT_IS_FOLDER));
         return;
     }
     std::wstring reason = SystemReason(error);
     if (!reason.empty())
-        PrintMessage("%s: %ls: %ls", text, file, reason.c_str());
+        PrintFailure(failure.id, "%s: %ls: %ls", text, file, reason.c_str());
     else
-        PrintMessage("%s: %ls", text, file);
+        PrintFailure(failure.id, "%s: %ls", text, file);
+}
+
+// A loading's failure: the caller's text for a file too large.
+static Message LoadFailure(ImageLoadOutcome outcome, const Message &tooLarge)
+{
+    return outcome == IMAGE_TOO_LARGE ? tooLarge : MessageOf(ImageLoadTextId(outcome));
 }
 
 // Standard input to its end, at most `largest` bytes; the buffer, or null
 // after the failure was said.
-static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size)
+static UCHAR *ReadStandardInput(DWORD largest, const Message &tooLarge, DWORD *size)
 {
     UCHAR *bytes = (UCHAR *)malloc((size_t)largest + 1);
     if (!bytes) {
-        PrintMessage("%s", ImageLoadText(IMAGE_NO_MEMORY, tooLarge));
+        PrintMessage(ImageLoadTextId(IMAGE_NO_MEMORY));
         return NULL;
     }
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
@@ -77,7 +84,7 @@ static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size
         *size = FILE_SIZE_UNKNOWN;  // only that it is larger
         SayFileFailure(tooLarge, L"-", NO_ERROR);
     } else if (error != NO_ERROR && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
-        SayFileFailure(ImageLoadText(IMAGE_READ_FAILED, tooLarge), L"-", error);
+        SayFileFailure(LoadFailure(IMAGE_READ_FAILED, tooLarge), L"-", error);
     } else {
         return bytes;
     }
@@ -85,23 +92,24 @@ static UCHAR *ReadStandardInput(DWORD largest, const char *tooLarge, DWORD *size
     return NULL;
 }
 
-UCHAR *LoadImageOrSay(const WCHAR *file, DWORD largest, const char *tooLarge, DWORD *size)
+UCHAR *LoadImageOrSay(const WCHAR *file, DWORD largest, const Message &tooLarge, DWORD *size)
 {
     UCHAR *image = NULL;
     *size = FILE_SIZE_UNKNOWN;
     if (IsStandardStream(file)) {
         image = ReadStandardInput(largest, tooLarge, size);
     } else if (!PathFits(file)) {
-        SayFileFailure(Text(TEXT_PATH_TOO_LONG), file, NO_ERROR);
+        SayFileFailure(MessageOf(TEXT_PATH_TOO_LONG), file, NO_ERROR);
         return NULL;
     } else {
         ImageLoadOutcome outcome = LoadImageFile(file, largest, &image, size);
+        DWORD error = GetLastError();  // taken before a text is looked up
         if (outcome != IMAGE_LOADED)  // the system's reason, or none for the file's own
-            SayFileFailure(ImageLoadText(outcome, tooLarge), file, GetLastError());
+            SayFileFailure(LoadFailure(outcome, tooLarge), file, error);
     }
     // An empty image would leave the part as it is and still be "done".
     if (image && *size == 0) {
-        SayFileFailure("文件为空", file, NO_ERROR);
+        SayFileFailure(MessageOf(TEXT_FILE_EMPTY), file, NO_ERROR);
         free(image);
         image = NULL;
     }
@@ -113,7 +121,8 @@ bool SaveTargetUsableOrSay(const WCHAR *file)
     ImageSaveOutcome refusal;
     if (IsStandardStream(file) || ImageTargetUsable(file, &refusal))
         return true;
-    SayFileFailure(ImageSaveText(refusal), file, refusal == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR);
+    DWORD error = refusal == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR;
+    SayFileFailure(MessageOf(ImageSaveTextId(refusal)), file, error);
     return false;
 }
 
@@ -123,7 +132,8 @@ bool SaveImageOrSay(const WCHAR *file, const UCHAR *bytes, DWORD size)
         DWORD written = 0;
         if (WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, size, &written, NULL) && written == size)
             return true;
-        SayFileFailure(Text(TEXT_FILE_WRITE_FAILED), file, GetLastError());
+        DWORD error = GetLastError();
+        SayFileFailure(MessageOf(TEXT_FILE_WRITE_FAILED), file, error);
         return false;
     }
     if (!SaveTargetUsableOrSay(file))
@@ -131,7 +141,8 @@ bool SaveImageOrSay(const WCHAR *file, const UCHAR *bytes, DWORD size)
     ImageSaveOutcome outcome = SaveImageFile(file, bytes, size);
     if (outcome == IMAGE_SAVED)
         return true;
-    SayFileFailure(ImageSaveText(outcome), file, outcome == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR);
+    DWORD error = outcome == IMAGE_SAVE_FAILED ? GetLastError() : NO_ERROR;
+    SayFileFailure(MessageOf(ImageSaveTextId(outcome)), file, error);
     return false;
 }
 

@@ -26,18 +26,17 @@ bool ParseRange(Request &request, ULONG partSize)
     return true;
 }
 
-UCHAR *LoadRangeImageOrSay(const Request &request, ULONG partSize, const char *tooLarge, DWORD *size)
+UCHAR *LoadRangeImageOrSay(const Request &request, ULONG partSize, const Message &tooLarge, DWORD *size)
 {
     if (!RangeGiven(request))
         return LoadImageOrSay(request.file, partSize, tooLarge, size);
     // A file of another size than the range asked for is the wrong file or
     // the wrong range: nothing of it is written or compared.
-    const std::string text = request.lengthGiven
-                                 ? Format("文件应为--length的%lu个字节", request.length)
-                                 : Format("文件超出范围: 偏移%lX起只有%lu个字节", request.offset, request.length);
-    UCHAR *image = LoadImageOrSay(request.file, request.length, text.c_str(), size);
+    const Message wrong = request.lengthGiven ? MessageOf(TEXT_FILE_NOT_LENGTH, request.length)
+                                              : MessageOf(TEXT_FILE_PAST_RANGE, request.offset, request.length);
+    UCHAR *image = LoadImageOrSay(request.file, request.length, wrong, size);
     if (image && request.lengthGiven && *size != request.length) {
-        SayFileFailure(text.c_str(), request.file, NO_ERROR);
+        SayFileFailure(wrong, request.file, NO_ERROR);
         free(image);
         return NULL;
     }

@@ -66,7 +66,8 @@ int RunIoRead(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     ULONG value = 0;
     if (!ReadIoPort(opening.chip, port, request.bytes, &value)) {
-        PrintMessage("%s", IoReadFailedText(request.bytes, request.direct));
+        // Both texts, with a full-width mark or without, are the read's failure.
+        PrintFailure(TEXT_READ_FAILED, "%s", IoReadFailedText(request.bytes, request.direct));
         return EXIT_FAILED;
     }
     PrintResult("%0*lX", (int)request.bytes * 2, value);
@@ -101,7 +102,7 @@ int RunConfigRead(const Request &request, const ChipOpening &opening)
 {
     ULONG value = 0;
     if (!ReadConfigBytes(opening.chip, request.address, request.bytes, &value)) {
-        PrintMessage(Text(TEXT_READ_FAILED));
+        PrintMessage(TEXT_READ_FAILED);
         return EXIT_FAILED;
     }
     PrintResult("%0*lX", (int)request.bytes * 2, value);
@@ -126,7 +127,7 @@ int RunConfigDump(const Request &request, const ChipOpening &opening)
     for (ULONG address = 0; address < CONFIG_SPACE_SIZE; ++address) {
         ULONG value = 0;
         if (!ReadConfigBytes(opening.chip, address, 1, &value)) {
-            PrintMessage(Text(TEXT_READ_FAILED));
+            PrintMessage(TEXT_READ_FAILED);
             return EXIT_FAILED;
         }
         bytes[address] = (UCHAR)value;

@@ -141,7 +141,7 @@ int RunFile(const Request &run, const ChipOpening &unused)
 {
     (void)unused;
     DWORD size = 0;
-    UCHAR *bytes = LoadImageOrSay(run.file, RUN_FILE_LARGEST, "run文件太大 (最大1MB)", &size);
+    UCHAR *bytes = LoadImageOrSay(run.file, RUN_FILE_LARGEST, MessageOf(TEXT_RUN_FILE_TOO_LARGE), &size);
     if (!bytes) {
         ShowRun(run, size, -1, 0, 0);
         return EXIT_FAILED;
@@ -165,7 +165,7 @@ int RunFile(const Request &run, const ChipOpening &unused)
         toRun.push_back(line);
     }
     if (toRun.empty()) {
-        PrintMessage("%ls: 文件中没有命令", run.file);
+        PrintMessage(TEXT_NO_COMMANDS, run.file);
         ShowRun(run, size, commands, 0, 0);
         return EXIT_FAILED;
     }
@@ -177,6 +177,7 @@ int RunFile(const Request &run, const ChipOpening &unused)
     long done = 0;
     int failedLine = 0;
     std::wstring lineErrors;
+    std::string lineCode;
     for (const RunLine &line : toRun) {
         StartOutcome();
         SetJsonLine(line.number);
@@ -192,6 +193,7 @@ int RunFile(const Request &run, const ChipOpening &unused)
         if (result != EXIT_DONE) {
             failedLine = line.number;
             lineErrors = ErrorsSaid();
+            lineCode = CodeSaid();
             break;
         }
         ++done;
@@ -200,10 +202,11 @@ int RunFile(const Request &run, const ChipOpening &unused)
     StartOutcome();
     if (failedLine > 0) {
         const std::wstring place = LinePlace(run, failedLine);
+        // In JSON the line's errors and code: a line keys on why the run stopped.
         if (g_outputMode == OUTPUT_JSON)
-            RecordError("%ls: %ls", place.c_str(), lineErrors.c_str());
+            KeepFailure(lineCode, place + L": " + lineErrors);
         else
-            PrintMessage("%ls: 命令失败 (退出码%d), run停止", place.c_str(), result);
+            PrintMessage(TEXT_RUN_STOPPED, place.c_str(), result);
     }
     if (CloseChips() != EXIT_DONE && result == EXIT_DONE)
         result = EXIT_FAILED;

@@ -1,6 +1,7 @@
 // selftest: is the board good? Each check on a line of its own (PASS, FAIL
 // or SKIP with the reason); no memory is changed. Exit 0 only when no
-// check failed.
+// check failed. In JSON each check carries a code whatever the language:
+// "passed", or the code of the reason it failed or was skipped.
 #include <string.h>
 
 #include "cli/cli.h"
@@ -10,22 +11,23 @@
 
 struct Selftest {
     int failed = 0;
-    std::string reason;  // code page 936, as the program's texts are
+    Message reason = {TEXT_CHECK_PASSED, ""};  // why the check fails
     std::string expected;  // what a failed check compared, when it did
     std::string found;
     std::string checks;  // the JSON array's objects so far
 };
 
 // The check's JSON object, after those before it.
-static void AddCheck(Selftest &test, const char *check, const char *result, const char *reason)
+static void AddCheck(Selftest &test, const char *check, const char *result, const Message &outcome)
 {
     const bool failed = strcmp(result, "FAIL") == 0;
     if (!test.checks.empty())
         test.checks += ',';
-    test.checks += Format("{\"name\":\"%s\",\"ok\":%s", check, failed ? "false" : "true");
-    if (reason)
+    test.checks += Format("{\"name\":\"%s\",\"ok\":%s,\"code\":\"%s\"", check, failed ? "false" : "true",
+                          TextCode(outcome.id));
+    if (!outcome.text.empty())
         test.checks += Format("%s,\"reason\":", strcmp(result, "SKIP") == 0 ? ",\"skipped\":true" : "") +
-                       JsonQuoted(WideFormat("%s", reason));
+                       JsonQuoted(WideFormat("%s", outcome.text.c_str()));
     if (!test.expected.empty() && failed)
         test.checks += Format(",\"expected\":\"%s\",\"found\":\"%s\"", test.expected.c_str(), test.found.c_str());
     test.checks += '}';
@@ -37,18 +39,19 @@ static void Report(Selftest &test, const char *check, bool passed)
 {
     if (passed) {
         PrintResult("PASS %s", check);
-        AddCheck(test, check, "PASS", NULL);
+        AddCheck(test, check, "PASS", {TEXT_CHECK_PASSED, ""});
         return;
     }
-    PrintResult("FAIL %s: %s", check, test.reason.c_str());
-    RecordError("%s: %s", check, test.reason.c_str());
-    AddCheck(test, check, "FAIL", test.reason.c_str());
+    const char *reason = test.reason.text.c_str();
+    PrintResult("FAIL %s: %s", check, reason);
+    RecordFailure(test.reason.id, "%s: %s", check, reason);
+    AddCheck(test, check, "FAIL", test.reason);
     ++test.failed;
 }
 
-static void Skip(Selftest &test, const char *check, const char *reason)
+static void Skip(Selftest &test, const char *check, const Message &reason)
 {
-    PrintResult("SKIP %s: %s", check, reason);
+    PrintResult("SKIP %s: %s", check, reason.text.c_str());
     AddCheck(test, check, "SKIP", reason);
 }
 
@@ -68,17 +71,17 @@ static bool CheckConfig(Selftest &test, const ChipOpening &opening, BusIdentity 
     bool read = ReadHeaderIdentity(chip, header) && ReadConfigBytes(chip, 0x3C, 1, &line) &&
                 ReadConfigBytes(chip, 0x10, 4, &bar0);
     if (!read)
-        test.reason = Text(TEXT_READ_FAILED);
+        test.reason = MessageOf(TEXT_READ_FAILED);
     else if (header->vendor == 0xFFFF)
-        test.reason = "厂商标识为FFFF";
+        test.reason = MessageOf(TEXT_NO_VENDOR);
     else if (!chip.ioBaseKnown)
-        test.reason = Text(TEXT_NO_IO_BASE);
+        test.reason = MessageOf(TEXT_NO_IO_BASE);
     else if (bar0 != (chip.ioBase | 1))
-        test.reason = Format("BAR0为%08lX,I/O基址为%04lX", bar0, chip.ioBase);
+        test.reason = MessageOf(TEXT_BAR0_MISMATCH, bar0, chip.ioBase);
     else if (!opening.lineKnown)
-        test.reason = Text(TEXT_NO_INT_LINE);
+        test.reason = MessageOf(TEXT_NO_INT_LINE);
     else if (line != opening.line)
-        test.reason = Format("中断线为%02lX,库报告%02lX", line, opening.line);
+        test.reason = MessageOf(TEXT_LINE_MISMATCH, line, opening.line);
     else
         return true;
     return false;
@@ -88,7 +91,7 @@ static bool SameIds(Selftest &test, const char *name, unsigned image, unsigned h
 {
     if (image == header)
         return true;
-    test.reason = Format("映像的%s为%0*X,配置空间为%0*X", name, digits, image, digits, header);
+    test.reason = MessageOf(TEXT_IDENTITY_MISMATCH, name, digits, image, digits, header);
     Compared(test, Format("%0*X", digits, image), Format("%0*X", digits, header));
     return false;
 }
@@ -98,7 +101,7 @@ static void CheckIdentity(Selftest &test, const UCHAR *cells, const BusIdentity 
     // Without its mark the chip loads its default identity: no image was
     // burned, or a burn did not end.
     if (cells[0] != IDENTITY_IMAGE_MARK) {
-        test.reason = Text(TEXT_NO_IDENTITY_IMAGE);
+        test.reason = MessageOf(TEXT_NO_IDENTITY_IMAGE);
         Report(test, "identity", false);
         return;
     }
@@ -119,10 +122,10 @@ static bool CheckFlash(Selftest &test, const Chip &chip)
         return true;
     if (exchanged) {
         std::string found = Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
-        test.reason = Text(TEXT_NO_FLASH) + Format(" (%s)", found.c_str());
+        test.reason = {TEXT_NO_FLASH, Text(TEXT_NO_FLASH) + Format(" (%s)", found.c_str())};
         Compared(test, "BF 48 BF 48", found);
     } else {
-        test.reason = Text(TEXT_NO_FLASH);
+        test.reason = MessageOf(TEXT_NO_FLASH);
     }
     return false;
 }
@@ -130,11 +133,11 @@ static bool CheckFlash(Selftest &test, const Chip &chip)
 static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
 {
     if (!opening.chip.ioBaseKnown) {
-        test.reason = Text(TEXT_NO_IO_BASE);
+        test.reason = MessageOf(TEXT_NO_IO_BASE);
         return false;
     }
     if (!opening.routineSet) {
-        test.reason = TEXT_NO_ROUTINE;
+        test.reason = MessageOf(TEXT_NO_ROUTINE);
         return false;
     }
     bool registerFailed = false;
@@ -144,11 +147,11 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
     if (arrived != 1)
         Compared(test, "1", Format("%u", (unsigned)arrived));
     if (registerFailed)
-        test.reason = TEXT_GP0_ACCESS_FAILED;
+        test.reason = MessageOf(TEXT_GP0_ACCESS_FAILED);
     else if (arrived == 0)
-        test.reason = Text(TEXT_INT_WIRING);
+        test.reason = MessageOf(TEXT_INTERRUPT_MISSING, Text(TEXT_INT_WIRING));
     else
-        test.reason = Format(TEXT_TOO_MANY_INTERRUPTS, 1ul, arrived);
+        test.reason = MessageOf(TEXT_TOO_MANY_INTERRUPTS, 1ul, arrived);
     return false;
 }
 
@@ -162,10 +165,10 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     PrintLibraryLine(library);
     Selftest test;
     if (!opening.opened) {
-        test.reason = Format(Text(TEXT_OPEN_FAILED), (int)request.device);
+        test.reason = MessageOf(TEXT_OPEN_FAILED, (int)request.device);
         Report(test, "open", false);
         for (const char *check : kAfterOpen)
-            Skip(test, check, Format(Text(TEXT_NOT_OPEN), (int)request.device).c_str());
+            Skip(test, check, MessageOf(TEXT_NOT_OPEN, (int)request.device));
         JsonRaw("checks", Checks(test));
         return EXIT_FAILED;
     }
@@ -178,12 +181,12 @@ int RunSelftest(const Request &request, const ChipOpening &opening)
     UCHAR cells[EEPROM_SIZE];
     bool eepromRead = ReadEepromCells(opening.chip, 0, cells, EEPROM_SIZE, NULL);
     if (!eepromRead)
-        test.reason = Text(TEXT_EEPROM_READ_FAILED);
+        test.reason = MessageOf(TEXT_EEPROM_READ_FAILED);
     Report(test, "eeprom", eepromRead);
     if (!eepromRead)
-        Skip(test, "identity", "EEPROM不可读");
+        Skip(test, "identity", MessageOf(TEXT_SKIP_EEPROM_FAILED));
     else if (!headerRead)
-        Skip(test, "identity", "配置空间检查未通过");
+        Skip(test, "identity", MessageOf(TEXT_SKIP_CONFIG_FAILED));
     else
         CheckIdentity(test, cells, header);
 

@@ -263,3 +263,15 @@ std::string EepromBurnText(const EepromBurn &burn)
     }
     return Text(TEXT_EEPROM_WRITTEN);
 }
+
+TextId EepromBurnTextId(EepromBurnOutcome outcome)
+{
+    static const TextId kTexts[] = {
+        TEXT_EEPROM_WRITTEN,            // EEPROM_BURNED
+        TEXT_EEPROM_CELL_WRITE_FAILED,  // EEPROM_BURN_WRITE_FAILED
+        TEXT_EEPROM_CELL_READ_FAILED,   // EEPROM_BURN_READ_FAILED
+        TEXT_EEPROM_DIFFERENT,          // EEPROM_BURN_DIFFERENT
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] == EEPROM_BURN_DIFFERENT + 1, "one text per outcome");
+    return kTexts[outcome];
+}

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/catalogue.h"
 #include "core/chip.h"
 #include "core/compare.h"
 #include "core/progress.h"
@@ -93,5 +94,7 @@ EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, UL
                            ProgressRoutine progress);
 // What both programs say of the burn's outcome.
 std::string EepromBurnText(const EepromBurn &burn);
+// The catalogue entry the outcome's text begins with, whose code a script keys on.
+TextId EepromBurnTextId(EepromBurnOutcome outcome);
 
 #endif

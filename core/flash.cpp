@@ -48,7 +48,7 @@ FlashEraseOutcome EraseFlashSectors(const Chip &chip, DWORD address, DWORD size)
     return unlocked ? FLASH_ERASE_REFUSED : FLASH_ERASE_NOT_UNLOCKED;
 }
 
-const char *FlashEraseText(FlashEraseOutcome outcome)
+TextId FlashEraseTextId(FlashEraseOutcome outcome)
 {
     static const TextId kTexts[] = {
         TEXT_FLASH_ERASED,        // FLASH_ERASE_DONE
@@ -56,8 +56,10 @@ const char *FlashEraseText(FlashEraseOutcome outcome)
         TEXT_FLASH_ERASE_FAILED,  // FLASH_ERASE_REFUSED
     };
     static_assert(sizeof kTexts / sizeof kTexts[0] == FLASH_ERASE_REFUSED + 1, "one text per outcome");
-    return Text(kTexts[outcome]);
+    return kTexts[outcome];
 }
+
+const char *FlashEraseText(FlashEraseOutcome outcome) { return Text(FlashEraseTextId(outcome)); }
 
 // True when the status register reads with the block protection set; false
 // also when the exchange fails or nothing answers.
@@ -184,7 +186,7 @@ std::string FlashProgramText(FlashProgramOutcome outcome, const ByteDifference &
     return FlashVerifyText(FLASH_DIFFERENT, difference);
 }
 
-const char *FlashDumpText(FlashDumpOutcome outcome)
+TextId FlashDumpTextId(FlashDumpOutcome outcome)
 {
     static const TextId kTexts[] = {
         TEXT_FLASH_DUMPED,       // FLASH_DUMPED
@@ -193,5 +195,39 @@ const char *FlashDumpText(FlashDumpOutcome outcome)
         TEXT_FILE_WRITE_FAILED,  // FLASH_DUMP_WRITE_FAILED
     };
     static_assert(sizeof kTexts / sizeof kTexts[0] == FLASH_DUMP_WRITE_FAILED + 1, "one text per outcome");
-    return Text(kTexts[outcome]);
+    return kTexts[outcome];
+}
+
+const char *FlashDumpText(FlashDumpOutcome outcome) { return Text(FlashDumpTextId(outcome)); }
+
+TextId FlashVerifyTextId(FlashVerifyOutcome outcome)
+{
+    switch (outcome) {
+    case FLASH_SAME:
+        return TEXT_FLASH_SAME;
+    case FLASH_READ_FAILED:
+        return TEXT_FLASH_READ_FAILED;
+    case FLASH_DIFFERENT:
+        break;
+    }
+    return TEXT_FLASH_DIFFERENT;
+}
+
+TextId FlashProgramTextId(FlashProgramOutcome outcome)
+{
+    switch (outcome) {
+    case FLASH_PROGRAMMED:
+        return TEXT_FLASH_PROGRAMMED;
+    case FLASH_WRITE_FAILED:
+        return TEXT_FLASH_WRITE_FAILED;
+    case FLASH_WRITE_PROTECTED:
+        return TEXT_FLASH_WRITE_PROTECTED;
+    case FLASH_READ_BACK_FAILED:
+        return FlashVerifyTextId(FLASH_READ_FAILED);
+    case FLASH_NOT_ERASED:
+        return TEXT_FLASH_NOT_ERASED;
+    case FLASH_VERIFY_FAILED:
+        break;
+    }
+    return FlashVerifyTextId(FLASH_DIFFERENT);
 }

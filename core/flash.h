@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/catalogue.h"
 #include "core/chip.h"
 #include "core/compare.h"
 #include "core/progress.h"
@@ -42,6 +43,8 @@ FlashEraseOutcome EraseWholeFlash(const Chip &chip);
 FlashEraseOutcome EraseFlashSectors(const Chip &chip, DWORD address, DWORD size);
 // What the console says of each outcome (the window says TEXT_FLASH_ERASE_FAILED of both failures).
 const char *FlashEraseText(FlashEraseOutcome outcome);
+// The catalogue entry of that text, whose code a script keys on.
+TextId FlashEraseTextId(FlashEraseOutcome outcome);
 
 // An image file for the flash holds at most FLASH_SIZE bytes (65,536 still
 // pass); a larger one is refused with TEXT_FLASH_TOO_LARGE.
@@ -83,5 +86,10 @@ FlashDumpOutcome DumpFlashToFile(const Chip &chip, DWORD address, DWORD size, co
 std::string FlashVerifyText(FlashVerifyOutcome outcome, const ByteDifference &difference);
 std::string FlashProgramText(FlashProgramOutcome outcome, const ByteDifference &difference);
 const char *FlashDumpText(FlashDumpOutcome outcome);
+// The catalogue entry each outcome's text begins with, whose code a script
+// keys on (a flash not erased: TEXT_FLASH_NOT_ERASED, the cause it adds).
+TextId FlashVerifyTextId(FlashVerifyOutcome outcome);
+TextId FlashProgramTextId(FlashProgramOutcome outcome);
+TextId FlashDumpTextId(FlashDumpOutcome outcome);
 
 #endif

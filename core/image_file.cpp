@@ -41,7 +41,7 @@ ImageLoadOutcome LoadImageFile(const WCHAR *path, DWORD largest, UCHAR **image, 
     return outcome;
 }
 
-const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge)
+TextId ImageLoadTextId(ImageLoadOutcome outcome)
 {
     static const TextId kTexts[] = {
         TEXT_FILE_OPEN_FAILED,  // IMAGE_LOADED: no text
@@ -52,12 +52,17 @@ const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge)
         TEXT_FILE_READ_FAILED,  // IMAGE_READ_FAILED
     };
     static_assert(sizeof kTexts / sizeof kTexts[0] == IMAGE_READ_FAILED + 1, "one text per outcome");
-    if (outcome == IMAGE_LOADED)
-        return NULL;
-    return outcome == IMAGE_TOO_LARGE ? tooLarge : Text(kTexts[outcome]);
+    return kTexts[outcome];
 }
 
-const char *ImageSaveText(ImageSaveOutcome outcome)
+const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge)
+{
+    if (outcome == IMAGE_LOADED)
+        return NULL;
+    return outcome == IMAGE_TOO_LARGE ? tooLarge : Text(ImageLoadTextId(outcome));
+}
+
+TextId ImageSaveTextId(ImageSaveOutcome outcome)
 {
     static const TextId kTexts[] = {
         TEXT_FILE_WRITE_FAILED,  // IMAGE_SAVED: no text
@@ -65,8 +70,10 @@ const char *ImageSaveText(ImageSaveOutcome outcome)
         TEXT_FILE_WRITE_FAILED,  // IMAGE_SAVE_FAILED
     };
     static_assert(sizeof kTexts / sizeof kTexts[0] == IMAGE_SAVE_FAILED + 1, "one text per outcome");
-    return outcome == IMAGE_SAVED ? NULL : Text(kTexts[outcome]);
+    return kTexts[outcome];
 }
+
+const char *ImageSaveText(ImageSaveOutcome outcome) { return outcome == IMAGE_SAVED ? NULL : Text(ImageSaveTextId(outcome)); }
 
 bool PathFits(const WCHAR *path)
 {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "core/catalogue.h"
+
 enum ImageLoadOutcome {
     IMAGE_LOADED,
     IMAGE_OPEN_FAILED,  // the file cannot be opened
@@ -32,6 +34,10 @@ enum ImageSaveOutcome {
 // names the size it takes.
 const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge);
 const char *ImageSaveText(ImageSaveOutcome outcome);
+// The catalogue entries of those texts, whose codes a script keys on
+// (IMAGE_TOO_LARGE: TEXT_FLASH_TOO_LARGE, which a caller's own text replaces).
+TextId ImageLoadTextId(ImageLoadOutcome outcome);
+TextId ImageSaveTextId(ImageSaveOutcome outcome);
 
 // A path is never cut: a longer one is refused (TEXT_PATH_TOO_LONG).
 

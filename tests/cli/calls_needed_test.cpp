@@ -149,9 +149,10 @@ TEST_P(WorkDone, IsSaidBesideALaterFailure)
     const size_t lastLine = err.rfind('\n', err.size() - 2);
     const std::string last = err.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
     if (c.exitCode) {
-        EXPECT_NE(out.find(R"(,"error":")" + JsonText(last.substr(0, last.size() - 1)) + R"(","exit":1})"),
+        EXPECT_NE(out.find(R"(,"error":")" + JsonText(last.substr(0, last.size() - 1)) + R"(","code":")"),
                   std::string::npos)
             << out;
+        EXPECT_TRUE(std::regex_search(out, std::regex(R"(,"code":"[a-z0-9-]+","exit":1\}\r\n$)"))) << out;
     } else {
         EXPECT_EQ(out.find("\"error\""), std::string::npos) << out;
     }

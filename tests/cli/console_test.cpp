@@ -1,9 +1,11 @@
 // qz573.exe in a console window, as a user at a command prompt sees it:
-// the texts in Chinese, file names in any language, and the progress of
-// long work, which a redirected stream never gets.
+// the texts in the face of the system (Chinese, or English with no CJK
+// character), file names in any language, and the progress of long work,
+// which a redirected stream never gets.
 #include <windows.h>
 
 #include "cli_fixture.h"
+#include "face_text.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
 #include "process_start.h"
@@ -37,7 +39,7 @@ std::string ScreenText()
     return text;
 }
 
-TEST(Console, ShowsTheTextsInChineseAndTheProgress)
+TEST(Console, ShowsTheTextsInItsFaceAndTheProgress)
 {
     UseBoard(EepromBoard());
     WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256));
@@ -55,7 +57,10 @@ TEST(Console, ShowsTheTextsInChineseAndTheProgress)
     FreeConsole();
 
     EXPECT_EQ(code, 0);
-    EXPECT_NE(screen.find(u8"写EEPROM 100%\n写EEPROM完成\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(InFace(u8"写EEPROM 100%\n写EEPROM完成\n", "Writing EEPROM 100%\nEEPROM written\n")), std::string::npos) << screen;
+    if (EnglishFace()) {
+        EXPECT_EQ(FirstCjk(screen), "") << screen;
+    }
     EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256)));
 }
 
@@ -71,7 +76,8 @@ TEST(Console, ShowsAKoreanFileNameAsItIs)
     FreeConsole();
 
     EXPECT_EQ(code, 1);
-    EXPECT_NE(screen.find(u8"写文件失败: nonexist\\映像덤프.bin: " + SystemReason(ERROR_PATH_NOT_FOUND) + "\n"),
+    EXPECT_NE(screen.find(InFace(u8"写文件失败", "Cannot write the file") + std::string(u8": nonexist\\映像덤프.bin: ") +
+                          SystemReason(ERROR_PATH_NOT_FOUND) + "\n"),
               std::string::npos)
         << screen;
 }

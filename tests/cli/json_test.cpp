@@ -3,6 +3,7 @@
 // output shows them, the error's text and the exit code on a failure; and
 // the standard streams as files ("-").
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "cli_fixture.h"
@@ -51,7 +52,7 @@ const JsonCase kCases[] = {
      R"({"command":"eeprom write","chip":0,"ok":false,"address":"07","value":"5A","written":true,"verified":false,)"
      R"("first":"07","expected":"5A",)"
      R"("found":"FF","differing":1,"seconds":S,)"
-     R"("error":"\u6821\u9a8cEEPROM\u5931\u8d25,\u5730\u574007: \u5e94\u4e3a5A,\u8bfb\u51faFF,\u51711\u4e2a\u5b57\u8282\u4e0d\u540c,\u53ef\u80fdEEPROM\u5199\u4fdd\u62a4","exit":1})",
+     R"("error":"\u6821\u9a8cEEPROM\u5931\u8d25,\u5730\u574007: \u5e94\u4e3a5A,\u8bfb\u51faFF,\u51711\u4e2a\u5b57\u8282\u4e0d\u540c,\u53ef\u80fdEEPROM\u5199\u4fdd\u62a4","code":"eeprom-write-protected","exit":1})",
      1, "[chip0]\neeprom_wp = yes\n"},
     {"IdentityShow", "identity show",
      R"({"command":"identity show","chip":0,"ok":true,"vid":"1A2B","did":"3C4D","rid":"05","svid":"6E7F",)"
@@ -59,7 +60,7 @@ const JsonCase kCases[] = {
      0, "", true},
     {"IdentityShowWithoutAnImage", "identity show",
      R"({"command":"identity show","chip":0,"ok":false,"seconds":S,)"
-     R"("error":"EEPROM\u4e2d\u6ca1\u6709\u6807\u8bc6\u6620\u50cf","exit":1})",
+     R"("error":"EEPROM\u4e2d\u6ca1\u6709\u6807\u8bc6\u6620\u50cf","code":"identity-missing","exit":1})",
      1},
     {"IdentityWrite", "identity write 5730 0573 01 5730 1003",
      R"({"command":"identity write","chip":0,"ok":true,"vid":"5730","did":"0573","rid":"01","svid":"5730",)"
@@ -71,7 +72,7 @@ const JsonCase kCases[] = {
     // Another part: its id beside the refusal.
     {"FlashEraseOfAnotherPart", "flash erase",
      R"({"command":"flash erase","chip":0,"ok":false,"id":"BF 49 BF 49","seconds":S,"error":")"
-     R"(FLASH\u7684\u6807\u8bc6\u4e3aBF 49 BF 49,\u4e0d\u662f25VF512(BF 48),\u672a\u64cd\u4f5c;\u52a0--force\u4ecd\u7136\u64cd\u4f5c","exit":1})",
+     R"(FLASH\u7684\u6807\u8bc6\u4e3aBF 49 BF 49,\u4e0d\u662f25VF512(BF 48),\u672a\u64cd\u4f5c;\u52a0--force\u4ecd\u7136\u64cd\u4f5c","code":"wrong-flash","exit":1})",
      1, "[chip0]\nspi_id = bf 49\n"},
     {"FlashRead", "flash read {dir}\\flash.bin",
      R"({"command":"flash read","chip":0,"ok":true,"file":"{dir}\\flash.bin","bytes":65536,"seconds":S})"},
@@ -83,11 +84,11 @@ const JsonCase kCases[] = {
     {"FlashVerifyThatDiffers", "flash verify {dir}\\image.bin",
      R"({"command":"flash verify","chip":0,"ok":false,"file":"{dir}\\image.bin","bytes":3,"first":"0000",)"
      R"("expected":"01","found":"FF","differing":3,"seconds":S,"error":"\u6821\u9a8cFLASH\u5931\u8d25,)"
-     R"(\u5730\u57400000: \u5e94\u4e3a01,\u8bfb\u51faFF,\u51713\u4e2a\u5b57\u8282\u4e0d\u540c","exit":1})",
+     R"(\u5730\u57400000: \u5e94\u4e3a01,\u8bfb\u51faFF,\u51713\u4e2a\u5b57\u8282\u4e0d\u540c","code":"flash-verify-failed","exit":1})",
      1, "", true},
     {"FlashWriteOfAnEmptyFile", "flash write {dir}\\empty.bin --erase",
      R"({"command":"flash write","chip":0,"ok":false,"file":"{dir}\\empty.bin","bytes":0,"erase":true,"seconds":S,)"
-     R"("error":"\u6587\u4ef6\u4e3a\u7a7a: {dir}\\empty.bin","exit":1})",
+     R"("error":"\u6587\u4ef6\u4e3a\u7a7a: {dir}\\empty.bin","code":"file-empty","exit":1})",
      1, "", true},
     {"EepromDumpAsData", "eeprom dump", nullptr},
     // A range: its bounds beside the file, the difference at its cell.
@@ -97,62 +98,62 @@ const JsonCase kCases[] = {
     {"EepromVerifyOfARangeThatDiffers", "eeprom verify {dir}\\image.bin --offset 4",
      R"({"command":"eeprom verify","chip":0,"ok":false,"file":"{dir}\\image.bin","bytes":3,"offset":"04",)"
      R"("length":"03","first":"04","expected":"01","found":"2B","differing":3,"seconds":S,)"
-     R"("error":"\u6821\u9a8cEEPROM\u5931\u8d25,\u5730\u574004: \u5e94\u4e3a01,\u8bfb\u51fa2B,\u51713\u4e2a\u5b57\u8282\u4e0d\u540c","exit":1})",
+     R"("error":"\u6821\u9a8cEEPROM\u5931\u8d25,\u5730\u574004: \u5e94\u4e3a01,\u8bfb\u51fa2B,\u51713\u4e2a\u5b57\u8282\u4e0d\u540c","code":"eeprom-verify-failed","exit":1})",
      1, "", true},
     {"FlashReadOfARange", "flash read {dir}\\part.bin --offset 100 --length 20",
      R"({"command":"flash read","chip":0,"ok":true,"file":"{dir}\\part.bin","bytes":32,"offset":"0100",)"
      R"("length":"0020","seconds":S})"},
     {"IdentityWriteOfAFileNotAnImage", "identity write --image {dir}\\image.bin",
      R"({"command":"identity write","chip":0,"ok":false,"file":"{dir}\\image.bin","bytes":3,"seconds":S,)"
-     R"("error":"\u6807\u8bc6\u6620\u50cf\u6587\u4ef6\u5fc5\u987b\u662f32\u5b57\u8282: {dir}\\image.bin","exit":1})",
+     R"("error":"\u6807\u8bc6\u6620\u50cf\u6587\u4ef6\u5fc5\u987b\u662f32\u5b57\u8282: {dir}\\image.bin","code":"identity-image-size","exit":1})",
      1, "", true},
     {"Interrupt", "interrupt 2", R"({"command":"interrupt","chip":0,"ok":true,"pulses":2,"interrupts":2,"seconds":S})"},
     {"InterruptNotWired", "interrupt 2",
      R"({"command":"interrupt","chip":0,"ok":false,"pulses":2,"interrupts":0,"seconds":S,"error":)"
      R"("\u8bf7\u786e\u4fddINT#\u4e0eA15\u8fde\u63a5,\u5426\u5219\u5c06\u4e0d\u4f1a\u4ea7\u751f\u4e2d\u65ad",)"
-     R"("exit":1})",
+     R"("code":"interrupt-missing","exit":1})",
      1, "[chip0]\nint_wired = no\n"},
     {"Selftest", "selftest",
-     R"({"command":"selftest","chip":0,"ok":true,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true},{"name":"config","ok":true},)"
-     R"({"name":"eeprom","ok":true},{"name":"identity","ok":true},{"name":"flash","ok":true},)"
-     R"({"name":"interrupt","ok":true}],"seconds":S})",
+     R"({"command":"selftest","chip":0,"ok":true,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true,"code":"passed"},{"name":"config","ok":true,"code":"passed"},)"
+     R"({"name":"eeprom","ok":true,"code":"passed"},{"name":"identity","ok":true,"code":"passed"},{"name":"flash","ok":true,"code":"passed"},)"
+     R"({"name":"interrupt","ok":true,"code":"passed"}],"seconds":S})",
      0, "", true},
     {"SelftestOfAWrongFlash", "selftest",
-     R"({"command":"selftest","chip":0,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true},{"name":"config","ok":true},)"
-     R"({"name":"eeprom","ok":true},{"name":"identity","ok":true},{"name":"flash","ok":false,"reason":)"
+     R"({"command":"selftest","chip":0,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true,"code":"passed"},{"name":"config","ok":true,"code":"passed"},)"
+     R"({"name":"eeprom","ok":true,"code":"passed"},{"name":"identity","ok":true,"code":"passed"},{"name":"flash","ok":false,"code":"flash-not-found","reason":)"
      R"j("FLASH\u5df2\u7ecf\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (BF 49 BF 49)","expected":"BF 48 BF 48",)j"
-     R"("found":"BF 49 BF 49"},{"name":"interrupt","ok":true}],"seconds":S,"error":"flash: FLASH\u5df2\u7ecf)"
-     R"j(\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (BF 49 BF 49)","exit":1})j",
+     R"("found":"BF 49 BF 49"},{"name":"interrupt","ok":true,"code":"passed"}],"seconds":S,"error":"flash: FLASH\u5df2\u7ecf)"
+     R"j(\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (BF 49 BF 49)","code":"flash-not-found","exit":1})j",
      1, "[chip0]\nspi_id = bf 49\n", true},
     // Each failed check's reason, and what it compared, in the array; the
     // errors joined in "error".
     {"SelftestWithSeveralChecksFailing", "selftest",
-     R"({"command":"selftest","chip":0,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true},{"name":"config","ok":true},)"
-     R"({"name":"eeprom","ok":false,"reason":"\u8bfbEEPROM\u5931\u8d25,\u53ef\u80fdEEPROM\u635f\u574f\u6216\u6ca1\u6709\u8fde\u63a5"},)"
-     R"({"name":"identity","ok":true,"skipped":true,"reason":"EEPROM\u4e0d\u53ef\u8bfb"},)"
-     R"j({"name":"flash","ok":false,"reason":"FLASH\u5df2\u7ecf\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (FF FF FF FF)",)j"
+     R"({"command":"selftest","chip":0,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true,"code":"passed"},{"name":"config","ok":true,"code":"passed"},)"
+     R"({"name":"eeprom","ok":false,"code":"eeprom-read-failed","reason":"\u8bfbEEPROM\u5931\u8d25,\u53ef\u80fdEEPROM\u635f\u574f\u6216\u6ca1\u6709\u8fde\u63a5"},)"
+     R"({"name":"identity","ok":true,"code":"eeprom-check-failed","skipped":true,"reason":"EEPROM\u4e0d\u53ef\u8bfb"},)"
+     R"j({"name":"flash","ok":false,"code":"flash-not-found","reason":"FLASH\u5df2\u7ecf\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (FF FF FF FF)",)j"
      R"("expected":"BF 48 BF 48","found":"FF FF FF FF"},)"
-     R"({"name":"interrupt","ok":false,"reason":"\u8bf7\u786e\u4fddINT#\u4e0eA15\u8fde\u63a5,\u5426\u5219\u5c06\u4e0d\u4f1a\u4ea7\u751f\u4e2d\u65ad",)"
+     R"({"name":"interrupt","ok":false,"code":"interrupt-missing","reason":"\u8bf7\u786e\u4fddINT#\u4e0eA15\u8fde\u63a5,\u5426\u5219\u5c06\u4e0d\u4f1a\u4ea7\u751f\u4e2d\u65ad",)"
      R"("expected":"1","found":"0"}],"seconds":S,)"
      R"("error":"eeprom: \u8bfbEEPROM\u5931\u8d25,\u53ef\u80fdEEPROM\u635f\u574f\u6216\u6ca1\u6709\u8fde\u63a5; )"
      R"j(flash: FLASH\u5df2\u7ecf\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (FF FF FF FF); )j"
      R"(interrupt: \u8bf7\u786e\u4fddINT#\u4e0eA15\u8fde\u63a5,\u5426\u5219\u5c06\u4e0d\u4f1a\u4ea7\u751f\u4e2d\u65ad",)"
-     R"("exit":1})",
+     R"("code":"eeprom-read-failed","exit":1})",
      1, "[chip0]\neeprom = no\nflash = no\nint_wired = no\n"},
     {"SelftestWithoutAChip", "-d 5 selftest",
-     R"({"command":"selftest","chip":5,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":false,"reason":)"
+     R"({"command":"selftest","chip":5,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":false,"code":"open-failed","reason":)"
      R"("\u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907\u5df2\u7ecf\u63d2\u5165"},)"
-     R"({"name":"config","ok":true,"skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
-     R"({"name":"eeprom","ok":true,"skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
-     R"({"name":"identity","ok":true,"skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
-     R"({"name":"flash","ok":true,"skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
-     R"({"name":"interrupt","ok":true,"skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"}],)"
+     R"({"name":"config","ok":true,"code":"device-not-open","skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"eeprom","ok":true,"code":"device-not-open","skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"identity","ok":true,"code":"device-not-open","skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"flash","ok":true,"code":"device-not-open","skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"},)"
+     R"({"name":"interrupt","ok":true,"code":"device-not-open","skipped":true,"reason":"\u8bbe\u59075\u6ca1\u6709\u6253\u5f00"}],)"
      R"("seconds":S,"error":"open: \u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907)"
-     R"(\u5df2\u7ecf\u63d2\u5165","exit":1})",
+     R"(\u5df2\u7ecf\u63d2\u5165","code":"open-failed","exit":1})",
      1},
     {"NoChip", "-d 5 flash erase",
      R"({"command":"flash erase","chip":5,"ok":false,"seconds":S,"error":)"
-     R"("\u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907\u5df2\u7ecf\u63d2\u5165","exit":1})",
+     R"("\u65e0\u6cd5\u6253\u5f00\u8bbe\u59075,\u8bf7\u786e\u4fdd\u8bbe\u5907\u5df2\u7ecf\u63d2\u5165","code":"open-failed","exit":1})",
      1},
 };
 
@@ -345,7 +346,7 @@ TEST(LongTexts, ComeOutWhole)
     EXPECT_EQ(std::regex_replace(run.out, std::regex("\"seconds\":[0-9]+\\.[0-9][0-9]"), "\"seconds\":S"),
               R"({"command":"flash read","chip":0,"ok":false,"file":")" + JsonPath(file) +
                   R"(","bytes":65536,"seconds":S,"error":"\u6587\u4ef6\u8def\u5f84\u592a\u957f: )" + JsonPath(file) +
-                  R"(","exit":1})" "\r\n");
+                  R"(","code":"path-too-long","exit":1})" "\r\n");
 
     // A usage error's hint, whose problem is built apart.
     const std::string option = "--" + std::string(6000, 'z');
@@ -355,7 +356,30 @@ TEST(LongTexts, ComeOutWhole)
     run = RunConsole({"info", option, "--json"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, R"({"command":"info","chip":0,"ok":false,"error":"\u672a\u77e5\u7684\u9009\u9879: )" + option +
-                           R"(\u3002\u7528\u6cd5: qz573 [-d N] info","exit":2})" "\r\n");
+                           R"(\u3002\u7528\u6cd5: qz573 [-d N] info","code":"usage","exit":2})" "\r\n");
+}
+
+// Every code qz573 can give is in the README's table of failure codes: the
+// codes of its own texts and of the outcomes it shares with PROBE573.
+TEST(FailureCodes, AreAllListedInTheReadme)
+{
+    const std::string readme = ReadFileBytes(SourceFile("README.md"));
+    // Given only by PROBE573: a misaligned address is qz573's usage error,
+    // a folder follows the file failure's own text and code.
+    const std::set<std::string> windowOnly = {"address-not-word-aligned", "address-not-dword-aligned", "is-folder"};
+    const std::regex entry(R"re(CATALOGUE_TEXT\(\w+, \d+, "([a-z0-9-]+)")re");
+    size_t listed = 0;
+    for (const char *texts : {"catalogue/core.texts", "catalogue/console.texts"}) {
+        const std::string file = ReadFileBytes(SourceFile(texts));
+        for (std::sregex_iterator at(file.begin(), file.end(), entry), end; at != end; ++at) {
+            const std::string code = (*at)[1];
+            if (windowOnly.count(code))
+                continue;
+            EXPECT_NE(readme.find("| `" + code + "` |"), std::string::npos) << code << " of " << texts;
+            ++listed;
+        }
+    }
+    EXPECT_GT(listed, 0u) << "no code found in the catalogue's files";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "cli_fixture.h"
+#include "face_text.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
 #include "program_run.h"
@@ -119,18 +120,18 @@ const RunCase kCases[] = {
     {"FormOfTheLines",
      "\xEF\xBB\xBF# the station\r\n\r\n   \r\n  flash write \"{dir}\\\xE5\x9B\xBA\xE4\xBB\xB6 1.bin\" --erase  # the image\r\n"
      "qz573 flash verify \"{dir}\\\xE5\x9B\xBA\xE4\xBB\xB6 1.bin\"\r\n\t# done\r\n",
-     "run {file}", 0, "", "擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n",
+     "run {file}", 0, "", InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n", "Flash erased\r\nFlash written\r\nFlash verified\r\n"),
      [](const std::vector<std::string> &trace) {
          OpenedOnceEach(trace, {0});
          EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 300), FlashPattern(300)));
      }},
     // The value is printed, the note of a line with -q is not.
     {"QuietOnALine", "eeprom write 7 5a -q\neeprom write 8 5b\neeprom read 7 -q\n", "run {file}", 0, "5A\r\n",
-     "写数据成功!\r\n"},
+     InFace(u8"写数据成功!\r\n", "Write succeeded!\r\n")},
     {"QuietOnRunsLine", "eeprom write 7 5a\neeprom read 7\n", "-q run {file}", 0, "5A\r\n", ""},
     // The first failure ends the run with its exit code; what follows does not run.
     {"StopsAtTheFirstFailure", "flash id\n# next\n-d 3 identity show\nflash erase\n", "run {file}", 1,
-     "BF 48 BF 48\r\n", "EEPROM中没有标识映像\r\n{file}:3: 命令失败 (退出码1), run停止\r\n",
+     "BF 48 BF 48\r\n", InFace(u8"EEPROM中没有标识映像\r\n{file}:3: 命令失败 (退出码1), run停止\r\n", "The EEPROM holds no identity image\r\n{file}:3: the command failed (exit code 1); run stopped\r\n"),
      [](const std::vector<std::string> &trace) {
          OpenedOnceEach(trace, {0, 3});
          EXPECT_EQ(Count(trace, "QZ571mEarseFlash("), 0) << "line 4 ran";
@@ -154,8 +155,8 @@ const RunCase kCases[] = {
     {"AQuoteLeftOpen", "flash write \"a b.bin --erase\n", "run {file}", 2, "", "{file}:1: 引号不成对\r\n"},
     // A file saved in code page 936 would name other files: refused.
     {"ALineNotInUtf8", "flash id\nflash read \xB9\xCC\xBC\xFE.bin\n", "run {file}", 2, "", "{file}:2: 不是UTF-8文本\r\n"},
-    {"NoCommand", "# nothing\n\n", "run {file}", 1, "", "{file}: 文件中没有命令\r\n"},
-    {"EmptyFile", "", "run {file}", 1, "", "文件为空: {file}\r\n"},
+    {"NoCommand", "# nothing\n\n", "run {file}", 1, "", InFace(u8"{file}: 文件中没有命令\r\n", "{file}: the file holds no command\r\n")},
+    {"EmptyFile", "", "run {file}", 1, "", InFace(u8"文件为空: {file}\r\n", "The file is empty: {file}\r\n")},
     {"HardwareRefusesTheSimulatedBoard", "flash id\n", "--hardware run {file}", 3, "", nullptr},
 };
 
@@ -177,6 +178,11 @@ TEST_P(Run, Works)
     if (c.err) {
         EXPECT_EQ(run.err, Expanded(c.err));
     }
+    // A usage error's hint is worded by the usage texts, the run file's own
+    // hints among them.
+    if (EnglishFace() && c.exitCode != 2) {
+        EXPECT_EQ(FirstCjk(run.err), "") << run.err;
+    }
     c.after(FileExists(TracePath()) ? TraceLines() : std::vector<std::string>());
 }
 
@@ -195,8 +201,8 @@ TEST(NamesOutsideCodePage936, ReachTheFilesAndTheOutputExactly)
                                 u8"\"\neeprom load \"" + image + "\"\n");
     ConsoleRun run = RunOnBoard(u8"--utf8 run " + station);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.rawErr, u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\nEEPROM映像文件必须是256字节: " + image +
-                              "\r\n" + station + u8":3: 命令失败 (退出码1), run停止\r\n");
+    EXPECT_EQ(run.rawErr, InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\nEEPROM映像文件必须是256字节: ", "Flash erased\r\nFlash written\r\nFlash verified\r\nAn EEPROM image file must be 256 bytes: ") + image +
+                              "\r\n" + station + InFace(u8":3: 命令失败 (退出码1), run停止\r\n", ":3: the command failed (exit code 1); run stopped\r\n"));
     EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 300), FlashPattern(300))) << "the file was read";
 
     run = RunOnBoard("--json run " + station);
@@ -204,7 +210,11 @@ TEST(NamesOutsideCodePage936, ReachTheFilesAndTheOutputExactly)
     const std::string verified = R"({"line":2,"command":"flash verify","chip":0,"ok":true,"file":")" +
                                  JsonText(image) + R"(","bytes":300,"seconds":S})" "\r\n";
     EXPECT_NE(WithSeconds(run.out).find(verified), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(R"("error":")" + JsonText(station) + R"(:3: EEPROM)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"("error":")" + JsonText(station) + ":3: " +
+                           JsonText(InFace(u8"EEPROM映像文件必须是256字节", "An EEPROM image file must be 256 bytes"))),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(R"(,"code":"eeprom-image-size","exit":1})"), std::string::npos) << run.out;
 }
 
 // The calls past a process's open sequence and before its close, without
@@ -276,7 +286,7 @@ TEST(Library, IsLoadedOnceForTheRun)
     ConsoleRun run = RunOnBoard("run {dir}\\station.txt", faults);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "FF\r\n");
-    EXPECT_EQ(run.err, Expanded(u8"无法打开设备3,请确保设备已经插入\r\n{file}:2: 命令失败 (退出码1), run停止\r\n"));
+    EXPECT_EQ(run.err, Expanded(InFace(u8"无法打开设备3,请确保设备已经插入\r\n{file}:2: 命令失败 (退出码1), run停止\r\n", "Cannot open device 3. Make sure the board is plugged in.\r\n{file}:2: the command failed (exit code 1); run stopped\r\n")));
     for (const char *line : {"eeprom read 0", "-d 3 eeprom read 0"}) {
         ConsoleRun alone = RunOnBoard(line, faults);
         EXPECT_EQ(alone.exitCode, 0) << line << ": " << alone.err;
@@ -290,7 +300,7 @@ TEST(MissingRunFile, IsNamed)
     ConsoleRun run = RunOnBoard("run {dir}\\none.txt");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind(u8"创建/打开文件出错: " + TestDir() + "\\none.txt: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind(InFace(u8"创建/打开文件出错: ", "Cannot create or open the file: ") + TestDir() + "\\none.txt: ", 0), 0u) << run.err;
     run = RunOnBoard("--json run {dir}\\none.txt");
     EXPECT_EQ(run.exitCode, 1);
     const std::string head = R"({"command":"run","chip":0,"ok":false,"file":")" + JsonText(TestDir()) +
@@ -334,13 +344,13 @@ const JsonRunCase kJsonCases[] = {
     {"AFailureEndsIt", "flash id\nidentity show\nflash erase\n", "run {file} --json -d 3", 1,
      R"({"line":1,"command":"flash id","chip":3,"ok":true,"id":"BF 48 BF 48","seconds":S})" "\r\n"
      R"({"line":2,"command":"identity show","chip":3,"ok":false,"seconds":S,)"
-     R"("error":"EEPROM\u4e2d\u6ca1\u6709\u6807\u8bc6\u6620\u50cf","exit":1})" "\r\n"
+     R"("error":"{no image}","code":"identity-missing","exit":1})" "\r\n"
      R"({"command":"run","chip":3,"ok":false,"file":"{file}","bytes":35,"commands":3,"done":1,"failed_line":2,)"
-     R"("seconds":S,"error":"{file}:2: EEPROM\u4e2d\u6ca1\u6709\u6807\u8bc6\u6620\u50cf","exit":1})" "\r\n"},
+     R"("seconds":S,"error":"{file}:2: {no image}","code":"identity-missing","exit":1})" "\r\n"},
     {"AUsageErrorIsTheRunsOnly", "flash id\n-d 16 flash id\n", "--json run {file}", 2,
      R"({"command":"run","chip":0,"ok":false,"file":"{file}","bytes":24,"commands":2,"done":0,"failed_line":2,)"
      R"("seconds":S,"error":"{file}:2: \u8bbe\u5907\u53f7\u5e94\u4e3a0\u523015: 16\u3002\u7528\u6cd5: )"
-     R"(qz573 [-d N] flash id","exit":2})" "\r\n"},
+     R"(qz573 [-d N] flash id","code":"usage","exit":2})" "\r\n"},
 };
 
 class JsonRun : public testing::TestWithParam<JsonRunCase> {};
@@ -357,6 +367,9 @@ TEST_P(JsonRun, IsAnObjectALineAndTheRunsLast)
     std::string expected = c.out;
     for (size_t at; (at = expected.find("{file}")) != std::string::npos;)
         expected.replace(at, 6, JsonText(StationPath()));
+    const std::string noImage = JsonText(InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image"));
+    for (size_t at; (at = expected.find("{no image}")) != std::string::npos;)
+        expected.replace(at, 10, noImage);
     EXPECT_EQ(WithSeconds(run.out), expected);
 }
 

@@ -249,7 +249,7 @@ TEST(UsageInJson, IsAnObjectWithTheErrorAndExitCode)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "{\"command\":\"io read\",\"chip\":0,\"ok\":false,\"error\":\"\\u504f\\u79fb\\u8d85\\u51fa"
                        "\\u8303\\u56f4: 100 (\\u6700\\u5927FF)\\u3002\\u7528\\u6cd5: qz573 [-d N] io read ADDR "
-                       "[-w 1|2|4] [--direct]\",\"exit\":2}\r\n");
+                       "[-w 1|2|4] [--direct]\",\"code\":\"usage\",\"exit\":2}\r\n");
     EXPECT_EQ(run.err, u8"偏移超出范围: 100 (最大FF)。用法: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n");
     run = RunConsole(Words("frobnicate --json"));
     EXPECT_EQ(run.out.substr(0, 40), "{\"command\":null,\"chip\":0,\"ok\":false,\"err");

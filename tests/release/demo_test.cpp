@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console_run.h"
 #include "demo_board.h"
 #include "face_text.h"
 #include "fault_files.h"
@@ -131,6 +132,22 @@ TEST(ReleaseDemo, TheBoardComesWithEachChipsIdentityBurned)
 
     ExpectDemoBoardAsShipped(demo + "\\qz573.exe", TestDir());
     EXPECT_EQ(ReadFileBytes(demo + "\\state\\chip0-eeprom.bin"), ShippedEeprom());
+
+    // In the system's face: the selftest's library line, and the failure
+    // of a chip the board lacks.
+    ConsoleRun selftest = RunConsole({"selftest"}, demo + "\\qz573.exe", TestDir());
+    const std::string library = selftest.out.substr(0, selftest.out.find("\r\n"));
+    const std::string simulated = InFace(u8", 模拟评估板", ", simulated board");
+    ASSERT_GT(library.size(), simulated.size()) << selftest.out;
+    EXPECT_EQ(library.substr(library.size() - simulated.size()), simulated) << library;
+    ConsoleRun missing = RunConsole({"-d", "5", "info"}, demo + "\\qz573.exe", TestDir());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, InFace(u8"无法打开设备5,请确保设备已经插入\r\n",
+                                  "Cannot open device 5. Make sure the board is plugged in.\r\n"));
+    if (EnglishFace()) {
+        EXPECT_EQ(FirstCjk(library), "") << library;
+        EXPECT_EQ(FirstCjk(missing.err), "") << missing.err;
+    }
 }
 
 }  // namespace
