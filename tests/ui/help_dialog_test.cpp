@@ -136,7 +136,10 @@ TEST_F(HelpDialogTest, TheTemplate)
     HWND help = OpenHelp();
     ASSERT_TRUE(help);
 
-    CheckDialogWindow(help, {InFace("HELP", "Help"), 407, 330, 150, 150, true});
+    if (EnglishFace())
+        CheckDialogWindow(help, {"Help", 434, 214, 150, 150, true});
+    else
+        CheckDialogWindow(help, {"HELP", 407, 330, 150, 150, true});
 
     HWND edit = GetWindow(help, GW_CHILD);
     ASSERT_TRUE(edit);
@@ -150,7 +153,7 @@ TEST_F(HelpDialogTest, TheTemplate)
     EXPECT_FALSE(editStyle & WS_HSCROLL) << "it scrolls sideways without a bar";
     EXPECT_TRUE((editStyle & WS_BORDER) || (GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
         << "the edit has a border";
-    RECT place = {7, 7, 393, 309};
+    RECT place = EnglishFace() ? RECT{7, 7, 420, 200} : RECT{7, 7, 393, 309};
     MapDialogRect(help, &place);
     RECT got;
     GetWindowRect(edit, &got);
