@@ -11,7 +11,7 @@
 
 // The help text: what the tool does and how the board is wired for the
 // interrupt test, six sections of the catalogue shown joined, 23 lines.
-static const TextId kHelpSections[] = {TEXT_HELP_DEVICES, TEXT_HELP_IO,     TEXT_HELP_CONFIG,
+static const TextId kHelpSections[] = {TEXT_HELP_DEVICES, TEXT_HELP_IO,    TEXT_HELP_CONFIG,
                                        TEXT_HELP_EEPROM,  TEXT_HELP_FLASH, TEXT_HELP_INTERRUPT};
 
 static void ShowHelpText(HWND window)

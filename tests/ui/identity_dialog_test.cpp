@@ -22,7 +22,8 @@ using Fields = std::array<std::string, 5>;  // VID, DID, RID, SVID, SID
 
 const char *ReadFailed()
 {
-    return InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接", "EEPROM read failed. The EEPROM may be damaged or not connected.");
+    return InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接",
+                  "EEPROM read failed. The EEPROM may be damaged or not connected.");
 }
 const char *Written() { return InFace(u8"写EEPROM完成", "EEPROM written"); }
 
