@@ -1,5 +1,7 @@
 #include "features/flash/file_dialogs.h"
 
+#include "core/texts.h"
+
 typedef BOOL(WINAPI *FileDialogFunction)(LPOPENFILENAMEW);
 
 // The library stays loaded for the rest of the process once it is.
@@ -12,7 +14,7 @@ static FileDialogFunction FileDialogNamed(const char *name, void (*showError)(co
         s_commonDialogs = LoadLibraryW(L"COMDLG32.DLL");
     FARPROC function = s_commonDialogs ? GetProcAddress(s_commonDialogs, name) : NULL;
     if (!function) {
-        showError("无法加载COMDLG32.DLL");
+        showError(Text(TEXT_NO_FILE_DIALOGS));
         return NULL;
     }
     return reinterpret_cast<FileDialogFunction>(reinterpret_cast<void *>(function));
@@ -28,4 +30,15 @@ bool RunSaveFileDialog(OPENFILENAMEW *dialog, void (*showError)(const char *text
 {
     FileDialogFunction save = FileDialogNamed("GetSaveFileNameW", showError);
     return save && save(dialog);
+}
+
+std::wstring ImageFileFilter(const WCHAR *imagePatterns)
+{
+    std::wstring filter;
+    const WCHAR *parts[] = {WideText(TEXT_IMAGE_FILES), imagePatterns, WideText(TEXT_ALL_FILES), L"*.*"};
+    for (const WCHAR *part : parts) {
+        filter += part;
+        filter += L'\0';
+    }
+    return filter;  // c_str() adds the second zero that ends the list
 }

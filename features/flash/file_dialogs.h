@@ -8,9 +8,15 @@
 
 #include <commdlg.h>
 
+#include <string>
+
 // GetOpenFileNameW and GetSaveFileNameW: false when the dialog is cancelled
 // or fails, and when COMDLG32 cannot be loaded, after `showError` has said so.
 bool RunOpenFileDialog(OPENFILENAMEW *dialog, void (*showError)(const char *text));
 bool RunSaveFileDialog(OPENFILENAMEW *dialog, void (*showError)(const char *text));
+
+// The dialogs' list of file types in the face in use: the images, matched
+// by `imagePatterns`, then all files.
+std::wstring ImageFileFilter(const WCHAR *imagePatterns);
 
 #endif

@@ -27,22 +27,22 @@ static void ShowFlashBox(const char *text) { ShowPlainBox(g_hSpiTestDlg, text, C
 static void ShowFlashError(const char *text) { ShowErrorBox(g_hSpiTestDlg, text, CAPTION_INFO); }
 
 // "打开文件": choosing the image to program. The file itself is neither
-// opened nor examined here. The first pattern ends in a semicolon and a blank.
-static const WCHAR kOpenFilter[] = L"Images(*.TXT)\0*.TXT; \0All Files(*.*)\0*.*\0";
+// opened nor examined here. The pattern ends in a semicolon and a blank.
+static const WCHAR kOpenPatterns[] = L"*.TXT; ";
 
 static void FlashOpenFile(void)
 {
     ChipConnection connection = CurrentConnection();
     WCHAR chosen[MAX_PATH] = L"";
-    std::wstring title = WideFrom936("选择将下载的目标文件");
+    std::wstring filter = ImageFileFilter(kOpenPatterns);
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
     dialog.hwndOwner = g_hSpiTestDlg;
     dialog.hInstance = g_hInstance;
-    dialog.lpstrFilter = kOpenFilter;
+    dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = chosen;
     dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrTitle = WideText(TEXT_OPEN_IMAGE_TITLE);
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_SHOWHELP | OFN_READONLY;
     if (!RunOpenFileDialog(&dialog, ShowFlashError))
         return;  // cancelled or failed: nothing changes
@@ -61,23 +61,23 @@ static void FlashOpenFile(void)
 
 // "读FLASH": the whole flash into a file. The file is replaced only by a
 // complete image: any failure leaves the target as it was.
-static const WCHAR kSaveFilter[] = L"Images(*.TXT)\0*.TXT; *.DIB\0All Files(*.*)\0*.*\0";
+static const WCHAR kSavePatterns[] = L"*.TXT; *.DIB";
 
 // The save dialog; false when cancelled or failed.
 static bool ChooseTarget(WCHAR *target, DWORD size)
 {
     WCHAR directory[256];
     DWORD length = GetCurrentDirectoryW(ARRAYSIZE(directory), directory);
-    std::wstring title = WideFrom936("保存文件");
+    std::wstring filter = ImageFileFilter(kSavePatterns);
 
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
-    dialog.lpstrFilter = kSaveFilter;
+    dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = target;
     dialog.nMaxFile = size;
     // A folder too long for the buffer: the dialog starts where it likes.
     dialog.lpstrInitialDir = length > 0 && length < ARRAYSIZE(directory) ? directory : NULL;
-    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrTitle = WideText(TEXT_SAVE_IMAGE_TITLE);
     // A dump usually names a new file; replacing one is asked first.
     dialog.Flags = OFN_EXPLORER | OFN_SHOWHELP | OFN_READONLY | OFN_OVERWRITEPROMPT;
     return RunSaveFileDialog(&dialog, ShowFlashError);
@@ -121,7 +121,7 @@ static bool TakePath(std::wstring *path)
     if (path->empty())  // the stored path always fits: it is shorter than MAX_PATH
         *path = g_flashFilePath;
     if (path->empty()) {
-        ShowFlashError("请打开文件");
+        ShowFlashError(Text(TEXT_NO_FILE_CHOSEN));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "dialog_template.h"
 
+#include "ui/face_dialog.h"
 #include "win_text.h"
 
 namespace probe_test {
@@ -44,10 +45,9 @@ bool ReadDialogTemplate(int id, DialogTemplate *out, HMODULE module)
 {
     if (!module)
         module = GetModuleHandleA(nullptr);
-    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), (LPCSTR)RT_DIALOG);
-    if (!resource)
+    const BYTE *base = (const BYTE *)FaceDialogTemplate(module, id, CurrentFace());
+    if (!base)
         return false;
-    const BYTE *base = (const BYTE *)LockResource(LoadResource(module, resource));
     Reader r{base};
     if (r.Word() != 1 || r.Word() != 0xFFFF)
         return false;  // not an extended template

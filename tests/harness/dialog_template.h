@@ -26,8 +26,8 @@ struct DialogTemplate {
     std::vector<TemplateItem> items;
 };
 
-// Reads dialog resource `id` of `module`, this program by default (false
-// when it is missing).
+// Reads dialog resource `id` of `module`, this program by default, in the
+// face the program shows (false when it is missing).
 bool ReadDialogTemplate(int id, DialogTemplate *out, HMODULE module = nullptr);
 
 }  // namespace probe_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "face_text.h"
 #include "win_text.h"
 
 namespace probe_test {
@@ -45,7 +46,7 @@ void CheckDialogWindow(HWND dialog, const DialogWindow &expected)
 
     LOGFONTW font = {};
     GetObjectW((HFONT)SendMessageA(dialog, WM_GETFONT, 0, 0), sizeof font, &font);
-    EXPECT_EQ(Utf8FromWide(font.lfFaceName), u8"宋体");
+    EXPECT_EQ(Utf8FromWide(font.lfFaceName), InFace(u8"宋体", "MS Shell Dlg"));
 }
 
 }  // namespace probe_test

@@ -1,6 +1,7 @@
 // What every dialog of the program shares as a window: a pop-up with a
 // caption and a close box, a modal frame that cannot be resized, its size
-// and place in dialog units, and the font 宋体.
+// and place in dialog units, and the face's font: 宋体, or in English the
+// standard dialog font.
 #ifndef PROBE573_TESTS_DIALOG_WINDOW_CHECK_H
 #define PROBE573_TESTS_DIALOG_WINDOW_CHECK_H
 

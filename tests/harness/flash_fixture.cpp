@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include "face_text.h"
 #include "ui/window_state.h"
 #include "ui/resource_ids.h"
 
@@ -91,7 +92,12 @@ void FlashDialogTest::ChooseToSave(const std::string &path)
 
 void FlashDialogTest::ExpectFlashBox(const char *text, MessageBoxInfo::Icon icon)
 {
-    CheckBox(ui.ExpectBox(), {text, U8_CAPTION_INFO, icon}, flash);
+    MessageBoxInfo box = ui.ExpectBox();
+    CheckBox(box, {text, U8_CAPTION_INFO, icon}, flash);
+    if (EnglishFace()) {
+        EXPECT_EQ(FirstCjk(box.text), "") << box.text;
+        EXPECT_EQ(FirstCjk(box.caption), "") << box.caption;
+    }
 }
 
 }  // namespace probe_test

@@ -5,6 +5,7 @@
 
 #include "ui/device_state.h"
 #include "dialog_template.h"
+#include "face_text.h"
 #include "fault_files.h"
 #include "features/flash/flash.h"
 #include "flash_fixture.h"
@@ -23,7 +24,8 @@ struct FlashControl {
 };
 
 // Template order is tab order: erase comes first and so holds the focus.
-const FlashControl kControls[] = {
+// One table a face: the same controls, each face's texts laid out for its font.
+const FlashControl kChineseControls[] = {
     {IDC_FLASH_ERASE, "Button", u8"擦除FLASH", 207, 37, 59, 15},
     {IDC_FLASH_OPEN, "Button", u8"打开文件", 15, 37, 59, 15},
     {IDC_FLASH_WRITE, "Button", u8"写FLASH", 143, 37, 59, 15},
@@ -32,14 +34,26 @@ const FlashControl kControls[] = {
     {IDC_FLASH_PATH, "Edit", u8"", 77, 10, 253, 17},
     {-1, "Static", u8"打开文件路径：", 13, 14, 59, 12},  // the colon is the full-width one
 };
+const FlashControl kEnglishControls[] = {
+    {IDC_FLASH_ERASE, "Button", "Erase flash", 207, 37, 59, 15},
+    {IDC_FLASH_OPEN, "Button", "Open file...", 15, 37, 59, 15},
+    {IDC_FLASH_WRITE, "Button", "Write flash", 143, 37, 59, 15},
+    {IDC_FLASH_READ, "Button", "Read flash...", 79, 37, 59, 15},
+    {IDC_FLASH_EXIT, "Button", "Close", 271, 37, 59, 15},
+    {IDC_FLASH_PATH, "Edit", "", 62, 12, 268, 14},
+    {-1, "Static", "Image file:", 15, 15, 45, 9},
+};
+static_assert(std::size(kChineseControls) == std::size(kEnglishControls), "the same controls in both faces");
+
+const char *FlashCaption() { return InFace(u8"SPI测试", "SPI test"); }
 
 TEST(FlashTemplate, EveryControlInOrderWithItsIdClassTextStyleAndPlace)
 {
     DialogTemplate dialog;
     ASSERT_TRUE(ReadDialogTemplate(IDD_SPI_TEST, &dialog));
-    EXPECT_EQ(dialog.title, u8"SPI测试");
-    EXPECT_EQ(dialog.fontFace, u8"宋体");
-    EXPECT_EQ(dialog.pointSize, 9);
+    EXPECT_EQ(dialog.title, FlashCaption());
+    EXPECT_EQ(dialog.fontFace, InFace(u8"宋体", "MS Shell Dlg"));
+    EXPECT_EQ(dialog.pointSize, EnglishFace() ? 8 : 9);
     EXPECT_EQ(dialog.x, 150);
     EXPECT_EQ(dialog.y, 150);
     EXPECT_EQ(dialog.cx, 340);
@@ -47,16 +61,22 @@ TEST(FlashTemplate, EveryControlInOrderWithItsIdClassTextStyleAndPlace)
     const DWORD frame = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     EXPECT_EQ(dialog.style & frame, frame);
     EXPECT_FALSE(dialog.style & WS_MINIMIZEBOX);
+    // English takes the system's standard dialog font, as Windows' own dialogs do.
+    EXPECT_EQ((dialog.style & DS_SHELLFONT) == DS_SHELLFONT, EnglishFace());
 
-    ASSERT_EQ(dialog.items.size(), std::size(kControls));
+    const FlashControl *controls = EnglishFace() ? kEnglishControls : kChineseControls;
+    ASSERT_EQ(dialog.items.size(), std::size(kChineseControls));
     for (size_t i = 0; i < dialog.items.size(); ++i) {
-        const FlashControl &row = kControls[i];
+        const FlashControl &row = controls[i];
         const TemplateItem &item = dialog.items[i];
         const DWORD style = item.style;
         SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " (id " << row.id << ")");
         EXPECT_EQ((short)item.id, row.id);
         EXPECT_EQ(lstrcmpiA(item.className.c_str(), row.className), 0) << item.className;
         EXPECT_EQ(item.text, row.text);
+        if (EnglishFace()) {
+            EXPECT_EQ(FirstCjk(item.text), "");
+        }
         EXPECT_EQ(item.x, row.x);
         EXPECT_EQ(item.y, row.y);
         EXPECT_EQ(item.cx, row.width);
@@ -94,13 +114,27 @@ protected:
         }
         return types;
     }
+    // Both dialogs name their file types alike.
+    // In English, neither the title nor a file type has a Chinese character.
+    static void ExpectNoChinese(HWND fileDialog)
+    {
+        if (!EnglishFace())
+            return;
+        EXPECT_EQ(FirstCjk(WindowTextUtf8(fileDialog)), "") << "the title";
+        for (const std::string &type : FileTypes(fileDialog))
+            EXPECT_EQ(FirstCjk(type), "") << type;
+    }
+    static std::vector<std::string> FaceFileTypes()
+    {
+        return {InFace("Images(*.TXT)", "Image files (*.TXT)"), InFace("All Files(*.*)", "All files (*.*)")};
+    }
 };
 
 TEST_F(FlashDialog, OpensWithTheFocusOnEraseAndAnEmptyField)
 {
     StartOpen();
     ASSERT_TRUE(OpenFlashDialog());
-    EXPECT_EQ(WindowTextUtf8(flash), u8"SPI测试");
+    EXPECT_EQ(WindowTextUtf8(flash), FlashCaption());
     // The dialog manager focuses the first tab stop. (The thread's focus
     // itself is not read: a window of a test running beside takes the
     // activation away at any moment.)
@@ -118,10 +152,11 @@ TEST_F(FlashDialog, TheOpenDialogIsOwnedAndTheSaveDialogIsNot)
 
     HWND open = PressForFileDialog(IDC_FLASH_OPEN);
     ASSERT_TRUE(open);
-    EXPECT_EQ(WindowTextUtf8(open), u8"选择将下载的目标文件");
+    EXPECT_EQ(WindowTextUtf8(open), InFace(u8"选择将下载的目标文件", "Choose the file to write to the flash"));
     EXPECT_EQ(GetWindow(open, GW_OWNER), flash);
     EXPECT_FALSE(IsWindowEnabled(flash)) << "the open dialog holds the flash dialog";
-    EXPECT_EQ(FileTypes(open), (std::vector<std::string>{"Images(*.TXT)", "All Files(*.*)"}));
+    EXPECT_EQ(FileTypes(open), FaceFileTypes());
+    ExpectNoChinese(open);
     // Only existing files are accepted: the dialog says so and stays.
     ASSERT_TRUE(ChooseFileName(open, Path("missing.bin")));
     ui.Sync();
@@ -133,10 +168,11 @@ TEST_F(FlashDialog, TheOpenDialogIsOwnedAndTheSaveDialogIsNot)
 
     HWND save = PressForFileDialog(IDC_FLASH_READ);
     ASSERT_TRUE(save);
-    EXPECT_EQ(WindowTextUtf8(save), u8"保存文件");
+    EXPECT_EQ(WindowTextUtf8(save), InFace(u8"保存文件", "Save the flash to a file"));
     EXPECT_EQ(GetWindow(save, GW_OWNER), nullptr);
     EXPECT_TRUE(IsWindowEnabled(flash)) << "the save dialog has no owner";
-    EXPECT_EQ(FileTypes(save), (std::vector<std::string>{"Images(*.TXT)", "All Files(*.*)"}));
+    EXPECT_EQ(FileTypes(save), FaceFileTypes());
+    ExpectNoChinese(save);
     CancelFileDialog(save);
     ui.Sync();
 
@@ -186,7 +222,7 @@ TEST_F(FlashDialog, AChosenPathLongerThan255BytesIsRefused)
     EXPECT_EQ(Utf8FromWide(g_flashFilePath), fits);
 
     ChooseToOpen(tooLong);
-    ExpectFlashBox(u8"文件路径太长", MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"文件路径太长", "The file path is too long"), MessageBoxInfo::kError);
     EXPECT_EQ(Utf8FromWide(g_flashFilePath), fits);
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), fits);
 }
@@ -197,12 +233,12 @@ TEST_F(FlashDialog, EraseUnlocksFirstEveryTimeAndAsksNothing)
     StartOpen("[faults]\nQZ571mEarseFlash = 2\n");
     ASSERT_TRUE(OpenFlashDialog());
     ui.Click(flash, IDC_FLASH_ERASE);
-    ExpectFlashBox(u8"擦除FLASH成功", MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased"), MessageBoxInfo::kNone);
     ui.ExpectNoBox();
     EXPECT_TRUE(SameBytes(FlashState(), ErasedFlash()));
 
     ui.Click(flash, IDC_FLASH_ERASE);
-    ExpectFlashBox(u8"擦除FLASH失败", MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"擦除FLASH失败", "Flash erase failed"), MessageBoxInfo::kError);
 
     std::vector<std::string> calls = TraceCalls("QZ571m");
     const std::vector<std::string> expected = {
@@ -218,12 +254,12 @@ TEST_F(FlashDialog, WithChip3OpenEveryFlashCallNamesDevice3)
     StartOpen("", 3, "0, 3");
     ASSERT_TRUE(OpenFlashDialog());
     ui.Click(flash, IDC_FLASH_ERASE);
-    ExpectFlashBox(u8"擦除FLASH成功", MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased"), MessageBoxInfo::kNone);
     ChooseToOpen(Path("image.bin"));
     ui.Click(flash, IDC_FLASH_WRITE);
-    ExpectFlashBox(u8"写FLASH完成", MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"写FLASH完成", "Flash written"), MessageBoxInfo::kNone);
     ChooseToSave(Path("dump.bin"));
-    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"读FLASH成功", "Flash read"), MessageBoxInfo::kNone);
 
     std::vector<std::string> calls = TraceCalls("QZ571m");
     EXPECT_EQ(calls.size(), 2u + 1 + 3 + 256);
@@ -250,18 +286,18 @@ TEST_F(FlashDialog, AKoreanFileNameInAChineseFolderIsChosenProgrammedAndDumpedTo
     StartOpen();
     ASSERT_TRUE(OpenFlashDialog());
     ui.Click(flash, IDC_FLASH_ERASE);
-    ExpectFlashBox(u8"擦除FLASH成功", MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased"), MessageBoxInfo::kNone);
 
     ChooseToOpen(image);
     ui.ExpectNoBox();
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), image);
     EXPECT_EQ(Utf8FromWide(g_flashFilePath), image);
     ui.Click(flash, IDC_FLASH_WRITE);
-    ExpectFlashBox(u8"写FLASH完成", MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"写FLASH完成", "Flash written"), MessageBoxInfo::kNone);
     EXPECT_TRUE(SameBytes(FlashState(), bytes + ErasedFlash().substr(bytes.size())));
 
     ChooseToSave(dump);
-    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"读FLASH成功", "Flash read"), MessageBoxInfo::kNone);
     EXPECT_TRUE(SameBytes(ReadFileBytes(dump), FlashState()));
     EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{u8"읽은 덤프.bin", u8"한국어 이미지.bin"}));
 }

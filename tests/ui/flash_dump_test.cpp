@@ -2,6 +2,7 @@
 // The target is replaced only by a complete image; every failure leaves it
 // as it was and leaves nothing else behind.
 #include "ui/device_state.h"
+#include "face_text.h"
 #include "fault_files.h"
 #include "features/flash/flash.h"
 #include "flash_fixture.h"
@@ -10,6 +11,8 @@
 using namespace probe_test;
 
 namespace {
+
+const char *Dumped() { return InFace(u8"读FLASH成功", "Flash read"); }
 
 // The test folder holds the board's files and its state folder besides.
 std::vector<std::string> FolderNames() { return NamesIn(TestDir()); }
@@ -36,7 +39,7 @@ TEST_F(FlashDump, WritesTheWholeFlashToANewFile)
     StartOpen();
     ASSERT_TRUE(OpenFlashDialog());
     ChooseToSave(Path("flash.bin"));
-    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    ExpectFlashBox(Dumped(), MessageBoxInfo::kNone);
 
     std::string file = ReadFileBytes(Path("flash.bin"));
     EXPECT_EQ(file.size(), kFlashBytes);
@@ -65,7 +68,7 @@ TEST_F(FlashDump, WritesIntoAFolderWithAChineseName)
     StartOpen();
     ASSERT_TRUE(OpenFlashDialog());
     ChooseToSave(target);
-    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    ExpectFlashBox(Dumped(), MessageBoxInfo::kNone);
     EXPECT_TRUE(SameBytes(ReadFileBytes(target), FlashState()));
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{u8"读出的映像.bin"});
 }
@@ -98,7 +101,7 @@ TEST_F(FlashDump, ReplacesAnExistingFileOnlyAfterTheUserAgrees)
     ui.Sync();
     EXPECT_NE(AnswerFileDialogBox(dialog, IDYES).text, "");
     ui.Sync();
-    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    ExpectFlashBox(Dumped(), MessageBoxInfo::kNone);
     EXPECT_TRUE(SameBytes(ReadFileBytes(Path("old.bin")), FlashState()));
     EXPECT_EQ(FolderNames(), TestFolderWith({"old.bin"}));
 }
@@ -124,7 +127,7 @@ TEST_P(FlashDumpChunkFailure, TouchesNoFile)
         DumpOver(Path("old.bin"));
     else
         ChooseToSave(Path("old.bin"));
-    ExpectFlashBox(u8"读FLASH失败", MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"读FLASH失败", "Flash read failed"), MessageBoxInfo::kError);
     ui.ExpectNoBox();
 
     EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), (size_t)c.chunk) << "no read after the failure";
@@ -157,7 +160,7 @@ TEST_F(FlashDump, AWriteFailureLeavesATargetInUseAsItWas)
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     DumpOver(Path("busy.bin"));
-    ExpectFlashBox(u8"写文件失败", MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"写文件失败", "Cannot write the file"), MessageBoxInfo::kError);
     ui.ExpectNoBox();
     CloseHandle(holder);
     EXPECT_EQ(ReadFileBytes(Path("busy.bin")), "kept");
@@ -202,7 +205,7 @@ TEST_P(FlashDumpDeep, WritesTheWholeFlashBesideTheTarget)
     StartOpen();
     ASSERT_TRUE(OpenFlashDialog());
     ChooseToSave(target);
-    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    ExpectFlashBox(Dumped(), MessageBoxInfo::kNone);
     ui.ExpectNoBox();
     EXPECT_TRUE(SameBytes(ReadFileBytes(target), FlashState()));
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{c.fileName}) << "nothing else left beside it";
@@ -227,7 +230,7 @@ TEST_F(FlashDump, WhenNoNameCanBeMadeBesideTheTargetItIsLeftAsItWas)
     StartOpen();
     ASSERT_TRUE(OpenFlashDialog());
     DumpOver(folder + "\\x");
-    ExpectFlashBox(u8"文件路径太长", MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"文件路径太长", "The file path is too long"), MessageBoxInfo::kError);
     ui.ExpectNoBox();
     EXPECT_EQ(ReadFileBytes(folder + "\\x"), "x");
     EXPECT_EQ(NamesIn(folder).size(), names.size());
@@ -235,7 +238,7 @@ TEST_F(FlashDump, WhenNoNameCanBeMadeBesideTheTargetItIsLeftAsItWas)
     // One name freed, and the same target is dumped.
     ASSERT_TRUE(DeleteFileA((folder + "\\q").c_str()));
     DumpOver(folder + "\\x");
-    ExpectFlashBox(u8"读FLASH成功", MessageBoxInfo::kNone);
+    ExpectFlashBox(Dumped(), MessageBoxInfo::kNone);
     EXPECT_TRUE(SameBytes(ReadFileBytes(folder + "\\x"), FlashState()));
     EXPECT_EQ(NamesIn(folder).size(), names.size() - 1);
 }

@@ -6,6 +6,7 @@
 
 #include "ui/window_state.h"
 #include "dialog_window_check.h"
+#include "face_text.h"
 #include "ui/resource_ids.h"
 #include "ui_session.h"
 
@@ -15,33 +16,42 @@ namespace {
 
 struct HelpLine {
     int indent;
-    const char *text;  // UTF-8
+    const char *chinese, *english;  // UTF-8
+    const char *Text() const { return InFace(chinese, english); }
 };
 
+// The English says what the Chinese says, but counts the devices right.
 const HelpLine kHelpLines[] = {
-    {0, u8"1-支持多个设备"},
-    {2, u8"通过设备号选择操作哪个设备"},
-    {2, u8"0为第一个设备(靠CPU最近的设备)"},
-    {2, u8"1为第二个设备"},
-    {2, u8"..."},
-    {2, u8"n为第n-1个设备"},
-    {0, u8"2-I/O读写"},
-    {2, u8"支持以字节/字/双字模式对I/O端口访问,默认为字节方式访问"},
-    {2, u8"支持直接地址/偏移地址访问I/O端口"},
-    {6, u8"直接地址可以访问其他设备的I/O空间"},
-    {6, u8"偏移地址只能访问QZ573的I/O空间"},
-    {2, u8"支持读/写访问"},
-    {0, u8"3-配置空间读写"},
-    {2, u8"支持字节读/写访问,详细说明请查阅QZ573芯片手册"},
-    {0, u8"4-EEPROM读写"},
-    {2, u8"QZ573支持I2C接口与外设通讯,QZ573评估板演示操作24C02,支持读/写EEPROM"},
-    {0, u8"5-SPI接口FLASH操作"},
-    {2, u8"QZ573支持SPI接口与外设通讯,QZ573评估板演示操作25VF512,支持读/编程/擦除FLASH"},
-    {0, u8"6-中断测试"},
-    {2, u8"电平/边沿中断类型可选(在打开设备时设置)"},
-    {2, u8"该程序通过输出引脚GP0来控制INT#触发中断,在测试时请把INT#与A15短接"},
-    {2, u8"该程序使用低电平有效的电平触发方式,如采用其他方式请在打开设备时设置"},
-    {2, u8"该程序通过\"测试中断\"按键来控制GP0产生一个下降沿脉冲信号和一个上升沿脉冲信号从而触发中断"},
+    {0, u8"1-支持多个设备", "1-Several devices"},
+    {2, u8"通过设备号选择操作哪个设备", "The device number chooses the device the program works on"},
+    {2, u8"0为第一个设备(靠CPU最近的设备)", "0 is the first device (the one nearest the CPU)"},
+    {2, u8"1为第二个设备", "1 is the second device"},
+    {2, u8"...", "..."},
+    {2, u8"n为第n-1个设备", "n is the (n+1)th device"},
+    {0, u8"2-I/O读写", "2-I/O read and write"},
+    {2, u8"支持以字节/字/双字模式对I/O端口访问,默认为字节方式访问",
+     "I/O ports are accessed as bytes, words or double words; bytes by default"},
+    {2, u8"支持直接地址/偏移地址访问I/O端口", "A port is named by a direct address or by an offset"},
+    {6, u8"直接地址可以访问其他设备的I/O空间", "A direct address reaches the I/O space of other devices too"},
+    {6, u8"偏移地址只能访问QZ573的I/O空间", "An offset reaches only the QZ573's own I/O space"},
+    {2, u8"支持读/写访问", "Ports are read and written"},
+    {0, u8"3-配置空间读写", "3-Configuration space read and write"},
+    {2, u8"支持字节读/写访问,详细说明请查阅QZ573芯片手册",
+     "Bytes are read and written; see the QZ573 data sheet for the registers"},
+    {0, u8"4-EEPROM读写", "4-EEPROM read and write"},
+    {2, u8"QZ573支持I2C接口与外设通讯,QZ573评估板演示操作24C02,支持读/写EEPROM",
+     "The QZ573 talks to peripherals over I2C: the evaluation board's 24C02 EEPROM is read and written"},
+    {0, u8"5-SPI接口FLASH操作", "5-SPI flash"},
+    {2, u8"QZ573支持SPI接口与外设通讯,QZ573评估板演示操作25VF512,支持读/编程/擦除FLASH",
+     "The QZ573 talks to peripherals over SPI: the evaluation board's 25VF512 flash is read, programmed and erased"},
+    {0, u8"6-中断测试", "6-Interrupt test"},
+    {2, u8"电平/边沿中断类型可选(在打开设备时设置)", "Level or edge triggered interrupts (chosen when the device is opened)"},
+    {2, u8"该程序通过输出引脚GP0来控制INT#触发中断,在测试时请把INT#与A15短接",
+     "The program drives INT# from the output pin GP0: for the test, wire INT# to A15"},
+    {2, u8"该程序使用低电平有效的电平触发方式,如采用其他方式请在打开设备时设置",
+     "The program uses level triggering, active low; choose another type when you open the device"},
+    {2, u8"该程序通过\"测试中断\"按键来控制GP0产生一个下降沿脉冲信号和一个上升沿脉冲信号从而触发中断",
+     "The \"Test interrupt\" button makes GP0 give a falling and a rising edge pulse, which raise the interrupt"},
 };
 const int kLineCount = (int)std::size(kHelpLines);
 
@@ -49,7 +59,7 @@ const int kLineCount = (int)std::size(kHelpLines);
 // the last, one trailing space.
 std::string ExpectedLine(int i)
 {
-    return std::string(kHelpLines[i].indent, ' ') + kHelpLines[i].text +
+    return std::string(kHelpLines[i].indent, ' ') + kHelpLines[i].Text() +
            (i + 1 < kLineCount ? " " : "");
 }
 
@@ -98,6 +108,19 @@ protected:
         EXPECT_FALSE(ui.Enabled(main, IDC_HELP)) << "Help stays disabled while its window is up";
     }
 
+    // The status line is the main window's own text, checked word for word
+    // by its tests; in the English face this one asks only that it is
+    // English and names device 0.
+    static void ExpectStatus(const std::string &shown, const char *chinese)
+    {
+        if (!EnglishFace()) {
+            EXPECT_EQ(shown, chinese);
+            return;
+        }
+        EXPECT_EQ(FirstCjk(shown), "") << shown;
+        EXPECT_NE(shown.find('0'), std::string::npos) << shown;
+    }
+
     void CloseWithEscape(HWND help)
     {
         PostMessageA(help, WM_KEYDOWN, VK_ESCAPE, 1);
@@ -113,7 +136,10 @@ TEST_F(HelpDialogTest, TheTemplate)
     HWND help = OpenHelp();
     ASSERT_TRUE(help);
 
-    CheckDialogWindow(help, {"HELP", 407, 330, 150, 150, true});
+    if (EnglishFace())
+        CheckDialogWindow(help, {"Help", 434, 214, 150, 150, true});
+    else
+        CheckDialogWindow(help, {"HELP", 407, 330, 150, 150, true});
 
     HWND edit = GetWindow(help, GW_CHILD);
     ASSERT_TRUE(edit);
@@ -127,7 +153,7 @@ TEST_F(HelpDialogTest, TheTemplate)
     EXPECT_FALSE(editStyle & WS_HSCROLL) << "it scrolls sideways without a bar";
     EXPECT_TRUE((editStyle & WS_BORDER) || (GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
         << "the edit has a border";
-    RECT place = {7, 7, 393, 309};
+    RECT place = EnglishFace() ? RECT{7, 7, 420, 200} : RECT{7, 7, 393, 309};
     MapDialogRect(help, &place);
     RECT got;
     GetWindowRect(edit, &got);
@@ -150,6 +176,10 @@ TEST_F(HelpDialogTest, ShowsTheTwentyThreeLinesToTheByte)
     // through the A function on a system of code page 936.
     const std::string expected = ExpectedText();
     EXPECT_EQ(WindowTextUtf8(edit), expected) << "as UTF-16";
+    if (EnglishFace()) {
+        EXPECT_EQ(FirstCjk(WindowTextUtf8(edit)), "") << "the English help";
+        EXPECT_EQ(FirstCjk(WindowTextUtf8(help)), "") << "the English caption";
+    }
     if (GetACP() == 936) {
         EXPECT_EQ(WindowTextAnsi(edit), GbkFromUtf8(expected)) << "as code page 936 bytes";
     }
@@ -182,7 +212,7 @@ TEST_F(HelpDialogTest, LongLinesScrollSidewaysInsteadOfWrapping)
 
     // With the caret at the end of the longest line the line's start has
     // scrolled off to the left.
-    const int line = 17;  // "QZ573支持SPI接口..."
+    const int line = 17;  // "QZ573支持SPI接口...", "The QZ573 talks to peripherals over SPI..."
     LRESULT start = SendMessageW(edit, EM_LINEINDEX, line, 0);
     LRESULT end = start + SendMessageW(edit, EM_LINELENGTH, start, 0);
     SendMessageW(edit, EM_SETSEL, end, end);
@@ -289,20 +319,24 @@ TEST_F(HelpDialogTest, MainWindowWorksOnWhileHelpIsUp)
     ASSERT_TRUE(help);
 
     Open(0);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备0已经打开");
+    const std::string opened = ui.Text(main, IDC_STATUS);
+    ExpectStatus(opened, u8"设备0已经打开");
     ExpectHelpUp(help);
 
     // A feature button answers from inside the help window's modal loop.
     ui.Click(main, IDC_INT_TEST);
-    CheckBox(ui.ExpectBox(), {u8"请确保INT#与A15连接,否则将不会产生中断", U8_CAPTION_INFO,
-                              MessageBoxInfo::kNone},
+    CheckBox(ui.ExpectBox(),
+             {InFace(u8"请确保INT#与A15连接,否则将不会产生中断",
+                     "Make sure INT# is wired to A15, or no interrupt will occur"),
+              U8_CAPTION_INFO, MessageBoxInfo::kNone},
              main);
     EXPECT_TRUE(UiSession::WaitFor([&] { return ui.Text(main, IDC_INT_COUNT) != ""; }))
         << "the interrupt count did not show";
     ExpectHelpUp(help);
 
     ui.Click(main, IDC_CLOSE_DEVICE);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备0已经关闭");
+    ExpectStatus(ui.Text(main, IDC_STATUS), u8"设备0已经关闭");
+    EXPECT_NE(ui.Text(main, IDC_STATUS), opened);
     ExpectHelpUp(help);
     EXPECT_EQ(g_hHelpDlg, help) << "Close leaves the help window alone";
 

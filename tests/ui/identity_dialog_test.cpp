@@ -9,6 +9,7 @@
 #include "ui/window_state.h"
 #include "dialog_window_check.h"
 #include "eeprom_state.h"
+#include "face_text.h"
 #include "ui/resource_ids.h"
 #include "ui_session.h"
 
@@ -19,8 +20,12 @@ namespace {
 const int kFields[] = {IDC_ID_VID, IDC_ID_DID, IDC_ID_RID, IDC_ID_SVID, IDC_ID_SID};
 using Fields = std::array<std::string, 5>;  // VID, DID, RID, SVID, SID
 
-const char kReadFailed[] = u8"读EEPROM失败,可能EEPROM损坏或没有连接";
-const char kWritten[] = u8"写EEPROM完成";
+const char *ReadFailed()
+{
+    return InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接",
+                  "EEPROM read failed. The EEPROM may be damaged or not connected.");
+}
+const char *Written() { return InFace(u8"写EEPROM完成", "EEPROM written"); }
 
 std::string Joined(const Fields &fields)
 {
@@ -86,7 +91,7 @@ protected:
     void Burn(HWND dialog)
     {
         ui.Click(dialog, IDC_ID_BURN);
-        CheckBox(ui.ExpectBox(), {kWritten, U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
+        CheckBox(ui.ExpectBox(), {Written(), U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
         ui.ExpectNoBox();
     }
 
@@ -115,7 +120,9 @@ struct ControlRow {
     int x, y, width, height;
 };
 
-const ControlRow kControls[] = {
+// One table a face: the same controls in the same order, each face's
+// texts laid out for its font.
+const ControlRow kChineseControls[] = {
     {IDC_ID_BURN, PUSH, u8"烧写EEPROM", 279, 67, 59, 15},
     {IDC_ID_EXIT, PUSH, u8"退出", 279, 84, 59, 15},
     {-1, LABEL, u8"VID(厂商标识 : Vendor ID)", 17, 14, 105, 9},
@@ -134,20 +141,44 @@ const ControlRow kControls[] = {
     {-1, LABEL, "HEX", 253, 70, 16, 12},
     {-1, LABEL, "HEX", 253, 88, 16, 12},
 };
+const ControlRow kEnglishControls[] = {
+    {IDC_ID_BURN, PUSH, "Write EEPROM", 228, 67, 62, 15},
+    {IDC_ID_EXIT, PUSH, "Close", 228, 84, 62, 15},
+    {-1, LABEL, "VID (Vendor ID)", 12, 16, 110, 9},
+    {IDC_ID_VID, EDIT, nullptr, 124, 14, 55, 13},
+    {-1, LABEL, "DID (Device ID)", 12, 34, 110, 9},
+    {IDC_ID_DID, EDIT, nullptr, 124, 32, 55, 13},
+    {-1, LABEL, "RID (Revision ID)", 12, 52, 110, 9},
+    {IDC_ID_RID, EDIT, nullptr, 124, 50, 55, 13},
+    {-1, LABEL, "SVID (Subsystem Vendor ID)", 12, 70, 110, 9},
+    {IDC_ID_SVID, EDIT, nullptr, 124, 68, 55, 13},
+    {-1, LABEL, "SID (Subsystem ID)", 12, 88, 110, 9},
+    {IDC_ID_SID, EDIT, nullptr, 124, 86, 55, 13},
+    {-1, LABEL, "HEX", 183, 16, 20, 9},
+    {-1, LABEL, "HEX", 183, 34, 20, 9},
+    {-1, LABEL, "HEX", 183, 52, 20, 9},
+    {-1, LABEL, "HEX", 183, 70, 20, 9},
+    {-1, LABEL, "HEX", 183, 88, 20, 9},
+};
+static_assert(std::size(kChineseControls) == std::size(kEnglishControls), "the same controls in both faces");
 
 TEST_F(IdentityTest, TheWindowAsDesigned)
 {
     StartOnChip3();
     HWND dialog = OpenDialog();
     ASSERT_TRUE(dialog);
-    CheckDialogWindow(dialog, {u8"在线烧写", 351, 110, 150, 150, false});
+    if (EnglishFace())
+        CheckDialogWindow(dialog, {"Program identity", 300, 110, 150, 150, false});
+    else
+        CheckDialogWindow(dialog, {u8"在线烧写", 351, 110, 150, 150, false});
+    const ControlRow *controls = EnglishFace() ? kEnglishControls : kChineseControls;
 
     std::vector<HWND> children;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         children.push_back(child);
-    ASSERT_EQ(children.size(), std::size(kControls));
+    ASSERT_EQ(children.size(), std::size(kChineseControls));
     for (size_t i = 0; i < children.size(); ++i) {
-        const ControlRow &row = kControls[i];
+        const ControlRow &row = controls[i];
         HWND control = children[i];
         LONG controlStyle = GetWindowLongA(control, GWL_STYLE);
         SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " (id " << row.id << ")");
@@ -184,6 +215,11 @@ TEST_F(IdentityTest, TheWindowAsDesigned)
         EXPECT_EQ(got.top, place.top);
         EXPECT_EQ(got.right - got.left, place.right);
         EXPECT_EQ(got.bottom - got.top, place.bottom);
+    }
+    if (EnglishFace()) {
+        EXPECT_EQ(FirstCjk(WindowTextUtf8(dialog)), "") << "the caption";
+        for (HWND control : children)
+            EXPECT_EQ(FirstCjk(WindowTextUtf8(control)), "") << "control id " << GetDlgCtrlID(control);
     }
     LRESULT defaultId = SendMessageA(dialog, DM_GETDEFID, 0, 0);
     EXPECT_EQ(GetDlgItem(dialog, LOWORD(defaultId)), nullptr) << "the default id names no button";
@@ -347,7 +383,7 @@ TEST_F(IdentityTest, ALongWriteCycleStillTakesAll32Bytes)
 struct FailedWriteCase {
     const char *name;
     int failingWrite;  // 1-based, of the burn's 33
-    const char *text;
+    const char *chinese, *english;
     const char *image;  // cells 0x00 to 0x1F afterwards
 };
 
@@ -355,12 +391,16 @@ const char kOldImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
                          " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
 
 const FailedWriteCase kFailedWrites[] = {
-    {"TheMarksRemoval", 1, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接", kOldImage},
+    {"TheMarksRemoval", 1, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接",
+     "EEPROM write failed at cell 00. The EEPROM may be damaged or not connected.", kOldImage},
     {"AMiddleCell", 6, u8"写EEPROM失败,地址05,可能EEPROM损坏或没有连接",
+     "EEPROM write failed at cell 05. The EEPROM may be damaged or not connected.",
      "ff 00 00 00 cd 1a 4d 3c 05 00 00 10 7f 6e 8b 9a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
     {"TheLastCell", 32, u8"写EEPROM失败,地址1F,可能EEPROM损坏或没有连接",
+     "EEPROM write failed at cell 1F. The EEPROM may be damaged or not connected.",
      "ff 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
     {"TheMarkWrittenLast", 33, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接",
+     "EEPROM write failed at cell 00. The EEPROM may be damaged or not connected.",
      "ff 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
 };
 
@@ -377,7 +417,7 @@ TEST_P(IdentityFailedWriteTest, StopsThereAndLeavesNoHalfImage)
     Fill(dialog, typed);
     size_t from = TraceLines().size();
     ui.Click(dialog, IDC_ID_BURN);
-    CheckBox(ui.ExpectBox(), {c.text, U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
+    CheckBox(ui.ExpectBox(), {InFace(c.chinese, c.english), U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
     ui.ExpectNoBox();
 
     std::vector<std::string> writes = CallsSince(from, "QZ573mWriteI2C");
@@ -409,7 +449,10 @@ TEST_F(IdentityTest, AWriteProtectedEepromIsAVerifyError)
     Fill(dialog, {"1A2B", "3C4D", "05", "6E7F", "9A8B"});
     ui.Click(dialog, IDC_ID_BURN);
     CheckBox(ui.ExpectBox(),
-             {u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同", U8_CAPTION_INFO, MessageBoxInfo::kError}, dialog);
+             {InFace(u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同",
+                     "EEPROM verify failed at cell 00: expected 78, read FF, 32 byte(s) differ"),
+              U8_CAPTION_INFO, MessageBoxInfo::kError},
+             dialog);
     ui.ExpectNoBox();
     EXPECT_EQ(HexBytes(ReadEeprom(3).substr(0, 32)), HexBytes(std::string(32, '\xFF'))) << "the part kept its cells";
     ExitDialog(dialog);
@@ -422,7 +465,7 @@ TEST_F(IdentityTest, ReadFailingAtOpeningSaysReadAndLeavesAUsableDialog)
     ui.Click(main, IDC_IDENTITY);
     MessageBoxInfo box = ui.ExpectBox();
     ASSERT_TRUE(g_hIdentityDlg);
-    CheckBox(box, {kReadFailed, U8_CAPTION_INFO, MessageBoxInfo::kNone}, g_hIdentityDlg);
+    CheckBox(box, {ReadFailed(), U8_CAPTION_INFO, MessageBoxInfo::kNone}, g_hIdentityDlg);
     HWND dialog = ui.WaitForDialog(g_hIdentityDlg);
     ASSERT_TRUE(dialog);
     ui.ExpectNoBox();
@@ -510,7 +553,15 @@ TEST_F(IdentityTest, CloseInTheMainWindowEndsTheDialog)
     ui.Click(main, IDC_CLOSE_DEVICE);
     WaitGone(dialog);
     ui.ExpectNoBox();
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备3已经关闭");
+    // The status line is the main window's text, checked word for word by
+    // its tests; here, in English, only that it is English and names chip 3.
+    const std::string status = ui.Text(main, IDC_STATUS);
+    if (EnglishFace()) {
+        EXPECT_EQ(FirstCjk(status), "") << status;
+        EXPECT_NE(status.find('3'), std::string::npos) << status;
+    } else {
+        EXPECT_EQ(status, u8"设备3已经关闭");
+    }
     EXPECT_FALSE(ui.Enabled(main, IDC_IDENTITY)) << "stays disabled until the next open";
 
     Open(3);
