@@ -275,7 +275,7 @@ double SecondsNow(void);
 // After an EEPROM write's difference when the cell still holds its old byte.
 #define TEXT_EEPROM_MAY_BE_PROTECTED ",可能EEPROM写保护"
 // The name of a VALUE argument in its usage error.
-#define ARGUMENT_DATA "数据"
+#define ARGUMENT_DATA Text(TEXT_ARGUMENT_DATA)
 // TEXT_WRITE_DONE or TEXT_WRITE_FAILED, "written" in JSON, and the exit code.
 int SayWriteOutcome(bool written);
 // Says `doneText` or `failedText` as `done` is, and `done` in JSON as

@@ -258,12 +258,15 @@ TEST(UsageOfFiles, AnEmptyFileNameIsAUsageError)
 TEST(UsageInJson, IsAnObjectWithTheErrorAndExitCode)
 {
     UseBoard(EepromBoard());
-    ConsoleRun run = RunConsole(Words("io read 100 --json"));
+    ConsoleRun run = RunConsole(Words("-d 99 io read 10 --json"));
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "{\"command\":\"io read\",\"chip\":0,\"ok\":false,\"error\":\"\\u504f\\u79fb\\u8d85\\u51fa"
-                       "\\u8303\\u56f4: 100 (\\u6700\\u5927FF)\\u3002\\u7528\\u6cd5: qz573 [-d N] io read ADDR "
-                       "[-w 1|2|4] [--direct]\",\"exit\":2}\r\n");
-    EXPECT_EQ(run.err, u8"偏移超出范围: 100 (最大FF)。用法: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n");
+    EXPECT_EQ(run.out, InFace("{\"command\":\"io read\",\"chip\":99,\"ok\":false,\"error\":\"\\u8bbe\\u5907\\u53f7"
+                              "\\u5e94\\u4e3a0\\u523015: 99\\u3002\\u7528\\u6cd5: qz573 [-d N] io read ADDR "
+                              "[-w 1|2|4] [--direct]\",\"exit\":2}\r\n",
+                              "{\"command\":\"io read\",\"chip\":99,\"ok\":false,\"error\":\"Device number must be "
+                              "0 to 15: 99. Usage: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\",\"exit\":2}\r\n"));
+    EXPECT_EQ(run.err, InFace(u8"设备号应为0到15: 99。用法: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n",
+                              "Device number must be 0 to 15: 99. Usage: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n"));
     run = RunConsole(Words("frobnicate --json"));
     EXPECT_EQ(run.out.substr(0, 40), "{\"command\":null,\"chip\":0,\"ok\":false,\"err");
 }
@@ -283,24 +286,43 @@ const HelpCase kHelps[] = {
     {"-d 3 -q -h", nullptr},  // the help is what was asked for
     {"frobnicate --help", nullptr},
     {"io read --help",
-     u8"用法: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n"
-     u8"  读I/O端口: ADDR为相对I/O基地址的偏移00到FF, --direct为直接地址0000到FFFF; -w为宽度(字节), 默认1\r\n"
-     u8"例: qz573 io read f0 -w 2\r\n"},
+     InFace(u8"用法: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n"
+            u8"  读I/O端口: ADDR为相对I/O基地址的偏移00到FF, --direct为直接地址0000到FFFF; -w为宽度(字节), 默认1\r\n"
+            u8"例: qz573 io read f0 -w 2\r\n",
+            "Usage: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n"
+            "  reads an I/O port: ADDR is an offset 00 to FF from the I/O base, with --direct a port address 0000 to "
+            "FFFF; -w the width in bytes, default 1\r\n"
+            "Example: qz573 io read f0 -w 2\r\n")},
     // Help wins over the missing arguments and the value past its limit.
     {"-d 99 flash write -h",
-     u8"用法: qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]\r\n"
-     u8"  写FLASH并读回校验; --erase先擦除; 文件写到--offset起 (默认0), 只擦除、写入和校验这个范围 (--erase时按4K扇区对齐); "
-     u8"--force: FLASH的标识不是25VF512 (BF 48) 时仍然操作\r\n"
-     u8"例: qz573 flash write firmware.bin --erase\r\n"},
+     InFace(u8"用法: qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]\r\n"
+            u8"  写FLASH并读回校验; --erase先擦除; 文件写到--offset起 (默认0), 只擦除、写入和校验这个范围 (--erase时按4K扇区对齐); "
+            u8"--force: FLASH的标识不是25VF512 (BF 48) 时仍然操作\r\n"
+            u8"例: qz573 flash write firmware.bin --erase\r\n",
+            "Usage: qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]\r\n"
+            "  writes the flash and verifies it by reading it back; --erase erases first; the file goes from --offset "
+            "(default 0), and only that range is erased, written and verified (with --erase in whole 4K sectors); "
+            "--force: works on the flash even when its identification is not the 25VF512's (BF 48)\r\n"
+            "Example: qz573 flash write firmware.bin --erase\r\n")},
     {"selftest /?",
-     u8"用法: qz573 [-d N] selftest\r\n  检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP\r\n"
-     u8"例: qz573 -d 3 selftest\r\n"},
+     InFace(u8"用法: qz573 [-d N] selftest\r\n  检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP\r\n"
+            u8"例: qz573 -d 3 selftest\r\n",
+            "Usage: qz573 [-d N] selftest\r\n  checks the board without changing any memory, a line a check: PASS, "
+            "FAIL or SKIP\r\nExample: qz573 -d 3 selftest\r\n")},
+    // A --lang with a bad value does not keep the help from answering, as a bad -d does not.
+    {"--lang fr --help", nullptr},
     {"identity --help",
-     u8"用法: qz573 [-d N] identity show\r\n  显示EEPROM中的标识映像 (VID DID RID SVID SID)\r\n"
-     u8"例: qz573 identity show\r\n\r\n"
-     u8"用法: qz573 [-d N] identity write VID DID RID SVID SID | --image FILE\r\n"
-     u8"  烧写32字节的标识映像, 单元00最后写, 然后校验; --image FILE: 映像来自32字节的文件, 不是标识映像的文件不烧写\r\n"
-     u8"例: qz573 -d 3 identity write 5730 0573 01 5730 1003\r\n"},
+     InFace(u8"用法: qz573 [-d N] identity show\r\n  显示EEPROM中的标识映像 (VID DID RID SVID SID)\r\n"
+            u8"例: qz573 identity show\r\n\r\n"
+            u8"用法: qz573 [-d N] identity write VID DID RID SVID SID | --image FILE\r\n"
+            u8"  烧写32字节的标识映像, 单元00最后写, 然后校验; --image FILE: 映像来自32字节的文件, 不是标识映像的文件不烧写\r\n"
+            u8"例: qz573 -d 3 identity write 5730 0573 01 5730 1003\r\n",
+            "Usage: qz573 [-d N] identity show\r\n  shows the identity image in the EEPROM (VID DID RID SVID SID)\r\n"
+            "Example: qz573 identity show\r\n\r\n"
+            "Usage: qz573 [-d N] identity write VID DID RID SVID SID | --image FILE\r\n"
+            "  burns the 32-byte identity image, cell 00 last, and verifies it; --image FILE: the image from a file "
+            "of 32 bytes, a file that is no identity image is not burnt\r\n"
+            "Example: qz573 -d 3 identity write 5730 0573 01 5730 1003\r\n")},
 };
 
 class Help : public testing::TestWithParam<HelpCase> {};
@@ -317,17 +339,18 @@ TEST_P(Help, AnswersWithoutTheLibrary)
 
 INSTANTIATE_TEST_SUITE_P(Lines, Help, testing::ValuesIn(kHelps));
 
-// The hint reaches a redirected stderr as the program's code page 936 bytes.
+// The hint reaches a redirected stderr as the program's code page 936 bytes
+// (the Chinese face asked for: English is ASCII in any code page).
 TEST(UsageText, ReachesAPipeInCodePage936)
 {
-    ConsoleRun run = RunConsole({"frobnicate"});
+    ConsoleRun run = RunConsole({"--lang", "zh", "frobnicate"});
     EXPECT_EQ(run.rawErr.substr(0, 10), "\xCE\xB4\xD6\xAA\xB5\xC4\xC3\xFC\xC1\xEE") << "未知的命令 in GBK";
 }
 
 // After --utf8 it reaches it in UTF-8, as the help does.
 TEST(UsageText, ReachesAPipeInUtf8AfterUtf8)
 {
-    ConsoleRun run = RunConsole({"--utf8", "frobnicate"});
+    ConsoleRun run = RunConsole({"--utf8", "frobnicate", "--lang", "zh"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.rawErr.rfind(u8"未知的命令: frobnicate。", 0), 0u) << run.rawErr;
     run = RunConsole({"--help", "--utf8"});
@@ -335,7 +358,7 @@ TEST(UsageText, ReachesAPipeInUtf8AfterUtf8)
     EXPECT_EQ(run.exitCode, 0);
 }
 
-TEST(HelpList, IsChineseOnStdoutAndNamesEveryCommand)
+TEST(HelpList, IsOnStdoutAndNamesEveryCommand)
 {
     ConsoleRun run = RunConsole({"--help"});
     EXPECT_EQ(run.exitCode, 0);
@@ -344,11 +367,43 @@ TEST(HelpList, IsChineseOnStdoutAndNamesEveryCommand)
                                 "eeprom read", "eeprom write", "eeprom dump", "eeprom load", "eeprom verify",
                                 "--offset", "--length", "--image", "identity show",
                                 "identity write", "spi set", "flash id", "flash read", "flash erase", "flash write",
-                                "flash verify", "interrupt", "selftest", "run", "--version", "--json", "-q", "--force"})
+                                "flash verify", "interrupt", "selftest", "run", "--version", "--json", "-q", "--force", "--lang"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
-    EXPECT_EQ(run.out.find(u8"数值为十六进制"), run.out.find("\r\n") + 2) << "said at the top";
-    EXPECT_NE(run.out.find(u8"字0x1234输出为1234"), std::string::npos) << "the byte order is said";
-    EXPECT_NE(run.out.find(u8"退出码"), std::string::npos);
+    EXPECT_EQ(run.out.find(InFace(u8"数值为十六进制", "Values are hexadecimal")), run.out.find("\r\n") + 2)
+        << "said at the top";
+    EXPECT_NE(run.out.find(InFace(u8"字0x1234输出为1234", "the word 0x1234 as 1234")), std::string::npos)
+        << "the byte order is said";
+    EXPECT_NE(run.out.find(InFace(u8"退出码", "Exit codes")), std::string::npos);
+}
+
+// The English help numbers the chips as they are: device n is the (n+1)th.
+TEST(HelpList, SaysWhichChipADeviceNumberIs)
+{
+    ConsoleRun run = RunConsole({"--help", "--lang", "en"});
+    EXPECT_NE(run.out.find("device 0 is the first chip (the nearest the CPU), device n the (n+1)th"),
+              std::string::npos)
+        << run.out;
+}
+
+// Every line of the help, the list's and each command's, in text and in
+// JSON, has no CJK character in the English face.
+TEST(HelpList, HasNoCjkInTheEnglishFace)
+{
+    if (!EnglishFace())
+        GTEST_SKIP() << "the Chinese face here";
+    std::vector<std::vector<std::string>> lines = {{"--help"}, {"--json", "--help"}};
+    for (const char *command : {"info", "io", "config", "eeprom", "identity", "spi", "flash", "interrupt", "selftest", "run"})
+        lines.push_back({command, "--help"});
+    for (const std::vector<std::string> &line : lines) {
+        ConsoleRun run = RunConsole(line);
+        EXPECT_EQ(run.exitCode, 0) << line[0];
+        // A JSON object writes each character past ASCII as a \u escape.
+        EXPECT_EQ(run.out.find("\\u"), std::string::npos) << line[0];
+        for (size_t at = 0, end; at < run.out.size(); at = end + 2) {
+            end = std::min(run.out.find("\r\n", at), run.out.size());
+            EXPECT_EQ(FirstCjk(run.out.substr(at, end - at)), "") << run.out.substr(at, end - at);
+        }
+    }
 }
 
 TEST(Version, IsOneLine)
