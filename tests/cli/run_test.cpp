@@ -349,9 +349,12 @@ const JsonRunCase kJsonCases[] = {
      R"({"command":"run","chip":3,"ok":false,"file":"{file}","bytes":35,"commands":3,"done":1,"failed_line":2,)"
      R"("seconds":S,"error":"{file}:2: EEPROM\u4e2d\u6ca1\u6709\u6807\u8bc6\u6620\u50cf","exit":1})" "\r\n"},
     {"AUsageErrorIsTheRunsOnly", "flash id\n-d 16 flash id\n", "--json run {file}", 2,
-     R"({"command":"run","chip":0,"ok":false,"file":"{file}","bytes":24,"commands":2,"done":0,"failed_line":2,)"
-     R"("seconds":S,"error":"{file}:2: \u8bbe\u5907\u53f7\u5e94\u4e3a0\u523015: 16\u3002\u7528\u6cd5: )"
-     R"(qz573 [-d N] flash id","exit":2})" "\r\n"},
+     InFace(R"({"command":"run","chip":0,"ok":false,"file":"{file}","bytes":24,"commands":2,"done":0,"failed_line":2,)"
+            R"("seconds":S,"error":"{file}:2: \u8bbe\u5907\u53f7\u5e94\u4e3a0\u523015: 16\u3002\u7528\u6cd5: )"
+            R"(qz573 [-d N] flash id","exit":2})" "\r\n",
+            R"({"command":"run","chip":0,"ok":false,"file":"{file}","bytes":24,"commands":2,"done":0,"failed_line":2,)"
+            R"("seconds":S,"error":"{file}:2: Device number must be 0 to 15: 16. Usage: qz573 [-d N] flash id",)"
+            R"("exit":2})" "\r\n")},
 };
 
 class JsonRun : public testing::TestWithParam<JsonRunCase> {};
