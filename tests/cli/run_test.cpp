@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "cli_fixture.h"
-#include "eeprom_state.h"
 #include "face_text.h"
+#include "eeprom_state.h"
 #include "flash_fixture.h"
 #include "program_run.h"
 #include "test_board.h"
