@@ -216,7 +216,8 @@ static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *
 {
     switch (option.bit) {
     case OPTION_DEVICE:  // an option that takes a value always comes with one
-        return value && ParseDecimalArgument(request, value, Text(TEXT_ARGUMENT_DEVICE), 0, MAX_DEVICE, &request.device);
+        return value &&
+               ParseDecimalArgument(request, value, Text(TEXT_ARGUMENT_DEVICE), 0, MAX_DEVICE, &request.device);
     case OPTION_QUIET:
         request.quiet = true;
         break;
@@ -250,7 +251,7 @@ static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *
     case OPTION_IMAGE:
         request.image = value;
         break;
-    case OPTION_LANG: {  // the face is in use already (FaceOfCommandLine); a bad value is said in the other one
+    case OPTION_LANG: {  // its face is in use already (FaceOfCommandLine): only a bad value is left to say
         Face face;
         if (!FaceFromName(value, &face))
             return UsageError(request, Text(TEXT_BAD_LANGUAGE), value);
@@ -292,7 +293,8 @@ static bool SplitArguments(Request &request, int argc, WCHAR **argv, int command
                 return UsageError(request, Text(TEXT_OPTION_REPEATED), argument.text);
             given |= option->bit;
             if (option->takesValue && !argument.value)
-                return UsageError(request, option->bit == OPTION_DEVICE ? Text(TEXT_NO_DEVICE_NUMBER) : Text(TEXT_NO_OPTION_VALUE),
+                return UsageError(request,
+                                  Text(option->bit == OPTION_DEVICE ? TEXT_NO_DEVICE_NUMBER : TEXT_NO_OPTION_VALUE),
                                   argument.text);
             if (!TakeOption(request, *option, argument.value))
                 return false;
