@@ -16,9 +16,9 @@ bool UsageError(const Request &request, const char *format, ...)
     std::wstring problem = WideFormatList(format, arguments);
     va_end(arguments);
     if (request.command)
-        PrintMessage("%ls%ls。用法: %s", g_hintPlace.c_str(), problem.c_str(), request.command->synopsis);
+        PrintMessage(Text(TEXT_USAGE_FORM), g_hintPlace.c_str(), problem.c_str(), request.command->synopsis);
     else
-        PrintMessage("%ls%ls。命令一览: qz573 --help", g_hintPlace.c_str(), problem.c_str());
+        PrintMessage(Text(TEXT_USAGE_LIST), g_hintPlace.c_str(), problem.c_str());
     return false;
 }
 
@@ -37,7 +37,7 @@ bool ParseHexArgument(const Request &request, const WCHAR *text, const char *wha
     if (digits[0] == L'0' && (digits[1] == L'x' || digits[1] == L'X'))
         digits += 2;
     if (*digits == L'\0')
-        return UsageError(request, "%s不是十六进制数: %ls", what, text);
+        return UsageError(request, Text(TEXT_NOT_HEXADECIMAL), what, text);
     unsigned long long number = 0;
     for (const WCHAR *at = digits; *at; ++at) {
         int digit;
@@ -48,10 +48,10 @@ bool ParseHexArgument(const Request &request, const WCHAR *text, const char *wha
         else if (*at >= L'A' && *at <= L'F')
             digit = *at - L'A' + 10;
         else
-            return UsageError(request, "%s不是十六进制数: %ls", what, text);
+            return UsageError(request, Text(TEXT_NOT_HEXADECIMAL), what, text);
         number = number * 16 + (unsigned long long)digit;
         if (number > largest)
-            return UsageError(request, "%s超出范围: %ls (最大%lX)", what, text, largest);
+            return UsageError(request, Text(TEXT_HEX_OUT_OF_RANGE), what, text, largest);
     }
     *value = (ULONG)number;
     return true;
@@ -63,13 +63,13 @@ bool ParseDecimalArgument(const Request &request, const WCHAR *text, const char 
     unsigned long long number = 0;
     for (const WCHAR *at = text; *at; ++at) {
         if (*at < L'0' || *at > L'9')
-            return UsageError(request, "%s不是十进制数: %ls", what, text);
+            return UsageError(request, Text(TEXT_NOT_DECIMAL), what, text);
         number = number * 10 + (unsigned long long)(*at - L'0');
         if (number > largest)
             break;
     }
     if (*text == L'\0' || number < smallest || number > largest)
-        return UsageError(request, "%s应为%lu到%lu: %ls", what, smallest, largest, text);
+        return UsageError(request, Text(TEXT_DECIMAL_OUT_OF_RANGE), what, smallest, largest, text);
     *value = (ULONG)number;
     return true;
 }
@@ -104,10 +104,11 @@ static const OptionForm kOptions[] = {
     {"--lines", OPTION_LINES, true},   {"--clock", OPTION_CLOCK, true},   {"--hardware", OPTION_HARDWARE, false},
     {"--force", OPTION_FORCE, false},
     {"--offset", OPTION_OFFSET, true}, {"--length", OPTION_LENGTH, true}, {"--image", OPTION_IMAGE, true},
+    {"--lang", OPTION_LANG, true},
 };
 
 // Every command takes these.
-#define COMMON_OPTIONS (OPTION_DEVICE | OPTION_JSON | OPTION_QUIET | OPTION_HARDWARE)
+#define COMMON_OPTIONS (OPTION_DEVICE | OPTION_JSON | OPTION_QUIET | OPTION_HARDWARE | OPTION_LANG)
 
 static const OptionForm *FindOption(const WCHAR *argument)
 {
@@ -215,7 +216,8 @@ static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *
 {
     switch (option.bit) {
     case OPTION_DEVICE:  // an option that takes a value always comes with one
-        return value && ParseDecimalArgument(request, value, "设备号", 0, MAX_DEVICE, &request.device);
+        return value &&
+               ParseDecimalArgument(request, value, Text(TEXT_ARGUMENT_DEVICE), 0, MAX_DEVICE, &request.device);
     case OPTION_QUIET:
         request.quiet = true;
         break;
@@ -249,15 +251,22 @@ static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *
     case OPTION_IMAGE:
         request.image = value;
         break;
+    case OPTION_LANG: {  // its face is in use already (FaceOfCommandLine): only a bad value is left to say
+        Face face;
+        if (!FaceFromName(value, &face))
+            return UsageError(request, Text(TEXT_BAD_LANGUAGE), value);
+        break;
+    }
     }
     return true;
 }
 
-// The options that choose a run's output and library: on run's own
-// command line, never on one of its file's lines.
+// The options that choose a run's output, language and library: on run's
+// own command line, never on one of its file's lines.
 static bool IsRunWideOption(const WCHAR *argument)
 {
-    return IsWord(argument, "--json") || IsWord(argument, "--hardware") || IsWord(argument, "--utf8");
+    return IsWord(argument, "--json") || IsWord(argument, "--hardware") || IsWord(argument, "--utf8") ||
+           IsWord(argument, "--lang");
 }
 
 // The arguments past the program's name, the command known: options where
@@ -276,15 +285,16 @@ static bool SplitArguments(Request &request, int argc, WCHAR **argv, int command
     while (NextArgument(walk, &argument)) {
         if (argument.isOption) {
             if (runLine && IsRunWideOption(argument.text))
-                return UsageError(request, "选项%ls只能用在run的命令行上", argument.text);
+                return UsageError(request, Text(TEXT_RUN_WIDE_OPTION), argument.text);
             const OptionForm *option = argument.option;
             if (!option || !(allowed & option->bit))
-                return UsageError(request, "未知的选项: %ls", argument.text);
+                return UsageError(request, Text(TEXT_UNKNOWN_OPTION), argument.text);
             if (given & option->bit)
-                return UsageError(request, "选项%ls重复", argument.text);
+                return UsageError(request, Text(TEXT_OPTION_REPEATED), argument.text);
             given |= option->bit;
             if (option->takesValue && !argument.value)
-                return UsageError(request, option->bit == OPTION_DEVICE ? "选项-d缺少设备号" : "选项%ls缺少值",
+                return UsageError(request,
+                                  Text(option->bit == OPTION_DEVICE ? TEXT_NO_DEVICE_NUMBER : TEXT_NO_OPTION_VALUE),
                                   argument.text);
             if (!TakeOption(request, *option, argument.value))
                 return false;
@@ -295,11 +305,11 @@ static bool SplitArguments(Request &request, int argc, WCHAR **argv, int command
         if (!request.command)
             continue;  // the missing command is said once the options are known good
         if (request.positionalCount == most)
-            return UsageError(request, "多余的参数: %ls", argument.text);
+            return UsageError(request, Text(TEXT_EXTRA_ARGUMENT), argument.text);
         request.positional[request.positionalCount++] = argument.text;
     }
     if (request.command && request.positionalCount < request.command->positionals)
-        return UsageError(request, "缺少参数");
+        return UsageError(request, "%s", Text(TEXT_MISSING_ARGUMENT));
     return true;
 }
 
@@ -323,6 +333,18 @@ static long ChipNamed(const Words &words, ULONG otherwise)
 }
 
 static int ParseCommandWords(Request &request, const Words &words, int argc, WCHAR **argv, bool runLine);
+
+Face FaceOfCommandLine(int argc, WCHAR **argv)
+{
+    ArgumentWalk walk = StartWalk(argc, argv);
+    Argument argument;
+    Face face;
+    while (NextArgument(walk, &argument))
+        if (argument.option && argument.option->bit == OPTION_LANG && argument.value &&
+            FaceFromName(argument.value, &face))
+            return face;
+    return ChosenFace();
+}
 
 // Every argument string of the command line comes in here, once.
 int ParseCommandLine(int argc, WCHAR **argv, Request &request)
@@ -358,7 +380,7 @@ int ParseRunLine(int argc, WCHAR **argv, ULONG device, const std::wstring &place
     g_hintPlace = place + L": ";
     int parsed = EXIT_USAGE;
     if (words.help || words.version)
-        UsageError(request, "run文件中不能用%s", words.help ? "--help" : "--version");
+        UsageError(request, Text(TEXT_NOT_IN_RUN_FILE), words.help ? "--help" : "--version");
     else
         parsed = ParseCommandWords(request, words, argc, argv, true);
     g_hintPlace.clear();
@@ -373,16 +395,16 @@ static int ParseCommandWords(Request &request, const Words &words, int argc, WCH
     request.command = name ? FindCommand(name, action) : NULL;
     int commandWords = request.command ? (request.command->action ? 2 : 1) : 0;
     if (runLine && request.command && request.command->run == RunFile)
-        return UsageError(request, "run文件中不能再有run"), EXIT_USAGE;
+        return UsageError(request, "%s", Text(TEXT_RUN_IN_RUN_FILE)), EXIT_USAGE;
     if (!SplitArguments(request, argc, argv, commandWords, runLine))
         return EXIT_USAGE;
     if (!request.command) {
         if (!name)
-            UsageError(request, "缺少命令");
+            UsageError(request, "%s", Text(TEXT_MISSING_COMMAND));
         else if (KnownCommandName(name))
-            UsageError(request, action ? "命令%ls没有%ls操作" : "命令%ls缺少操作", name, action);
+            UsageError(request, action ? Text(TEXT_NO_SUCH_ACTION) : Text(TEXT_MISSING_ACTION), name, action);
         else
-            UsageError(request, "未知的命令: %ls", name);
+            UsageError(request, Text(TEXT_UNKNOWN_COMMAND), name);
         return EXIT_USAGE;
     }
     if (!request.command->parse(request))

@@ -37,6 +37,7 @@
 #define OPTION_OFFSET 0x400    // --offset ADDR, with --length the range of a memory worked on
 #define OPTION_LENGTH 0x800    // --length COUNT
 #define OPTION_IMAGE 0x1000    // --image FILE: identity write's image from a file
+#define OPTION_LANG 0x2000     // --lang zh|en, every command's: the face of this run
 
 #define MAX_DEVICE 15
 
@@ -119,7 +120,7 @@ struct CommandForm {
     bool (*parse)(Request &request);
     // Does the work on the opened chip (selftest also when it did not open).
     int (*run)(const Request &request, const ChipOpening &opening);
-    const char *summary;  // what it does, for --help
+    TextId summary;       // what it does, for --help (and --force's line for a command that takes it)
     const char *example;  // a command line, for COMMAND --help
 };
 
@@ -129,6 +130,11 @@ extern const int kCommandCount;
 // EXIT_DONE with `request` filled, EXIT_USAGE after the hint, or -1 after
 // --help or --version was answered (exit code 0). Sets g_outputMode.
 int ParseCommandLine(int argc, WCHAR **argv, Request &request);
+// The face the command line asks for with --lang zh|en (the first one
+// that names a face), else the remembered choice or the display language
+// (ChosenFace). Read before anything is said, so that the usage error of
+// a --lang given later on the line, too, comes in that face.
+Face FaceOfCommandLine(int argc, WCHAR **argv);
 // A run file's line as a command line (argv[0] stands for the program):
 // the same commands and options but run's own (--json, --hardware,
 // --utf8, --help, --version, run); `device` without -d. Its hints begin
@@ -279,7 +285,7 @@ double SecondsNow(void);
 // TEXT_WRITE_DONE or TEXT_WRITE_FAILED, "written" in JSON, and the exit code.
 int SayWriteOutcome(bool written);
 // The name of a VALUE argument in its usage error (the usage texts' own).
-#define ARGUMENT_DATA "数据"
+#define ARGUMENT_DATA Text(TEXT_ARGUMENT_DATA)
 // Says `doneText` or `failedText` as `done` is, and `done` in JSON as
 // `key`, so that a later failure (the close) stands beside what was done;
 // the exit code.

@@ -13,75 +13,62 @@
 #include "device/qz573dll.h"
 #include "core/texts.h"
 
-// Without it a flash that does not answer as the 25VF512 is left alone.
-#define FORCE_SUMMARY "--force: FLASH的标识不是25VF512 (BF 48) 时仍然操作"
-
 // clang-format off
 const CommandForm kCommands[] = {
     {"info", NULL, "qz573 [-d N] info", 0, 0, 0, ParseNothing, RunInfo,
-     "所用的库 (路径、文件版本、是否模拟评估板)、版本号、中断号、I/O基地址和配置空间头的标识", "qz573 -d 3 info"},
+     TEXT_SUMMARY_INFO, "qz573 -d 3 info"},
     {"io", "read", "qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]",
      OPTION_WIDTH | OPTION_DIRECT, 1, 0, ParseIoAccess, RunIoRead,
-     "读I/O端口: ADDR为相对I/O基地址的偏移00到FF, --direct为直接地址0000到FFFF; -w为宽度(字节), 默认1",
-     "qz573 io read f0 -w 2"},
+     TEXT_SUMMARY_IO_READ, "qz573 io read f0 -w 2"},
     {"io", "write", "qz573 [-d N] io write ADDR VALUE [-w 1|2|4] [--direct]",
      OPTION_WIDTH | OPTION_DIRECT, 2, 0, ParseIoAccess, RunIoWrite,
-     "写I/O端口, 地址与宽度同io read", "qz573 io write 14 12345678 -w 4"},
+     TEXT_SUMMARY_IO_WRITE, "qz573 io write 14 12345678 -w 4"},
     {"config", "read", "qz573 [-d N] config read ADDR [-w 1|2|4]", OPTION_WIDTH, 1, 0, ParseConfigAccess,
-     RunConfigRead, "读配置空间00到FF, 字和双字由字节组成", "qz573 config read 2c -w 2"},
+     RunConfigRead, TEXT_SUMMARY_CONFIG_READ, "qz573 config read 2c -w 2"},
     {"config", "write", "qz573 [-d N] config write ADDR VALUE [-w 1|2|4]", OPTION_WIDTH, 2, 0,
-     ParseConfigAccess, RunConfigWrite, "写配置空间, 宽度同config read", "qz573 config write 40 a5"},
+     ParseConfigAccess, RunConfigWrite, TEXT_SUMMARY_CONFIG_WRITE, "qz573 config write 40 a5"},
     {"config", "dump", "qz573 [-d N] config dump", 0, 0, 0, ParseNothing, RunConfigDump,
-     "配置空间的256个字节, 16行16列", "qz573 config dump"},
+     TEXT_SUMMARY_CONFIG_DUMP, "qz573 config dump"},
     {"eeprom", "read", "qz573 [-d N] eeprom read ADDR", 0, 1, 0, ParseEepromAccess, RunEepromRead,
-     "读EEPROM的一个单元00到FF", "qz573 eeprom read 7"},
+     TEXT_SUMMARY_EEPROM_READ, "qz573 eeprom read 7"},
     {"eeprom", "write", "qz573 [-d N] eeprom write ADDR VALUE", 0, 2, 0, ParseEepromAccess, RunEepromWrite,
-     "写EEPROM的一个单元", "qz573 eeprom write 7 5a"},
+     TEXT_SUMMARY_EEPROM_WRITE, "qz573 eeprom write 7 5a"},
     {"eeprom", "dump", "qz573 [-d N] eeprom dump [FILE] [--offset ADDR] [--length N]", OPTION_OFFSET | OPTION_LENGTH,
      0, 1, ParseEepromDump, RunEepromDump,
-     "把EEPROM的256个字节 (或--offset起--length个) 存入文件; 不带FILE则输出16行16列及其字符",
-     "qz573 eeprom dump --offset 40 --length 20"},
+     TEXT_SUMMARY_EEPROM_DUMP, "qz573 eeprom dump --offset 40 --length 20"},
     {"eeprom", "load", "qz573 [-d N] eeprom load FILE [--offset ADDR] [--length N]", OPTION_OFFSET | OPTION_LENGTH,
      1, 0, ParseEepromFile, RunEepromLoad,
-     "把256字节的文件写入EEPROM, 单元00最后写, 然后校验; 带--offset或--length时文件是该范围的内容",
-     "qz573 eeprom load eeprom.bin"},
+     TEXT_SUMMARY_EEPROM_LOAD, "qz573 eeprom load eeprom.bin"},
     {"eeprom", "verify", "qz573 [-d N] eeprom verify FILE [--offset ADDR] [--length N]",
      OPTION_OFFSET | OPTION_LENGTH, 1, 0, ParseEepromFile, RunEepromVerify,
-     "比较256字节的文件 (或范围的内容) 与EEPROM; 不同时说出第一个不同的地址、应有与读出的字节和不同的字节数",
-     "qz573 eeprom verify eeprom.bin"},
+     TEXT_SUMMARY_EEPROM_VERIFY, "qz573 eeprom verify eeprom.bin"},
     {"identity", "show", "qz573 [-d N] identity show", 0, 0, 0, ParseNothing, RunIdentityShow,
-     "显示EEPROM中的标识映像 (VID DID RID SVID SID)", "qz573 identity show"},
+     TEXT_SUMMARY_IDENTITY_SHOW, "qz573 identity show"},
     {"identity", "write", "qz573 [-d N] identity write VID DID RID SVID SID | --image FILE", OPTION_IMAGE, 0, 5,
      ParseIdentity, RunIdentityWrite,
-     "烧写32字节的标识映像, 单元00最后写, 然后校验; --image FILE: 映像来自32字节的文件, 不是标识映像的文件不烧写",
-     "qz573 -d 3 identity write 5730 0573 01 5730 1003"},
+     TEXT_SUMMARY_IDENTITY_WRITE, "qz573 -d 3 identity write 5730 0573 01 5730 1003"},
     {"spi", "set", "qz573 [-d N] spi set [--lines 3|4] [--clock 31.3|15.6]",
-     OPTION_LINES | OPTION_CLOCK, 0, 0, ParseSpiSet, RunSpiSet, "设置SPI, 默认SPI3、31.3MHZ",
+     OPTION_LINES | OPTION_CLOCK, 0, 0, ParseSpiSet, RunSpiSet, TEXT_SUMMARY_SPI_SET,
      "qz573 spi set --lines 4 --clock 15.6"},
     {"flash", "id", "qz573 [-d N] flash id", 0, 0, 0, ParseNothing, RunFlashId,
-     "识别SPI FLASH (25VF512应答BF 48 BF 48)", "qz573 flash id"},
+     TEXT_SUMMARY_FLASH_ID, "qz573 flash id"},
     {"flash", "read", "qz573 [-d N] flash read FILE [--offset ADDR] [--length N] [--force]",
      OPTION_OFFSET | OPTION_LENGTH | OPTION_FORCE, 1, 0, ParseFlashRead, RunFlashRead,
-     "把整个FLASH (64K) 或--offset起--length个字节存入文件; " FORCE_SUMMARY,
-     "qz573 flash read block.bin --offset 4000 --length 4000"},
+     TEXT_SUMMARY_FLASH_READ, "qz573 flash read block.bin --offset 4000 --length 4000"},
     {"flash", "erase", "qz573 [-d N] flash erase [--force]", OPTION_FORCE, 0, 0, ParseNothing, RunFlashErase,
-     "擦除FLASH; " FORCE_SUMMARY, "qz573 flash erase"},
+     TEXT_SUMMARY_FLASH_ERASE, "qz573 flash erase"},
     {"flash", "write", "qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]",
      OPTION_ERASE | OPTION_OFFSET | OPTION_LENGTH | OPTION_FORCE, 1, 0, ParseFlashWrite, RunFlashWrite,
-     "写FLASH并读回校验; --erase先擦除; 文件写到--offset起 (默认0), 只擦除、写入和校验这个范围 (--erase时按4K扇区对齐); "
-     FORCE_SUMMARY,
-     "qz573 flash write firmware.bin --erase"},
+     TEXT_SUMMARY_FLASH_WRITE, "qz573 flash write firmware.bin --erase"},
     {"flash", "verify", "qz573 [-d N] flash verify FILE [--offset ADDR] [--length N]", OPTION_OFFSET | OPTION_LENGTH,
      1, 0, ParseFlashFile, RunFlashVerify,
-     "比较文件与FLASH的--offset起 (默认0) 同样多的字节; 不同时说出第一个不同的地址、应有与读出的字节和不同的字节数",
-     "qz573 flash verify firmware.bin"},
+     TEXT_SUMMARY_FLASH_VERIFY, "qz573 flash verify firmware.bin"},
     {"interrupt", NULL, "qz573 [-d N] interrupt [COUNT]", 0, 0, 1, ParseInterruptCount, RunInterrupt,
-     "GP0脉冲COUNT次 (十进制1到10000, 默认1), 输出收到的中断数; 需要INT#与A15连接", "qz573 interrupt 10"},
+     TEXT_SUMMARY_INTERRUPT, "qz573 interrupt 10"},
     {"selftest", NULL, "qz573 [-d N] selftest", 0, 0, 0, ParseNothing, RunSelftest,
-     "检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP", "qz573 -d 3 selftest"},
+     TEXT_SUMMARY_SELFTEST, "qz573 -d 3 selftest"},
     {"run", NULL, "qz573 [-d N] run FILE|-", 0, 1, 0, ParseRunFile, RunFile,
-     "运行文件 (UTF-8) 中的命令, 每行一个, #后为注释; 芯片只打开一次, 在第一个失败的命令处停止",
-     "qz573 -d 3 run station.txt"},
+     TEXT_SUMMARY_RUN, "qz573 -d 3 run station.txt"},
 };
 // clang-format on
 const int kCommandCount = sizeof kCommands / sizeof kCommands[0];
@@ -317,6 +304,8 @@ int wmain(int argc, WCHAR **argv)
     AskSilentEepromAgain(EEPROM_ANSWER_MS);
     std::vector<WCHAR *> arguments;
     TakeArguments(argc, argv, &arguments);
+    // --lang before the first word is said, whatever else the line holds.
+    UseFace(FaceOfCommandLine((int)arguments.size() - 1, arguments.data()));
     Request request;
     int parsed = ParseCommandLine((int)arguments.size() - 1, arguments.data(), request);
     if (parsed < 0) {

@@ -138,20 +138,30 @@ const RunCase kCases[] = {
      }},
     // Every line is checked first: line 4's typo stops the run before line 1 burns.
     {"AUsageErrorStopsBeforeAnything", "identity write 5730 0573 01 5730 1003\nflash id\n\nflsh erase\n", "run {file}",
-     2, "", "{file}:4: 未知的命令: flsh。命令一览: qz573 --help\r\n",
+     2, "", InFace("{file}:4: 未知的命令: flsh。命令一览: qz573 --help\r\n",
+                   "{file}:4: Unknown command: flsh. Commands: qz573 --help\r\n"),
      [](const std::vector<std::string> &trace) { EXPECT_TRUE(trace.empty()) << "the library was loaded"; }},
     {"ALinesHintNamesItsCommand", "flash id\neeprom read 100\n", "run {file}", 2, "",
      "{file}:2: 单元地址超出范围: 100 (最大FF)。用法: qz573 [-d N] eeprom read ADDR\r\n"},
     {"RunsOwnOptionsOnALine", "info --json\n", "run {file}", 2, "",
-     "{file}:1: 选项--json只能用在run的命令行上。用法: qz573 [-d N] info\r\n"},
+     InFace("{file}:1: 选项--json只能用在run的命令行上。用法: qz573 [-d N] info\r\n",
+            "{file}:1: Option --json belongs on run's own command line, not on a line of its file. Usage: qz573 [-d N] info\r\n")},
     {"Utf8OnALine", "flash id\ninfo --utf8\n", "run {file}", 2, "",
-     "{file}:2: 选项--utf8只能用在run的命令行上。用法: qz573 [-d N] info\r\n"},
+     InFace("{file}:2: 选项--utf8只能用在run的命令行上。用法: qz573 [-d N] info\r\n",
+            "{file}:2: Option --utf8 belongs on run's own command line, not on a line of its file. Usage: qz573 [-d N] info\r\n")},
     {"HardwareOnALine", "info --hardware\n", "run {file}", 2, "",
-     "{file}:1: 选项--hardware只能用在run的命令行上。用法: qz573 [-d N] info\r\n"},
+     InFace("{file}:1: 选项--hardware只能用在run的命令行上。用法: qz573 [-d N] info\r\n",
+            "{file}:1: Option --hardware belongs on run's own command line, not on a line of its file. Usage: qz573 [-d N] info\r\n")},
+    // The run's face is chosen once, on its own line: its file's lines are all said in it.
+    {"LangOnALine", "flash id\ninfo --lang en\n", "run {file}", 2, "",
+     InFace("{file}:2: 选项--lang只能用在run的命令行上。用法: qz573 [-d N] info\r\n",
+            "{file}:2: Option --lang belongs on run's own command line, not on a line of its file. Usage: qz573 [-d N] info\r\n")},
     {"HelpOnALine", "flash id --help\n", "run {file}", 2, "",
-     "{file}:1: run文件中不能用--help。命令一览: qz573 --help\r\n"},
+     InFace("{file}:1: run文件中不能用--help。命令一览: qz573 --help\r\n",
+            "{file}:1: --help cannot be used in a run file. Commands: qz573 --help\r\n")},
     {"RunInARun", "run other.txt\n", "run {file}", 2, "",
-     "{file}:1: run文件中不能再有run。用法: qz573 [-d N] run FILE|-\r\n"},
+     InFace("{file}:1: run文件中不能再有run。用法: qz573 [-d N] run FILE|-\r\n",
+            "{file}:1: A run file cannot run another run file. Usage: qz573 [-d N] run FILE|-\r\n")},
     {"AQuoteLeftOpen", "flash write \"a b.bin --erase\n", "run {file}", 2, "", "{file}:1: 引号不成对\r\n"},
     // A file saved in code page 936 would name other files: refused.
     {"ALineNotInUtf8", "flash id\nflash read \xB9\xCC\xBC\xFE.bin\n", "run {file}", 2, "", "{file}:2: 不是UTF-8文本\r\n"},
@@ -348,9 +358,12 @@ const JsonRunCase kJsonCases[] = {
      R"({"command":"run","chip":3,"ok":false,"file":"{file}","bytes":35,"commands":3,"done":1,"failed_line":2,)"
      R"("seconds":S,"error":"{file}:2: {no image}","code":"identity-missing","exit":1})" "\r\n"},
     {"AUsageErrorIsTheRunsOnly", "flash id\n-d 16 flash id\n", "--json run {file}", 2,
-     R"({"command":"run","chip":0,"ok":false,"file":"{file}","bytes":24,"commands":2,"done":0,"failed_line":2,)"
-     R"("seconds":S,"error":"{file}:2: \u8bbe\u5907\u53f7\u5e94\u4e3a0\u523015: 16\u3002\u7528\u6cd5: )"
-     R"(qz573 [-d N] flash id","code":"usage","exit":2})" "\r\n"},
+     InFace(R"({"command":"run","chip":0,"ok":false,"file":"{file}","bytes":24,"commands":2,"done":0,"failed_line":2,)"
+            R"("seconds":S,"error":"{file}:2: \u8bbe\u5907\u53f7\u5e94\u4e3a0\u523015: 16\u3002\u7528\u6cd5: )"
+            R"(qz573 [-d N] flash id","code":"usage","exit":2})" "\r\n",
+            R"({"command":"run","chip":0,"ok":false,"file":"{file}","bytes":24,"commands":2,"done":0,"failed_line":2,)"
+            R"("seconds":S,"error":"{file}:2: Device number must be 0 to 15: 16. Usage: qz573 [-d N] flash id",)"
+            R"("code":"usage","exit":2})" "\r\n")},
 };
 
 class JsonRun : public testing::TestWithParam<JsonRunCase> {};
