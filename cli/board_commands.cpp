@@ -56,7 +56,7 @@ bool ParseInterruptCount(Request &request)
 {
     request.count = 1;
     return request.positionalCount == 0 ||
-           ParseDecimalArgument(request, request.positional[0], "次数", 1, 10000, &request.count);
+           ParseDecimalArgument(request, request.positional[0], Text(TEXT_ARGUMENT_COUNT), 1, 10000, &request.count);
 }
 
 int RunInterrupt(const Request &request, const ChipOpening &opening)

@@ -8,7 +8,7 @@
 
 bool ParseEepromAccess(Request &request)
 {
-    if (!ParseHexArgument(request, request.positional[0], "单元地址", 0xFF, &request.address))
+    if (!ParseHexArgument(request, request.positional[0], Text(TEXT_ARGUMENT_CELL), 0xFF, &request.address))
         return false;
     return request.positionalCount < 2 ||
            ParseHexArgument(request, request.positional[1], ARGUMENT_DATA, 0xFF, &request.value);
@@ -19,7 +19,7 @@ bool ParseFileArgument(Request &request)
     request.file = request.positional[0];
     request.readsFile = true;
     if (request.file[0] == L'\0')
-        return UsageError(request, "文件名为空");
+        return UsageError(request, "%s", Text(TEXT_EMPTY_FILE_NAME));
     return true;
 }
 
@@ -30,7 +30,7 @@ bool ParseOutputFile(Request &request)
     request.readsFile = false;
     // One stdout cannot carry both the bytes and the JSON object.
     if (g_outputMode == OUTPUT_JSON && IsStandardStream(request.file))
-        return UsageError(request, "--json时不能输出到标准输出");
+        return UsageError(request, "%s", Text(TEXT_JSON_NOT_TO_STDOUT));
     return true;
 }
 
@@ -219,15 +219,15 @@ bool ParseIdentity(Request &request)
 {
     if (request.image) {
         if (request.positionalCount > 0)
-            return UsageError(request, "--image与标识值不能同时给出");
+            return UsageError(request, "%s", Text(TEXT_IMAGE_AND_VALUES));
         request.file = request.image;
         request.readsFile = true;
         if (request.file[0] == L'\0')
-            return UsageError(request, "文件名为空");
+            return UsageError(request, "%s", Text(TEXT_EMPTY_FILE_NAME));
         return true;
     }
     if (request.positionalCount < 5)
-        return UsageError(request, "缺少参数");
+        return UsageError(request, "%s", Text(TEXT_MISSING_ARGUMENT));
     ULONG values[5];
     static const char *const kNames[] = {"VID", "DID", "RID", "SVID", "SID"};
     for (int i = 0; i < 5; ++i)

@@ -13,11 +13,11 @@ bool ParseSpiSet(Request &request)
     if (request.lines && IsWord(request.lines, "4"))
         request.mode |= SPI_MODE_FOUR_LINES;
     else if (request.lines && !IsWord(request.lines, "3"))
-        return UsageError(request, "I/O线数应为3或4: %ls", request.lines);
+        return UsageError(request, Text(TEXT_SPI_LINES), request.lines);
     if (request.clock && IsWord(request.clock, "15.6"))
         request.mode |= SPI_MODE_CLOCK_15M6;
     else if (request.clock && !IsWord(request.clock, "31.3"))
-        return UsageError(request, "时钟应为31.3或15.6: %ls", request.clock);
+        return UsageError(request, Text(TEXT_SPI_CLOCK), request.clock);
     return true;
 }
 
@@ -73,7 +73,6 @@ bool ParseFlashFile(Request &request) { return ParseFileArgument(request) && Par
 // The part erases whole sectors: a range's --erase erases the sectors it
 // covers, never a byte of another block, so its range starts and ends on
 // a sector's boundary.
-static const char kEraseUnaligned[] = "--erase只擦除整个扇区: 范围的偏移和长度应为1000的倍数";
 
 bool ParseFlashWrite(Request &request)
 {
@@ -81,7 +80,7 @@ bool ParseFlashWrite(Request &request)
         return false;
     if (request.erase && RangeGiven(request) &&
         (request.offset % FLASH_SECTOR_SIZE != 0 || (request.lengthGiven && request.length % FLASH_SECTOR_SIZE != 0)))
-        return UsageError(request, kEraseUnaligned);
+        return UsageError(request, "%s", Text(TEXT_ERASE_WHOLE_SECTORS));
     return true;
 }
 
@@ -173,7 +172,7 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
     JsonRange(request, size, 4);
     int result = EXIT_FAILED;
     if (request.erase && RangeGiven(request) && size % FLASH_SECTOR_SIZE != 0) {  // the file gave the length
-        UsageError(request, kEraseUnaligned);
+        UsageError(request, "%s", Text(TEXT_ERASE_WHOLE_SECTORS));
         result = EXIT_USAGE;
     } else if (FlashPartUsable(request, opening.chip) &&
                (!request.erase || EraseAndSay(opening.chip, RangeGiven(request) ? request.offset : 0,

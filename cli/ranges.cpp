@@ -11,18 +11,18 @@ bool RangeGiven(const Request &request) { return request.offsetText || request.l
 bool ParseRange(Request &request, ULONG partSize)
 {
     request.offset = 0;
-    if (request.offsetText && !ParseHexArgument(request, request.offsetText, "偏移", partSize - 1, &request.offset))
+    if (request.offsetText && !ParseHexArgument(request, request.offsetText, Text(TEXT_ARGUMENT_OFFSET), partSize - 1, &request.offset))
         return false;
     request.lengthGiven = request.lengthText != NULL;
     request.length = partSize - request.offset;
     if (!request.lengthGiven)
         return true;
-    if (!ParseHexArgument(request, request.lengthText, "长度", partSize, &request.length))
+    if (!ParseHexArgument(request, request.lengthText, Text(TEXT_ARGUMENT_LENGTH), partSize, &request.length))
         return false;
     if (request.length == 0)
-        return UsageError(request, "长度不能为0");
+        return UsageError(request, "%s", Text(TEXT_ZERO_LENGTH));
     if (request.length > partSize - request.offset)
-        return UsageError(request, "偏移%lX加长度%lX超过%lX", request.offset, request.length, partSize);
+        return UsageError(request, Text(TEXT_RANGE_PAST_END), request.offset, request.length, partSize);
     return true;
 }
 

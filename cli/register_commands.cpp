@@ -13,7 +13,7 @@ static bool ParseWidth(Request &request)
         request.bytes = (ULONG)(request.width[0] - L'0');
         return true;
     }
-    return UsageError(request, "宽度应为1、2或4: %ls", request.width);
+    return UsageError(request, Text(TEXT_WIDTH), request.width);
 }
 
 // A word starts at an even address, a double word at a multiple of 4, as
@@ -38,8 +38,8 @@ bool ParseIoAccess(Request &request)
     // the 64 KiB I/O space. Aligned as below, an access that starts in
     // either also ends in it.
     if (request.direct
-            ? !ParseHexArgument(request, request.positional[0], "地址", 0xFFFF, &request.address)
-            : !ParseHexArgument(request, request.positional[0], "偏移", IO_WINDOW_SIZE - 1,
+            ? !ParseHexArgument(request, request.positional[0], Text(TEXT_ARGUMENT_ADDRESS), 0xFFFF, &request.address)
+            : !ParseHexArgument(request, request.positional[0], Text(TEXT_ARGUMENT_OFFSET), IO_WINDOW_SIZE - 1,
                                 &request.address))
         return false;
     // Checked on the address as given, offset or absolute, as the main window does.
@@ -92,7 +92,7 @@ int RunIoWrite(const Request &request, const ChipOpening &opening)
 bool ParseConfigAccess(Request &request)
 {
     return ParseWidth(request) &&
-           ParseHexArgument(request, request.positional[0], "地址", 0xFF, &request.address) &&
+           ParseHexArgument(request, request.positional[0], Text(TEXT_ARGUMENT_ADDRESS), 0xFF, &request.address) &&
            ParseAlignedValue(request);
 }
 

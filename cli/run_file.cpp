@@ -92,12 +92,12 @@ static int ParseLine(const std::string &line, ULONG device, const std::wstring &
     std::wstring wide(length > 0 ? length : 0, L'\0');
     if (length <= 0 ||
         !MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), (int)line.size(), &wide[0], length)) {
-        PrintMessage("%ls: 不是UTF-8文本", place.c_str());
+        PrintMessage(Text(TEXT_RUN_NOT_UTF8), place.c_str());
         return EXIT_USAGE;
     }
     std::vector<std::wstring> words;
     if (!SplitWords(wide, &words)) {
-        PrintMessage("%ls: 引号不成对", place.c_str());
+        PrintMessage(Text(TEXT_RUN_OPEN_QUOTE), place.c_str());
         return EXIT_USAGE;
     }
     std::vector<WCHAR *> argv(1, (WCHAR *)L"qz573");
@@ -110,7 +110,7 @@ static int ParseLine(const std::string &line, ULONG device, const std::wstring &
         return EXIT_USAGE;
     // The run's standard input is its file.
     if (inputTaken && request->readsFile && IsStandardStream(request->file)) {
-        PrintMessage("%ls: run的文件来自标准输入, 命令不能再读标准输入", place.c_str());
+        PrintMessage(Text(TEXT_RUN_INPUT_TAKEN), place.c_str());
         return EXIT_USAGE;
     }
     return EXIT_DONE;

@@ -162,9 +162,9 @@ const RunCase kCases[] = {
     {"RunInARun", "run other.txt\n", "run {file}", 2, "",
      InFace("{file}:1: run文件中不能再有run。用法: qz573 [-d N] run FILE|-\r\n",
             "{file}:1: A run file cannot run another run file. Usage: qz573 [-d N] run FILE|-\r\n")},
-    {"AQuoteLeftOpen", "flash write \"a b.bin --erase\n", "run {file}", 2, "", "{file}:1: 引号不成对\r\n"},
+    {"AQuoteLeftOpen", "flash write \"a b.bin --erase\n", "run {file}", 2, "", InFace(u8"{file}:1: 引号不成对\r\n", "{file}:1: a quote is not closed\r\n")},
     // A file saved in code page 936 would name other files: refused.
-    {"ALineNotInUtf8", "flash id\nflash read \xB9\xCC\xBC\xFE.bin\n", "run {file}", 2, "", "{file}:2: 不是UTF-8文本\r\n"},
+    {"ALineNotInUtf8", "flash id\nflash read \xB9\xCC\xBC\xFE.bin\n", "run {file}", 2, "", InFace(u8"{file}:2: 不是UTF-8文本\r\n", "{file}:2: not UTF-8 text\r\n")},
     {"NoCommand", "# nothing\n\n", "run {file}", 1, "", InFace(u8"{file}: 文件中没有命令\r\n", "{file}: the file holds no command\r\n")},
     {"EmptyFile", "", "run {file}", 1, "", InFace(u8"文件为空: {file}\r\n", "The file is empty: {file}\r\n")},
     {"HardwareRefusesTheSimulatedBoard", "flash id\n", "--hardware run {file}", 3, "", nullptr},
@@ -330,7 +330,8 @@ TEST(StandardInput, CarriesTheCommands)
 
     run = RunConsoleWithInput(Words("run -"), "flash id\nflash write - --erase\n");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, u8"-:2: run的文件来自标准输入, 命令不能再读标准输入\r\n");
+    EXPECT_EQ(run.err, InFace(u8"-:2: run的文件来自标准输入, 命令不能再读标准输入\r\n",
+                              "-:2: the run file comes from standard input, so no command can read standard input\r\n"));
 }
 
 
