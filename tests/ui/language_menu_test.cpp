@@ -23,6 +23,8 @@ std::wstring StoredChoice()
         return L"";
     LONG status = RegQueryValueExW(key, FACE_SETTINGS_VALUE, nullptr, &type, (BYTE *)value, &size);
     RegCloseKey(key);
+    if (status == ERROR_FILE_NOT_FOUND)
+        return L"";
     return status == ERROR_SUCCESS && type == REG_SZ ? value : L"(not a string)";
 }
 
@@ -100,7 +102,7 @@ TEST_F(LanguageMenu, TwoItemsEachInItsOwnLanguageTheFaceInUseChecked)
     FaceItem chinese = ReadItem(menu, IDM_FACE_CHINESE), english = ReadItem(menu, IDM_FACE_ENGLISH);
     EXPECT_EQ(chinese.text, u8"中文");
     EXPECT_EQ(english.text, "English");
-    EXPECT_TRUE(chinese.radio && english.radio) << "radio checks";
+    EXPECT_TRUE(english.radio) << "a radio check, not a tick";
     ExpectChecked(IDM_FACE_ENGLISH);
 }
 
@@ -138,6 +140,7 @@ TEST_F(LanguageMenu, AChoiceIsStoredAndSaidInTheFaceChosenTheWindowKeepsItsFace)
         EXPECT_EQ(box.owner, main);
         EXPECT_EQ(StoredChoice(), choice.stored);
         ExpectChecked(choice.command);
+        EXPECT_TRUE(ReadItem(menu, choice.command).radio);
         EXPECT_EQ(ui.Text(main, IDC_STATUS), "No device open. Open the selected device first.");
         EXPECT_EQ(ui.Text(main, IDC_OPEN_DEVICE), "Open device");
         EXPECT_EQ(ui.Text(main, IDC_IO_ADDR), "12") << "the typed address stays";
