@@ -4,7 +4,6 @@
 #include <stdio.h>
 
 #include "app/face_menu.h"
-
 #include "core/interrupt.h"
 #include "core/texts.h"
 #include "device/device_library.h"

@@ -289,7 +289,7 @@ TEST_F(HelpDialogTest, MainWindowWorksOnWhileHelpIsUp)
     ASSERT_TRUE(help);
 
     Open(0);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备0已经打开");
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经打开", "Device 0 is open"));
     ExpectHelpUp(help);
 
     // A feature button answers from inside the help window's modal loop.
@@ -302,7 +302,7 @@ TEST_F(HelpDialogTest, MainWindowWorksOnWhileHelpIsUp)
     ExpectHelpUp(help);
 
     ui.Click(main, IDC_CLOSE_DEVICE);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备0已经关闭");
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经关闭", "Device 0 is closed"));
     ExpectHelpUp(help);
     EXPECT_EQ(g_hHelpDlg, help) << "Close leaves the help window alone";
 

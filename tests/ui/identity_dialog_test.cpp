@@ -510,7 +510,7 @@ TEST_F(IdentityTest, CloseInTheMainWindowEndsTheDialog)
     ui.Click(main, IDC_CLOSE_DEVICE);
     WaitGone(dialog);
     ui.ExpectNoBox();
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备3已经关闭");
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed"));
     EXPECT_FALSE(ui.Enabled(main, IDC_IDENTITY)) << "stays disabled until the next open";
 
     Open(3);
