@@ -93,7 +93,7 @@ void DoOpenDevice(HWND window)
     // would write a port that is not the chip's.
     ArmInterrupts(CurrentChip());
 
-    snprintf(g_openText, sizeof g_openText, "设备%d已经打开", (int)g_deviceIndex);
+    snprintf(g_openText, sizeof g_openText, Text(TEXT_DEVICE_OPENED), (int)g_deviceIndex);
     // Open disables itself: the keyboard goes on to the next step, the I/O address.
     HandFocusOn(window, IDC_OPEN_DEVICE, IDC_IO_ADDR);
     SetDeviceControls(window, g_openText, TRUE, FALSE);
@@ -115,7 +115,7 @@ void DoCloseDevice(HWND window)
     }
     CloseDeviceChip();
 
-    snprintf(g_statusText, sizeof g_statusText, "设备%d已经关闭", (int)g_deviceIndex);
+    snprintf(g_statusText, sizeof g_statusText, Text(TEXT_DEVICE_CLOSED), (int)g_deviceIndex);
     // Close disables itself: Open, enabled first, takes the keyboard.
     EnableWindow(GetDlgItem(window, IDC_OPEN_DEVICE), TRUE);
     HandFocusOn(window, IDC_CLOSE_DEVICE, IDC_OPEN_DEVICE);

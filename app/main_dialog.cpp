@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include "app/face_menu.h"
 #include "core/interrupt.h"
 #include "core/texts.h"
 #include "device/device_library.h"
@@ -119,11 +120,14 @@ INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             EndDialog(window, EXIT_CODE_NO_LIBRARY);
             return TRUE;
         }
-        SetDlgItemText936(window, IDC_STATUS, "设备关闭,请先打开指定设备");
+        SetDlgItemText936(window, IDC_STATUS, Text(TEXT_NO_DEVICE_OPEN));
+        AddFaceMenu(window);
         RouteDialogKeys();
         return TRUE;  // the focus goes to the first tab stop, the selector
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam));
+    case WM_SYSCOMMAND:
+        return OnFaceMenuCommand(window, wParam);
     case WM_DESTROY:
         StopRoutingDialogKeys();
         return FALSE;

@@ -4,10 +4,13 @@
 
 #include <windows.h>
 
-// Connection, interrupt, SPI, flash and identity messages.
-#define CAPTION_INFO "信息提示"
-// I/O, configuration, I2C, version and resource messages.
-#define CAPTION_NOTE "提示"
+#include "core/texts.h"
+
+// The captions, in the face in use. Connection, interrupt, SPI, flash and
+// identity messages:
+#define CAPTION_INFO Text(TEXT_CAPTION_INFO)
+// I/O, configuration, I2C, version and resource messages:
+#define CAPTION_NOTE Text(TEXT_CAPTION_NOTE)
 
 void ShowPlainBox(HWND owner, const char *text, const char *caption);
 void ShowErrorBox(HWND owner, const char *text, const char *caption);

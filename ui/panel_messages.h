@@ -1,15 +1,12 @@
-// The texts the main window's byte panels (I/O, configuration space, I2C)
-// share, all captioned "提示" and owned by the main window, and the two
-// outcomes they report alike.
+// The two outcomes the main window's byte panels (I/O, configuration space,
+// I2C) report alike, captioned CAPTION_NOTE and owned by the main window.
+// Their input boxes (TEXT_ENTER_ADDRESS...) are the catalogue's.
 #ifndef PROBE573_UI_PANEL_MESSAGES_H
 #define PROBE573_UI_PANEL_MESSAGES_H
 
 #include <windows.h>
 
 #include "core/texts.h"
-
-#define TEXT_ENTER_ADDRESS "请输入地址!"
-#define TEXT_ENTER_ADDRESS_AND_DATA "请输入地址和数据!"
 
 // TEXT_WRITE_DONE in a plain box, or TEXT_WRITE_FAILED in an error box.
 void ShowWriteOutcome(HWND dialog, bool written);

@@ -65,6 +65,14 @@
 #define IDC_INT_TEST 1071
 #define IDC_INT_COUNT 1072
 
+// Main window: the system menu's choice of face, one item a face (the
+// item of face f is IDM_FACE_CHINESE + f * IDM_FACE_STEP). System menu
+// commands: below 0xF000, whose range is the system's own, and multiples of
+// 16, as Windows uses the low four bits of WM_SYSCOMMAND itself.
+#define IDM_FACE_CHINESE 0x0010
+#define IDM_FACE_ENGLISH 0x0020
+#define IDM_FACE_STEP 0x0010
+
 // Identity dialog
 #define IDC_ID_VID 1048
 #define IDC_ID_DID 1049

@@ -16,8 +16,9 @@ extern HWND g_hIdentityDlg;  // each secondary dialog stores its own window
 extern HWND g_hSpiTestDlg;
 extern HWND g_hHelpDlg;
 
-// "设备%d..." with the device number; the longest fits with room to spare.
-#define STATUS_TEXT_SIZE 64
+// The status texts with the device number (TEXT_DEVICE_OPENED, TEXT_OPEN_FAILED...):
+// the longest, English, fits with room to spare.
+#define STATUS_TEXT_SIZE 128
 extern char g_openText[STATUS_TEXT_SIZE];
 extern char g_statusText[STATUS_TEXT_SIZE];
 extern char g_countText[16];

@@ -13,7 +13,7 @@
 static void ReadCell(HWND dialog, const HexFieldText &address, UCHAR cell)
 {
     if (address.length == 0) {
-        ShowPlainBox(dialog, TEXT_ENTER_ADDRESS, CAPTION_NOTE);
+        ShowPlainBox(dialog, Text(TEXT_ENTER_ADDRESS), CAPTION_NOTE);
         return;
     }
     UCHAR value = 0;
@@ -26,7 +26,7 @@ static void WriteCell(HWND dialog, const HexFieldText &address, UCHAR cell)
     HexFieldText data = ReadHexField(dialog, IDC_I2C_DATA, I2C_FIELD_BUFFER);
     UCHAR value = (UCHAR)HexTextToValue(data.text, data.length, HEX_WORD);
     if (address.length == 0 || data.length == 0) {
-        ShowPlainBox(dialog, TEXT_ENTER_ADDRESS_AND_DATA, CAPTION_NOTE);
+        ShowPlainBox(dialog, Text(TEXT_ENTER_ADDRESS_AND_DATA), CAPTION_NOTE);
         return;
     }
     // The data field keeps the typed text either way.

@@ -14,7 +14,7 @@
 static void ReadConfigByte(HWND dialog, const HexFieldText &address, ULONG offset)
 {
     if (address.length == 0) {
-        ShowPlainBox(dialog, TEXT_ENTER_ADDRESS, CAPTION_NOTE);
+        ShowPlainBox(dialog, Text(TEXT_ENTER_ADDRESS), CAPTION_NOTE);
         return;
     }
     ULONG value = 0;
@@ -27,7 +27,7 @@ static void WriteConfigByte(HWND dialog, const HexFieldText &address, ULONG offs
     HexFieldText data = ReadHexField(dialog, IDC_CFG_DATA, CFG_DATA_BUFFER);
     UCHAR value = (UCHAR)HexTextToValue(data.text, data.length, HEX_BYTE);
     if (address.length == 0 || data.length == 0) {
-        ShowPlainBox(dialog, TEXT_ENTER_ADDRESS_AND_DATA, CAPTION_NOTE);
+        ShowPlainBox(dialog, Text(TEXT_ENTER_ADDRESS_AND_DATA), CAPTION_NOTE);
         return;
     }
     ShowWriteOutcome(dialog, WriteConfigBytes(CurrentChip(), offset, 1, value));

@@ -79,7 +79,7 @@ static bool CheckReadInput(HWND dialog, IoWidth width, const HexFieldText &addre
 {
     if (address.length != 0)
         return true;
-    ShowPlainBox(dialog, width == IO_BYTE ? TEXT_ENTER_ADDRESS : "请输入端口地址!", CAPTION_NOTE);
+    ShowPlainBox(dialog, Text(width == IO_BYTE ? TEXT_ENTER_ADDRESS : TEXT_ENTER_PORT_ADDRESS), CAPTION_NOTE);
     return false;
 }
 
@@ -104,7 +104,7 @@ static bool CheckWriteInput(HWND dialog, IoWidth width, const HexFieldText &addr
     }
     if (address.length != 0 && text.length != 0)
         return true;
-    ShowPlainBox(dialog, width == IO_DWORD ? "请输入数据!" : TEXT_ENTER_ADDRESS_AND_DATA, CAPTION_NOTE);
+    ShowPlainBox(dialog, Text(width == IO_DWORD ? TEXT_ENTER_DATA : TEXT_ENTER_ADDRESS_AND_DATA), CAPTION_NOTE);
     return false;
 }
 
@@ -144,7 +144,7 @@ void DoIoPortAccess(HWND dialog)
     // 2. Width.
     IoWidth width = SelectedWidth(dialog);
     if (width == IO_NO_WIDTH) {
-        ShowPlainBox(dialog, "请选择写入字节,字还是双字!", CAPTION_NOTE);
+        ShowPlainBox(dialog, Text(TEXT_CHOOSE_WIDTH), CAPTION_NOTE);
         return;
     }
 

@@ -197,15 +197,66 @@ TEST(VersionRecord, FileAndProductVersionAreTheProjectVersion)
     EXPECT_EQ(dotted(fixed->dwFileVersionMS, fixed->dwFileVersionLS), PROBE_VERSION_TEXT);
     EXPECT_EQ(dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS), PROBE_VERSION_TEXT);
 
+    // The translation the record is read in (this system's language, or
+    // the loader's fallback), and its texts.
+    WORD *translation = nullptr;
+    ASSERT_TRUE(VerQueryValueA(record.data(), "\\VarFileInfo\\Translation", (void **)&translation, &length));
+    ASSERT_GE(length, 4u);
+    char block[16];
+    std::snprintf(block, sizeof block, "%04x%04x", translation[0], translation[1]);
+    EXPECT_TRUE(std::string(block) == "080404b0" || std::string(block) == "040904b0") << block;
     for (const char *name : {"FileVersion", "ProductVersion"}) {
         char *text = nullptr;
-        std::string path = std::string("\\StringFileInfo\\080404b0\\") + name;
+        std::string path = std::string("\\StringFileInfo\\") + block + "\\" + name;
         ASSERT_TRUE(VerQueryValueA(record.data(), path.c_str(), (void **)&text, &length)) << name;
         std::string digits = text;
         for (size_t comma; (comma = digits.find(", ")) != std::string::npos;)
             digits.replace(comma, 2, ".");
         EXPECT_EQ(digits, PROBE_VERSION_TEXT) << name << ": " << text;
     }
+}
+
+// Both translations, Chinese (PRC) and English (US), each with its block and
+// the same texts.
+TEST(VersionRecord, HasAChineseAndAnEnglishTranslationWithTheSameTexts)
+{
+    HMODULE exe = LoadLibraryExA(ShippedExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(exe);
+    const struct {
+        LANGID language;
+        const char *block;
+    } translations[] = {{0x804, "080404b0"}, {0x409, "040904b0"}};
+    const struct {
+        const char *name, *value;
+    } values[] = {{"FileDescription", "PROBE573"},
+                  {"InternalName", "PROBE573"},
+                  {"ProductName", "PROBE573"},
+                  {"FileVersion", PROBE_VERSION_RECORD_TEXT},
+                  {"ProductVersion", PROBE_VERSION_RECORD_TEXT}};
+    for (const auto &translation : translations) {
+        SCOPED_TRACE(translation.block);
+        HRSRC found = FindResourceExW(exe, (LPCWSTR)RT_VERSION, MAKEINTRESOURCEW(VS_VERSION_INFO),
+                                      translation.language);
+        ASSERT_TRUE(found);
+        const char *data = (const char *)LockResource(LoadResource(exe, found));
+        std::vector<char> record(data, data + SizeofResource(exe, found));
+        WORD *pair = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", (void **)&pair, &length));
+        EXPECT_EQ(pair[0], translation.language);
+        EXPECT_EQ(pair[1], 1200);
+        for (const auto &value : values) {
+            wchar_t *text = nullptr;
+            std::string path = std::string("\\StringFileInfo\\") + translation.block + "\\" + value.name;
+            std::wstring widePath(path.begin(), path.end());
+            ASSERT_TRUE(VerQueryValueW(record.data(), widePath.c_str(), (void **)&text, &length)) << value.name;
+            std::string narrow;
+            for (const wchar_t *at = text; *at; at++)
+                narrow += (char)*at;
+            EXPECT_EQ(narrow, value.value) << value.name;
+        }
+    }
+    FreeLibrary(exe);
 }
 
 }  // namespace

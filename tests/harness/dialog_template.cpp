@@ -41,11 +41,40 @@ struct Reader {
 
 }  // namespace
 
-bool ReadDialogTemplate(int id, DialogTemplate *out, HMODULE module)
+static BOOL CALLBACK AddLanguage(HMODULE module, LPCWSTR, LPCWSTR name, WORD language, LONG_PTR list)
+{
+    HRSRC found = FindResourceExW(module, (LPCWSTR)RT_DIALOG, name, language);
+    ((std::vector<DialogResource> *)list)
+        ->push_back({(int)(ULONG_PTR)name, language, (const DLGTEMPLATE *)LockResource(LoadResource(module, found))});
+    return TRUE;
+}
+
+static BOOL CALLBACK AddLanguages(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR list)
+{
+    if (IS_INTRESOURCE(name))  // the program's dialogs have numbers
+        EnumResourceLanguagesW(module, type, name, AddLanguage, list);
+    return TRUE;
+}
+
+std::vector<DialogResource> DialogResources(HMODULE module)
 {
     if (!module)
         module = GetModuleHandleA(nullptr);
-    const BYTE *base = (const BYTE *)FaceDialogTemplate(module, id, CurrentFace());
+    std::vector<DialogResource> found;
+    EnumResourceNamesW(module, (LPCWSTR)RT_DIALOG, AddLanguages, (LONG_PTR)&found);
+    return found;
+}
+
+bool ReadDialogTemplate(int id, DialogTemplate *out, HMODULE module, LANGID language)
+{
+    if (!module)
+        module = GetModuleHandleA(nullptr);
+    const BYTE *base = nullptr;
+    if (!language) {
+        base = (const BYTE *)FaceDialogTemplate(module, id, CurrentFace());
+    } else if (HRSRC resource = FindResourceExW(module, (LPCWSTR)RT_DIALOG, MAKEINTRESOURCEW(id), language)) {
+        base = (const BYTE *)LockResource(LoadResource(module, resource));
+    }
     if (!base)
         return false;
     Reader r{base};

@@ -26,9 +26,19 @@ struct DialogTemplate {
     std::vector<TemplateItem> items;
 };
 
-// Reads dialog resource `id` of `module`, this program by default, in the
-// face the program shows (false when it is missing).
-bool ReadDialogTemplate(int id, DialogTemplate *out, HMODULE module = nullptr);
+// Reads dialog resource `id` of `module`, this program by default (false
+// when it is missing): the one of the face the program shows, or the one
+// in `language`.
+bool ReadDialogTemplate(int id, DialogTemplate *out, HMODULE module = nullptr, LANGID language = 0);
+
+// One dialog resource in one language.
+struct DialogResource {
+    int id;
+    LANGID language;
+    const DLGTEMPLATE *data;
+};
+// Every dialog template `module` holds, in every language it has one in.
+std::vector<DialogResource> DialogResources(HMODULE module = nullptr);
 
 }  // namespace probe_test
 

@@ -266,4 +266,18 @@ void CheckControlsFit(HWND window, HFONT font)
         CheckClear(control, controls, ruler);
 }
 
+static INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+void CheckTemplateFits(HINSTANCE instance, const DLGTEMPLATE *dialog)
+{
+    HWND window = CreateDialogIndirectParamW(instance, dialog, nullptr, QuietDialog, 0);
+    ASSERT_TRUE(window) << "the dialog manager made no window of the template";
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    CheckControlsFit(window, (HFONT)SendMessageW(window, WM_GETFONT, 0, 0));
+    DestroyWindow(window);
+}
+
 }  // namespace probe_test

@@ -25,6 +25,11 @@ int ScreenDpi();
 // Every visible child of `window`, measured in `font`.
 void CheckControlsFit(HWND window, HFONT font);
 
+// A dialog template's window as the dialog manager makes it here, in the
+// template's own font: every control, measured in that font. The window is
+// shown without being activated, and destroyed afterwards.
+void CheckTemplateFits(HINSTANCE instance, const DLGTEMPLATE *dialog);
+
 }  // namespace probe_test
 
 #endif

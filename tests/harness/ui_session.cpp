@@ -250,6 +250,10 @@ void CheckBox(const MessageBoxInfo &box, const ExpectedBox &expected, HWND owner
     EXPECT_EQ(box.caption, expected.caption) << "box \"" << box.text << "\"";
     EXPECT_STREQ(IconName(box.icon), IconName(expected.icon)) << "box \"" << box.text << "\"";
     EXPECT_EQ(box.owner, owner) << "box \"" << box.text << "\"";
+    if (EnglishFace()) {
+        EXPECT_EQ(FirstCjk(box.text), "") << "box \"" << box.text << "\" in the English face";
+        EXPECT_EQ(FirstCjk(box.caption), "") << "caption \"" << box.caption << "\" in the English face";
+    }
 }
 
 }  // namespace probe_test

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "face_text.h"
 #include "test_board.h"
 #include "win_text.h"
 
@@ -88,12 +89,13 @@ struct ExpectedBox {
     const char *caption;  // UTF-8
     MessageBoxInfo::Icon icon;
 };
-// Compares a box with what was expected, owner included.
+// Compares a box with what was expected, owner included; in the English
+// face its text and caption hold no CJK character.
 void CheckBox(const MessageBoxInfo &box, const ExpectedBox &expected, HWND owner);
 
-// The caption texts, for checks.
-#define U8_CAPTION_INFO u8"信息提示"
-#define U8_CAPTION_NOTE u8"提示"
+// The caption texts in the face here, for checks.
+#define U8_CAPTION_INFO InFace(u8"信息提示", "Information")
+#define U8_CAPTION_NOTE InFace(u8"提示", "Note")
 
 }  // namespace probe_test
 

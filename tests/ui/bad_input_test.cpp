@@ -20,7 +20,7 @@ using namespace probe_test;
 namespace {
 
 ExpectedBox Note(const char *text, MessageBoxInfo::Icon icon) { return {text, U8_CAPTION_NOTE, icon}; }
-const ExpectedBox kWritten = Note(u8"写数据成功!", MessageBoxInfo::kNone);
+const ExpectedBox kWritten = Note(InFace(u8"写数据成功!", "Write succeeded!"), MessageBoxInfo::kNone);
 
 // ---- pasted text in the main window's hex fields ----
 
@@ -50,7 +50,7 @@ const PastedCase kPasted[] = {
     {"single g", IDC_IO_GO, {IDC_IO_WORD, IDC_IO_READ, IDC_IO_OFFSET}, "g", "",
      "QZ573mReadIoWord(0x3, 0xd310, out=0x0) = 0x1", kNoBox, "0000"},
     {"odd once converted", IDC_IO_GO, {IDC_IO_WORD, IDC_IO_READ, IDC_IO_OFFSET}, "G1", "", nullptr,
-     {u8"请输入能存储字的起始地址", U8_CAPTION_NOTE, MessageBoxInfo::kError}, nullptr},
+     {InFace(u8"请输入能存储字的起始地址", "Enter an address where a word starts (a multiple of 2)"), U8_CAPTION_NOTE, MessageBoxInfo::kError}, nullptr},
     // IDC_IO_DATA: HEX_BYTE, HEX_WORD or HEX_DWORD by width
     {"byte 1G", IDC_IO_GO, {IDC_IO_BYTE, IDC_IO_WRITE, IDC_IO_OFFSET}, "20", "1G",
      "QZ573mWriteIoByte(0x3, 0xd320, 0x10) = 0x1", kWritten, nullptr},
@@ -145,7 +145,7 @@ TEST_F(BadInput, PastedTextInTheIdentityFieldsIsBurnedAsTheConversionsValues)
         ui.Paste(dialog, field.id, field.text);
     size_t mark = TraceLines().size();
     ui.Click(dialog, IDC_ID_BURN);
-    CheckBox(ui.ExpectBox(), {u8"写EEPROM完成", U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
+    CheckBox(ui.ExpectBox(), {InFace(u8"写EEPROM完成", "EEPROM written"), U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
 
     const char *const identifierWrites[] = {
         "QZ573mWriteI2C(0x3, 0x50, 0x4, 0xff) = 0x1",  "QZ573mWriteI2C(0x3, 0x50, 0x5, 0xf) = 0x1",
@@ -194,7 +194,7 @@ protected:
         StartOpen();
         ASSERT_TRUE(OpenFlashDialog());
         ui.Click(flash, IDC_FLASH_ERASE);
-        ExpectFlashBox(u8"擦除FLASH成功", MessageBoxInfo::kNone);
+        ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased"), MessageBoxInfo::kNone);
     }
 
     // "写FLASH" with `path` in the path field.
@@ -224,8 +224,8 @@ TEST_F(BadPath, ADirectoryIsNoImageToProgram)
     CreateDirectoryA(Path("images").c_str(), nullptr);
     WriteFileBytes(Path("images") + "\\inside.bin", "inside");
     StartFlashDialog();
-    ProgramFrom(Path("images"), u8"创建/打开文件出错");
-    ProgramFrom(Path("images") + "\\", u8"创建/打开文件出错");
+    ProgramFrom(Path("images"), InFace(u8"创建/打开文件出错", "Cannot create or open the file"));
+    ProgramFrom(Path("images") + "\\", InFace(u8"创建/打开文件出错", "Cannot create or open the file"));
     EXPECT_TRUE(TraceCalls("QZ571mWriteFlash").empty());
     EXPECT_TRUE(SameBytes(FlashState(), ErasedFlash()));
     EXPECT_EQ(NamesIn(Path("images")), std::vector<std::string>{"inside.bin"});
@@ -237,14 +237,14 @@ TEST_F(BadPath, AnImageHeldOpenWithoutSharingCannotBeProgrammed)
     StartFlashDialog();
     HANDLE holder = HoldExclusively(Path("image.bin"));
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    ProgramFrom(Path("image.bin"), u8"创建/打开文件出错");
+    ProgramFrom(Path("image.bin"), InFace(u8"创建/打开文件出错", "Cannot create or open the file"));
     CloseHandle(holder);
     EXPECT_TRUE(TraceCalls("QZ571mWriteFlash").empty());
     EXPECT_EQ(ReadFileBytes(Path("image.bin")), "held");
 
     // Once the other program lets go, the same press programs it.
     ui.Click(flash, IDC_FLASH_WRITE);
-    ExpectFlashBox(u8"写FLASH完成", MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"写FLASH完成", "Flash written"), MessageBoxInfo::kNone);
 }
 
 TEST_F(BadPath, ADumpTargetHeldOpenWithoutSharingIsLeftAsItWas)
@@ -254,7 +254,7 @@ TEST_F(BadPath, ADumpTargetHeldOpenWithoutSharingIsLeftAsItWas)
     HANDLE holder = HoldExclusively(Path("held.bin"));
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     DumpOver(Path("held.bin"));
-    ExpectFlashBox(u8"写文件失败", MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"写文件失败", "Cannot write the file"), MessageBoxInfo::kError);
     ui.ExpectNoBox();
     CloseHandle(holder);
     EXPECT_EQ(ReadFileBytes(Path("held.bin")), "held");
@@ -267,7 +267,7 @@ TEST_F(BadPath, AReadOnlyDumpTargetIsLeftAsItWas)
     ASSERT_TRUE(SetFileAttributesA(Path("kept.bin").c_str(), FILE_ATTRIBUTE_READONLY));
     StartFlashDialog();
     DumpOver(Path("kept.bin"));
-    ExpectFlashBox(u8"写文件失败", MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"写文件失败", "Cannot write the file"), MessageBoxInfo::kError);
     ui.ExpectNoBox();
     EXPECT_EQ(ReadFileBytes(Path("kept.bin")), "kept");
     EXPECT_TRUE(GetFileAttributesA(Path("kept.bin").c_str()) & FILE_ATTRIBUTE_READONLY);
@@ -349,7 +349,7 @@ TEST_F(BadPath, ADumpTargetLongerThanAPathIsRefusedNotCut)
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(ChooseFileName(dialog, target));
     ui.Sync();
-    ExpectFlashBox(u8"文件路径太长", MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"文件路径太长", "The file path is too long"), MessageBoxInfo::kError);
     ui.ExpectNoBox();
     EXPECT_TRUE(TraceCalls("QZ571mReadFlash").empty());
     EXPECT_EQ(FilesUnder(WideFromUtf8(TestDir())), before);
@@ -368,7 +368,7 @@ TEST_F(BadPath, AnImageLongerThanAPathIsRefusedNotCut)
     ChooseToOpen(Path("chosen.bin"));
     ui.ExpectNoBox();
     ChooseToOpen(image);
-    ExpectFlashBox(u8"文件路径太长", MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"文件路径太长", "The file path is too long"), MessageBoxInfo::kError);
     EXPECT_EQ(Utf8FromWide(g_flashFilePath), Path("chosen.bin"));
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), Path("chosen.bin"));
 }

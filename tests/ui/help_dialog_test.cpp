@@ -108,19 +108,6 @@ protected:
         EXPECT_FALSE(ui.Enabled(main, IDC_HELP)) << "Help stays disabled while its window is up";
     }
 
-    // The status line is the main window's own text, checked word for word
-    // by its tests; in the English face this one asks only that it is
-    // English and names device 0.
-    static void ExpectStatus(const std::string &shown, const char *chinese)
-    {
-        if (!EnglishFace()) {
-            EXPECT_EQ(shown, chinese);
-            return;
-        }
-        EXPECT_EQ(FirstCjk(shown), "") << shown;
-        EXPECT_NE(shown.find('0'), std::string::npos) << shown;
-    }
-
     void CloseWithEscape(HWND help)
     {
         PostMessageA(help, WM_KEYDOWN, VK_ESCAPE, 1);
@@ -319,8 +306,7 @@ TEST_F(HelpDialogTest, MainWindowWorksOnWhileHelpIsUp)
     ASSERT_TRUE(help);
 
     Open(0);
-    const std::string opened = ui.Text(main, IDC_STATUS);
-    ExpectStatus(opened, u8"设备0已经打开");
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经打开", "Device 0 is open"));
     ExpectHelpUp(help);
 
     // A feature button answers from inside the help window's modal loop.
@@ -335,8 +321,7 @@ TEST_F(HelpDialogTest, MainWindowWorksOnWhileHelpIsUp)
     ExpectHelpUp(help);
 
     ui.Click(main, IDC_CLOSE_DEVICE);
-    ExpectStatus(ui.Text(main, IDC_STATUS), u8"设备0已经关闭");
-    EXPECT_NE(ui.Text(main, IDC_STATUS), opened);
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经关闭", "Device 0 is closed"));
     ExpectHelpUp(help);
     EXPECT_EQ(g_hHelpDlg, help) << "Close leaves the help window alone";
 

@@ -553,15 +553,7 @@ TEST_F(IdentityTest, CloseInTheMainWindowEndsTheDialog)
     ui.Click(main, IDC_CLOSE_DEVICE);
     WaitGone(dialog);
     ui.ExpectNoBox();
-    // The status line is the main window's text, checked word for word by
-    // its tests; here, in English, only that it is English and names chip 3.
-    const std::string status = ui.Text(main, IDC_STATUS);
-    if (EnglishFace()) {
-        EXPECT_EQ(FirstCjk(status), "") << status;
-        EXPECT_NE(status.find('3'), std::string::npos) << status;
-    } else {
-        EXPECT_EQ(status, u8"设备3已经关闭");
-    }
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed"));
     EXPECT_FALSE(ui.Enabled(main, IDC_IDENTITY)) << "stays disabled until the next open";
 
     Open(3);

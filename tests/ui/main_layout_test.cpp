@@ -127,11 +127,11 @@ TEST_F(MainLayoutTest, TheWindow)
     EXPECT_TRUE(GetWindowLongA(main, GWL_STYLE) & WS_MINIMIZEBOX);
 }
 
-// The template itself: what the resource asks of every control.
+// The Chinese template itself: what the resource asks of every control.
 TEST(MainTemplate, EveryControlInOrderWithItsIdClassTextStyleAndPlace)
 {
     DialogTemplate dialog;
-    ASSERT_TRUE(ReadDialogTemplate(IDD_MAIN, &dialog));
+    ASSERT_TRUE(ReadDialogTemplate(IDD_MAIN, &dialog, nullptr, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)));
     EXPECT_EQ(dialog.title, "PROBE573");
     EXPECT_EQ(dialog.fontFace, u8"宋体");
     EXPECT_EQ(dialog.pointSize, 9);

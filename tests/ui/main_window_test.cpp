@@ -51,7 +51,7 @@ TEST_F(MainWindowBehaviour, StartsClosedWithTheDefaults)
     EXPECT_TRUE(ui.Enabled(main, IDC_OPEN_DEVICE));
     EXPECT_TRUE(ui.Enabled(main, IDC_HELP));
     EXPECT_TRUE(ui.Enabled(main, IDC_EXIT));
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备关闭,请先打开指定设备");
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备关闭,请先打开指定设备", "No device open. Open the selected device first."));
 
     // Without a window manager nothing activates the window; activating it
     // gives the focus to the control the dialog manager chose at start.
@@ -65,13 +65,20 @@ TEST_F(MainWindowBehaviour, StartsClosedWithTheDefaults)
         << GetDlgCtrlID(focus);
     ui.ExpectNoBox();
     EXPECT_TRUE(TraceLines().empty()) << "start-up calls no library function";
+
+    // Every label, button and frame, and the caption, in the face here.
+    if (EnglishFace()) {
+        EXPECT_EQ(FirstCjk(WindowTextUtf8(main)), "");
+        for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            EXPECT_EQ(FirstCjk(WindowTextUtf8(child)), "") << "control " << GetDlgCtrlID(child);
+    }
 }
 
 TEST_F(MainWindowBehaviour, OpenShowsTheChipAndRegistersTheRoutineLast)
 {
     Start(kBoard);
     Open(3);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备3已经打开");
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经打开", "Device 3 is open"));
     ExpectDeviceButtons(true);
     EXPECT_FALSE(ui.Enabled(main, IDC_OPEN_DEVICE));
     EXPECT_EQ(ui.Text(main, IDC_DLL_VERSION), "1a");
@@ -103,8 +110,8 @@ struct FailedOpenCase {
 TEST_F(MainWindowBehaviour, FailedOpenChangesNothingButTheNumber)
 {
     const FailedOpenCase cases[] = {
-        {5, u8"无法打开设备5,请确保设备已经插入", "QZ573mOpenDevice(0x5, 0x0, 0x1, 0x0) = 0xffffffff"},
-        {-1, u8"无法打开设备255,请确保设备已经插入", "QZ573mOpenDevice(0xff, 0x0, 0x1, 0x0) = 0xffffffff"},
+        {5, InFace(u8"无法打开设备5,请确保设备已经插入", "Cannot open device 5. Make sure the board is plugged in."), "QZ573mOpenDevice(0x5, 0x0, 0x1, 0x0) = 0xffffffff"},
+        {-1, InFace(u8"无法打开设备255,请确保设备已经插入", "Cannot open device 255. Make sure the board is plugged in."), "QZ573mOpenDevice(0xff, 0x0, 0x1, 0x0) = 0xffffffff"},
     };
     Start(kBoard);
     for (const FailedOpenCase &c : cases) {
@@ -113,7 +120,7 @@ TEST_F(MainWindowBehaviour, FailedOpenChangesNothingButTheNumber)
         ui.Click(main, IDC_OPEN_DEVICE);
         CheckBox(ui.ExpectBox(), {c.text, U8_CAPTION_INFO, MessageBoxInfo::kError}, main);
         EXPECT_EQ(TraceLines().back(), c.traceCall);
-        EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备关闭,请先打开指定设备");
+        EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备关闭,请先打开指定设备", "No device open. Open the selected device first."));
         EXPECT_TRUE(ui.Enabled(main, IDC_OPEN_DEVICE));
         ExpectDeviceButtons(false);
         EXPECT_EQ(ui.Text(main, IDC_DLL_VERSION), "");
@@ -151,7 +158,7 @@ TEST_P(ResourceFailureTest, IsReportedOnceTheFieldEmptiedAndTheOpenCompletes)
     ui.ExpectNoBox();
     EXPECT_EQ(ui.Text(main, c.emptyField), "");
     EXPECT_EQ(ui.Text(main, c.shownField), c.shownText);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备3已经打开");
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经打开", "Device 3 is open"));
     EXPECT_TRUE(ui.Enabled(main, IDC_CLOSE_DEVICE));
     EXPECT_EQ(TraceCalls("QZ573mSetIntRoutine").size(), c.routines);
     EXPECT_EQ(TraceCalls(c.fault).back(), std::string(c.fault) + "(0x3, out=-) = 0x0");
@@ -160,8 +167,8 @@ TEST_P(ResourceFailureTest, IsReportedOnceTheFieldEmptiedAndTheOpenCompletes)
 INSTANTIATE_TEST_SUITE_P(
     Calls, ResourceFailureTest,
     testing::Values(
-        ResourceFailureCase{"QZ573mGetIntLine", u8"获得中断号失败!", IDC_IRQ_LINE, IDC_IO_BASE, "0300", 2},
-        ResourceFailureCase{"QZ573mGetIoBaseAddr", u8"获得I/O基址失败!", IDC_IO_BASE, IDC_IRQ_LINE, "09", 1}),
+        ResourceFailureCase{"QZ573mGetIntLine", InFace(u8"获得中断号失败!", "Cannot read the interrupt line!"), IDC_IRQ_LINE, IDC_IO_BASE, "0300", 2},
+        ResourceFailureCase{"QZ573mGetIoBaseAddr", InFace(u8"获得I/O基址失败!", "Cannot read the I/O base address!"), IDC_IO_BASE, IDC_IRQ_LINE, "09", 1}),
     [](const testing::TestParamInfo<ResourceFailureCase> &info) { return std::string(info.param.fault); });
 
 TEST_F(MainWindowBehaviour, CloseKeepsTheInformationAndOffersOpenAgain)
@@ -170,7 +177,7 @@ TEST_F(MainWindowBehaviour, CloseKeepsTheInformationAndOffersOpenAgain)
     Open(3);
     ui.Click(main, IDC_CLOSE_DEVICE);
     ui.ExpectNoBox();
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备3已经关闭");
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed"));
     ExpectDeviceButtons(false);
     EXPECT_TRUE(ui.Enabled(main, IDC_OPEN_DEVICE));
     EXPECT_EQ(ui.Text(main, IDC_DLL_VERSION), "1a");
@@ -180,14 +187,14 @@ TEST_F(MainWindowBehaviour, CloseKeepsTheInformationAndOffersOpenAgain)
 
     // The guard now quotes the close text; Close again says the chip is not open.
     ui.Command(main, IDC_IO_GO);
-    CheckBox(ui.ExpectBox(), {u8"设备3已经关闭", U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
+    CheckBox(ui.ExpectBox(), {InFace(u8"设备3已经关闭", "Device 3 is closed"), U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
     ui.Command(main, IDC_CLOSE_DEVICE);
-    CheckBox(ui.ExpectBox(), {u8"设备3没有打开", U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备3已经关闭") << "the status line stays";
+    CheckBox(ui.ExpectBox(), {InFace(u8"设备3没有打开", "Device 3 is not open"), U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed")) << "the status line stays";
 
     // Reopening works, on another number too.
     Open(0);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), u8"设备0已经打开");
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经打开", "Device 0 is open"));
 }
 
 TEST_F(MainWindowBehaviour, GuardedCommandsWithNoChipOpenShowTheStatusText)
@@ -206,7 +213,7 @@ TEST_F(MainWindowBehaviour, GuardedCommandsWithNoChipOpenShowTheStatusText)
     // Open while a chip is open repeats the open text.
     Open(0);
     ui.Command(main, IDC_OPEN_DEVICE);
-    CheckBox(ui.ExpectBox(), {u8"设备0已经打开", U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
+    CheckBox(ui.ExpectBox(), {InFace(u8"设备0已经打开", "Device 0 is open"), U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
     EXPECT_EQ(TraceCalls("QZ573mOpenDevice").size(), 1u);
 }
 

@@ -1,0 +1,56 @@
+#include "app/face_menu.h"
+
+#include <string>
+
+#include "core/text_936.h"
+#include "core/texts.h"
+#include "ui/message_box.h"
+#include "ui/resource_ids.h"
+
+// The face the menu checks: the one in use until the user chooses another.
+static Face s_checkedFace;
+
+static UINT FaceItem(Face face)
+{
+    return IDM_FACE_CHINESE + face * IDM_FACE_STEP;
+}
+
+static void CheckFaceItem(HWND window, Face face)
+{
+    s_checkedFace = face;
+    CheckMenuRadioItem(GetSystemMenu(window, FALSE), FaceItem(FACE_CHINESE), FaceItem((Face)(FACE_COUNT - 1)),
+                       FaceItem(face), MF_BYCOMMAND);
+}
+
+void AddFaceMenu(HWND window)
+{
+    HMENU menu = GetSystemMenu(window, FALSE);
+    AppendMenuW(menu, MF_SEPARATOR, 0, NULL);
+    // Each face's name in its own language: the same items in every face.
+    for (int face = 0; face < FACE_COUNT; face++)
+        AppendMenuW(menu, MF_STRING, FaceItem((Face)face), FaceText(TEXT_FACE_NAME, (Face)face).c_str());
+    CheckFaceItem(window, CurrentFace());
+}
+
+// A text of the catalogue in `face`, as the code page 936 bytes a box takes.
+static std::string TextIn(TextId id, Face face)
+{
+    return Text936FromWide(FaceText(id, face).c_str());
+}
+
+bool OnFaceMenuCommand(HWND window, WPARAM command)
+{
+    UINT item = (UINT)(command & 0xFFF0);
+    if (item < FaceItem(FACE_CHINESE) || item > FaceItem((Face)(FACE_COUNT - 1)) || item % IDM_FACE_STEP)
+        return false;
+    Face face = (Face)((item - FaceItem(FACE_CHINESE)) / IDM_FACE_STEP);
+    if (face == s_checkedFace)
+        return true;
+    if (!RememberFace(face)) {
+        ShowErrorBox(window, TextIn(TEXT_FACE_NOT_STORED, face).c_str(), TextIn(TEXT_CAPTION_INFO, face).c_str());
+        return true;
+    }
+    CheckFaceItem(window, face);
+    ShowPlainBox(window, TextIn(TEXT_FACE_NEXT_START, face).c_str(), TextIn(TEXT_CAPTION_INFO, face).c_str());
+    return true;
+}
