@@ -159,7 +159,7 @@ TEST_F(Language, JsonCarriesTheChosenFace)
     ConsoleRun run = RunConsole(Words("frobnicate --json --lang en"));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "{\"command\":null,\"chip\":0,\"ok\":false,\"error\":\"Unknown command: frobnicate. Commands: "
-                       "qz573 --help\",\"exit\":2}\r\n");
+                       "qz573 --help\",\"code\":\"usage\",\"exit\":2}\r\n");
 }
 
 // A run file's lines are said in the run's face: its own line's --lang,
