@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Static analysis of the program and the simulator: cppcheck, and clang-tidy
+# Static analysis of the program and the simulator: no text literal outside
+# the catalogue (scripts/check-texts.py), cppcheck, and clang-tidy
 # with clang aimed at the same mingw-w64 target and headers as the build.
 # Needs a configured build tree (scripts/build.sh): its compile_commands.json.
 # Exits non-zero on any finding. A finding that is wrong is suppressed at its
@@ -10,6 +11,10 @@ build=${1:-$root/build/i686}
 triplet=i686-w64-mingw32
 [ "$(cat "$build/wine-arch" 2>/dev/null)" = win64 ] && triplet=x86_64-w64-mingw32
 sources=$(cd "$root" && ls app/*.cpp ui/*.cpp device/*.h device/*.cpp features/*/*.cpp cli/*.cpp sim/*.cpp)
+
+echo "== texts outside the catalogue"
+# Every text a user reads is defined once, in both faces, in catalogue/.
+python3 "$root/scripts/check-texts.py" "$root"
 
 echo "== cppcheck"
 # Not findings here: C casts are the Win32 idiom of the procedural program
