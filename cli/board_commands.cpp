@@ -75,7 +75,7 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     }
     if (arrived < (LONG)request.count) {
-        PrintMessage(TEXT_INTERRUPT_MISSING, Text(TEXT_INT_WIRING));
+        PrintMessage(TEXT_INT_WIRING);
         return EXIT_FAILED;
     }
     if (arrived > (LONG)request.count) {  // the routine did not release the level

@@ -149,7 +149,7 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
     if (registerFailed)
         test.reason = MessageOf(TEXT_GP0_ACCESS_FAILED);
     else if (arrived == 0)
-        test.reason = MessageOf(TEXT_INTERRUPT_MISSING, Text(TEXT_INT_WIRING));
+        test.reason = MessageOf(TEXT_INT_WIRING);
     else
         test.reason = MessageOf(TEXT_TOO_MANY_INTERRUPTS, 1ul, arrived);
     return false;
