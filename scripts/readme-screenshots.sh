@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: builds the 32-bit program, runs the picture
 # tests (tests/e2e/shot_*_test.cpp, ctest -R shot_) on a private X server in
-# fresh desktop prefixes (shot_english_* in desktop-en_US), into
-# <build>/screenshots/; then runs the main window's and the flash window's
-# picture tests once more in desktop-en_US, whose display language gives the
-# English face, into <build>/screenshots-en_US/. It copies the chosen
-# pictures, stripped and recompressed, into docs/images/ (the English
-# face's as en-*.png). A picture that no test took (yet) is reported and
-# skipped; the others are copied.
+# fresh desktop prefixes, into <build>/screenshots/. The shot_english_*
+# tests run in desktop-en_US, whose display language gives the English
+# face; they check that its windows show no Chinese character and take its
+# pictures (english-*.png). It copies the chosen pictures, stripped and
+# recompressed, into docs/images/ (the English face's as en-*.png). A
+# picture that no test took (yet) is reported and skipped; the others are
+# copied.
 #   scripts/readme-screenshots.sh [BUILD_DIR]   (default build/i686, built
 #   by scripts/build.sh; a given build tree of the i686 preset is only rebuilt)
 set -euo pipefail
@@ -16,23 +16,20 @@ build=$(cd "${1:-$root/build/i686}" 2>/dev/null && pwd || echo "${1:-$root/build
 images=$root/docs/images
 
 # docs/images/NAME.png from the first picture matching PATTERN in the
-# ctest run's folder (home) or in the English face's run (en_US). The
-# English system's pictures (english-*.png, the Chinese face on code page
-# 1252) stay as they are: a fresh English prefix shows the English face.
+# ctest run's folder. docs/images/english-*.png (the Chinese face on code
+# page 1252, from before the English face) stay as they are: a fresh
+# English prefix shows the English face, which en-*.png show. Those come
+# from the shot_english_* tests, which check what the English windows show;
+# the other picture tests wait for the Chinese face's captions.
 pictures=(
-  "main-window     home  main-window.png"
-  "io-word-read    home  io-word-read.png"
-  "identity-dialog home  identity-dialog.png"
-  "flash-dialog    home  flash-dialog.png flash*.png"
-  "help-dialog     home  help-dialog.png"
-  "en-main-window  en_US main-window.png"
-  "en-box          home  english-box.png"
-  "en-flash-dialog en_US flash-dialog.png flash*.png"
-)
-# The picture tests run again for the English face: program and cases.
-english_runs=(
-  "e2e_shot_main_test  *"
-  "e2e_shot_flash_test *Pictures*"
+  "main-window     main-window.png"
+  "io-word-read    io-word-read.png"
+  "identity-dialog identity-dialog.png"
+  "flash-dialog    flash-dialog.png flash*.png"
+  "help-dialog     help-dialog.png"
+  "en-main-window  english-main-window.png"
+  "en-box          english-box.png"
+  "en-flash-dialog english-flash-dialog.png"
 )
 
 "$root/scripts/setup.sh"
@@ -60,29 +57,16 @@ done
 # ours (scripts/wine-servers.sh).
 start_wine_servers "$build" "${names[@]}"
 
-rm -rf "$build/screenshots" "$build/screenshots-en_US" "$build/screenshots-home" "$build/test-work"
+rm -rf "$build/screenshots" "$build/test-work"
 status=0
 (cd "$build" && ctest -R shot_ --output-on-failure --timeout 300) || status=$?
-
-# The English face: the same tests' programs started as CTest starts them
-# (scripts/wine-run.sh), in the English desktop prefix; each takes its
-# pictures into <build>/screenshots, kept apart from the first run's.
-mv "$build/screenshots" "$build/screenshots-home" 2>/dev/null || mkdir -p "$build/screenshots-home"
-for entry in "${english_runs[@]}"; do
-  read -r program filter <<<"$entry"
-  (cd "$build/bin" && WINEPREFIX=$build/wine/desktop-en_US timeout 300 \
-     "$root/scripts/wine-run.sh" "$build/bin/$program.exe" --gtest_filter="$filter") || status=$?
-done
-mv "$build/screenshots" "$build/screenshots-en_US" 2>/dev/null || mkdir -p "$build/screenshots-en_US"
-mv "$build/screenshots-home" "$build/screenshots"
 [ $status = 0 ] || echo "readme-screenshots: some picture tests failed; copying what they took"
 
 mkdir -p "$images"
 missing=0
 for entry in "${pictures[@]}"; do
-  read -r name run patterns <<<"$entry"
+  read -r name patterns <<<"$entry"
   folder=$build/screenshots
-  [ "$run" = home ] || folder=$build/screenshots-$run
   found=
   for pattern in $patterns; do
     for file in "$folder"/$pattern; do

@@ -136,7 +136,8 @@ def main():
                "HKEY_CURRENT_USER\\Software\\PROBE573", "Language", "--lang", "中文", "English"]
     check_guide(files, "USERGUIDE.TXT", problems, common + [bits + "位", "在线烧写", "SPI测试", "HELP"])
     english = check_guide(files, "USERGUIDE-EN.TXT", problems,
-                          common + [bits + "-bit", "Program online", "SPI test", "Help", "(n+1)th"])
+                          common + [bits + "-bit", "Identity...", "Program identity", "SPI test...",
+                                    "Help", "Image files (*.TXT)", "(n+1)th"])
     if english and not english.replace("中文", "").isascii():
         problems.append("USERGUIDE-EN.TXT: characters other than ASCII beside the menu's 中文")
 
