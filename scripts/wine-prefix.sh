@@ -13,14 +13,19 @@ export WINEPREFIX=$dir
 . "$here/wine-env.sh"
 marker=$dir/.probe573-$kind
 # Wine draws the symbols of title bars, scroll bars and check boxes with its
-# own font Marlett (Debian's fonts-wine), but Debian's Wine 8 never finds the
-# folder that package fills (/usr/share/wine/fonts), and the symbols come out
-# as letters ("0 1 r"). A copy in the prefix's Fonts folder is found.
+# own font Marlett (Debian's fonts-wine), and the standard dialog font MS
+# Shell Dlg of the English dialogs and the message boxes with its own
+# Tahoma, but Debian's Wine 8 never finds the folder that package fills
+# (/usr/share/wine/fonts): the symbols come out as letters ("0 1 r") and
+# the English texts in a stand-in whose letters run together. A copy in the
+# prefix's Fonts folder is found.
 wine_fonts() {
-  local font=/usr/share/wine/fonts/marlett.ttf fonts=$dir/drive_c/windows/Fonts
-  [ -f "$font" ] || return 0
+  local fonts=$dir/drive_c/windows/Fonts name
   mkdir -p "$fonts"
-  [ -f "$fonts/marlett.ttf" ] || cp "$font" "$fonts/"
+  for name in marlett.ttf tahoma.ttf tahomabd.ttf; do
+    [ -f "/usr/share/wine/fonts/$name" ] || continue
+    [ -f "$fonts/$name" ] || cp "/usr/share/wine/fonts/$name" "$fonts/"
+  done
 }
 if [ -f "$marker" ]; then wine_fonts; exit 0; fi
 mkdir -p "$dir"
