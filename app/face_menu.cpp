@@ -15,11 +15,16 @@ static UINT FaceItem(Face face)
     return IDM_FACE_CHINESE + face * IDM_FACE_STEP;
 }
 
+// Checks the item of `face`, and no other: a face the menu does not offer
+// (chosen by its name) checks none.
 static void CheckFaceItem(HWND window, Face face)
 {
     s_checkedFace = face;
-    CheckMenuRadioItem(GetSystemMenu(window, FALSE), FaceItem(FACE_CHINESE), FaceItem((Face)(FACE_COUNT - 1)),
-                       FaceItem(face), MF_BYCOMMAND);
+    HMENU menu = GetSystemMenu(window, FALSE);
+    for (int each = 0; each < FACE_COUNT; each++) {
+        if (FaceOffered((Face)each))
+            CheckMenuItem(menu, FaceItem((Face)each), MF_BYCOMMAND | (each == face ? MF_CHECKED : MF_UNCHECKED));
+    }
 }
 
 void AddFaceMenu(HWND window)
@@ -27,8 +32,11 @@ void AddFaceMenu(HWND window)
     HMENU menu = GetSystemMenu(window, FALSE);
     AppendMenuW(menu, MF_SEPARATOR, 0, NULL);
     // Each face's name in its own language: the same items in every face.
-    for (int face = 0; face < FACE_COUNT; face++)
-        AppendMenuW(menu, MF_STRING, FaceItem((Face)face), FaceText(TEXT_FACE_NAME, (Face)face).c_str());
+    for (int face = 0; face < FACE_COUNT; face++) {
+        if (FaceOffered((Face)face))
+            AppendMenuW(menu, MF_STRING | MFT_RADIOCHECK, FaceItem((Face)face),
+                        FaceText(TEXT_FACE_NAME, (Face)face).c_str());
+    }
     CheckFaceItem(window, CurrentFace());
 }
 
@@ -44,6 +52,8 @@ bool OnFaceMenuCommand(HWND window, WPARAM command)
     if (item < FaceItem(FACE_CHINESE) || item > FaceItem((Face)(FACE_COUNT - 1)) || item % IDM_FACE_STEP)
         return false;
     Face face = (Face)((item - FaceItem(FACE_CHINESE)) / IDM_FACE_STEP);
+    if (!FaceOffered(face))
+        return false;
     if (face == s_checkedFace)
         return true;
     if (!RememberFace(face)) {

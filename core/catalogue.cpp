@@ -6,8 +6,8 @@
 #include "core/text_936.h"
 
 const TextId kAllTexts[] = {
-#define CATALOGUE_TEXT(name, number, code, chinese, english) name,
-#include "catalogue/all.texts"
+#define CATALOGUE_TEXT(name, number, code) name,
+#include "catalogue/all.names"
 #undef CATALOGUE_TEXT
 };
 const size_t kAllTextsCount = sizeof kAllTexts / sizeof kAllTexts[0];
@@ -17,8 +17,8 @@ struct TextCodeEntry {
     const char *code;
 };
 static const TextCodeEntry kCodes[] = {
-#define CATALOGUE_TEXT(name, number, code, chinese, english) {name, code},
-#include "catalogue/all.texts"
+#define CATALOGUE_TEXT(name, number, code) {name, code},
+#include "catalogue/all.names"
 #undef CATALOGUE_TEXT
 };
 

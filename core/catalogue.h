@@ -13,8 +13,8 @@
 #include "core/face.h"
 
 enum TextId {
-#define CATALOGUE_TEXT(name, number, code, chinese, english) name = number,
-#include "catalogue/all.texts"
+#define CATALOGUE_TEXT(name, number, code) name = number,
+#include "catalogue/all.names"
 #undef CATALOGUE_TEXT
 };
 

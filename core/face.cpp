@@ -5,24 +5,54 @@
 // Set once the first text or window asks for a face, or by UseFace.
 static volatile LONG s_face = -1;
 
+namespace {
+struct FaceEntry {
+    const WCHAR *name;
+    LANGID language;
+    bool offered;
+    bool forOtherLanguages;
+};
+}  // namespace
+
+static const FaceEntry kFaces[FACE_COUNT] = {
+#define FACE_ENTRY(face, name, language, offered, other) {name, language, offered, other},
+    FACE_LIST(FACE_ENTRY)
+#undef FACE_ENTRY
+};
+
+static Face KnownFace(Face face)
+{
+    return face >= 0 && face < FACE_COUNT ? face : FACE_CHINESE;
+}
+
 LANGID FaceLanguage(Face face)
 {
-    if (face == FACE_ENGLISH)
-        return MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-    return MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
+    return kFaces[KnownFace(face)].language;
 }
 
 Face FaceForDisplayLanguage(LANGID language)
 {
-    return PRIMARYLANGID(language) == LANG_CHINESE ? FACE_CHINESE : FACE_ENGLISH;
+    Face other = FACE_CHINESE;
+    for (int face = 0; face < FACE_COUNT; face++) {
+        if (!kFaces[face].offered)
+            continue;
+        if (PRIMARYLANGID(kFaces[face].language) == PRIMARYLANGID(language))
+            return (Face)face;
+        if (kFaces[face].forOtherLanguages)
+            other = (Face)face;
+    }
+    return other;
 }
 
-static const WCHAR *const kFaceNames[FACE_COUNT] = {L"zh", L"en"};
+bool FaceOffered(Face face)
+{
+    return kFaces[KnownFace(face)].offered;
+}
 
 bool FaceFromName(const WCHAR *name, Face *face)
 {
     for (int at = 0; at < FACE_COUNT; at++) {
-        if (wcscmp(name, kFaceNames[at]) == 0) {
+        if (wcscmp(name, kFaces[at].name) == 0) {
             *face = (Face)at;
             return true;
         }
@@ -32,7 +62,7 @@ bool FaceFromName(const WCHAR *name, Face *face)
 
 const WCHAR *FaceName(Face face)
 {
-    return kFaceNames[face == FACE_ENGLISH ? FACE_ENGLISH : FACE_CHINESE];
+    return kFaces[KnownFace(face)].name;
 }
 
 bool RememberedFace(Face *face)
@@ -40,7 +70,7 @@ bool RememberedFace(Face *face)
     HKEY key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, FACE_SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return false;
-    WCHAR name[8] = L"";
+    WCHAR name[32] = L"";
     DWORD type = 0, size = sizeof name - sizeof name[0];
     LONG status = RegQueryValueExW(key, FACE_SETTINGS_VALUE, NULL, &type, (BYTE *)name, &size);
     RegCloseKey(key);

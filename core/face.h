@@ -1,13 +1,21 @@
-// Which face the programs show: Chinese, their own texts, or English. A
-// user's own choice is remembered in HKCU\Software\PROBE573, value
-// Language ("zh" or "en"); without one, Windows' display language decides:
-// any Chinese gives the Chinese face, every other language the English.
+// Which face the programs show, of those catalogue/faces.list lists (the
+// first, Chinese, is the program's own texts). A user's own choice is
+// remembered in HKCU\Software\PROBE573, value Language (the face's name:
+// "zh", "en"...); without one, Windows' display language decides: the face
+// of its primary language, else the face the list names for every other.
 #ifndef PROBE573_CORE_FACE_H
 #define PROBE573_CORE_FACE_H
 
 #include <windows.h>
 
-enum Face { FACE_CHINESE, FACE_ENGLISH, FACE_COUNT };
+#include "face_list.h"
+
+enum Face {
+#define FACE_ENUM(face, name, language, offered, other) FACE_##face,
+    FACE_LIST(FACE_ENUM)
+#undef FACE_ENUM
+        FACE_COUNT
+};
 
 #define FACE_SETTINGS_KEY L"Software\\PROBE573"
 #define FACE_SETTINGS_VALUE L"Language"
@@ -15,9 +23,12 @@ enum Face { FACE_CHINESE, FACE_ENGLISH, FACE_COUNT };
 // The language of a face's resources (LANGUAGE blocks of the catalogue
 // and the dialogs).
 LANGID FaceLanguage(Face face);
-// The face for a display language: Chinese for every Chinese one.
+// The face for a display language: the offered face of its primary
+// language, else the one for every other language.
 Face FaceForDisplayLanguage(LANGID language);
-// "zh" or "en" as a face; false for anything else.
+// True for a face the system menu offers; the others are chosen by name.
+bool FaceOffered(Face face);
+// A face by its name ("zh", "en", "qps-ploc"...); false for anything else.
 bool FaceFromName(const WCHAR *name, Face *face);
 const WCHAR *FaceName(Face face);
 

@@ -22,7 +22,7 @@ echo "== cppcheck"
 cppcheck --quiet --std=c++17 --language=c++ --platform=win32A --enable=warning,style,performance,portability \
   --inline-suppr --error-exitcode=1 --suppress=missingIncludeSystem --suppress=unusedFunction \
   --suppress=cstyleCast --suppress=useStlAlgorithm \
-  -I "$root" -D_WIN32 -DWIN32 -D__MINGW32__ \
+  -I "$root" -I "$build/faces" -D_WIN32 -DWIN32 -D__MINGW32__ \
   $(cd "$root" && ls app/*.cpp ui/*.cpp device/*.cpp features/*/*.cpp cli/*.cpp sim/*.cpp | sed "s|^|$root/|")
 
 echo "== clang-tidy ($triplet)"

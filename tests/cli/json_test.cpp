@@ -369,7 +369,7 @@ TEST(FailureCodes, AreAllListedInTheReadme)
     const std::set<std::string> windowOnly = {"address-not-word-aligned", "address-not-dword-aligned", "is-folder"};
     const std::regex entry(R"re(CATALOGUE_TEXT\(\w+, \d+, "([a-z0-9-]+)")re");
     size_t listed = 0;
-    for (const char *texts : {"catalogue/core.texts", "catalogue/console.texts"}) {
+    for (const char *texts : {"catalogue/core.names", "catalogue/console.names"}) {
         const std::string file = ReadFileBytes(SourceFile(texts));
         for (std::sregex_iterator at(file.begin(), file.end(), entry), end; at != end; ++at) {
             const std::string code = (*at)[1];
