@@ -75,7 +75,7 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     ByteDifference difference = CompareBytes(&value, &found, 1);
     JsonBool("verified", readBack && !difference.differing);
     if (!readBack) {
-        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, request.address);
+        PrintFailure(TEXT_EEPROM_READ_FAILED, "%s", EepromCellFailureText(TEXT_EEPROM_READ_FAILED, request.address).c_str());
         return EXIT_FAILED;
     }
     if (!difference.differing) {
@@ -129,7 +129,7 @@ static int BurnAndSay(const Chip &chip, ULONG first, const UCHAR *cells, ULONG c
     JsonBool("written", burn.outcome != EEPROM_BURN_WRITE_FAILED);
     if (burn.outcome != EEPROM_BURN_WRITE_FAILED)
         JsonBool("verified", burn.outcome == EEPROM_BURNED);
-    std::string text = EepromBurnText(burn);
+    std::string text = EepromBurnCellText(burn);
     if (burn.outcome == EEPROM_BURNED) {
         PrintNote("%s", text.c_str());
         return EXIT_DONE;
@@ -183,7 +183,7 @@ int RunEepromVerify(const Request &request, const ChipOpening &opening)
         difference = CompareBytes(expected, found, size);
     free(expected);
     if (!read) {
-        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, failedCell);
+        PrintFailure(TEXT_EEPROM_READ_FAILED, "%s", EepromCellFailureText(TEXT_EEPROM_READ_FAILED, failedCell).c_str());
         return EXIT_FAILED;
     }
     if (!difference.differing) {

@@ -18,7 +18,7 @@ const char kIdentityLine[] = "identity write 1a2b 3c4d 5 6e7f 9a8b";
 const char kIdentityImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
                               "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
 // A burn's first write takes the mark from cell 0.
-const char kWriteFailedAtCell0[] = u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接\n";
+const char kWriteFailedAtCell0[] = u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址00)\n";
 
 struct WriteCase {
     const char *name;

@@ -152,7 +152,7 @@ const FaultCase kCases[] = {
     // Cell 0 lost its mark first; the cells before the failed one hold the
     // new bytes, nothing after it is tried.
     {"IdentityWriteAtCell5", "QZ573mWriteI2C = 6 for 50 ms", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
-     u8"写EEPROM失败,地址05,可能EEPROM损坏或没有连接\n", 1, [] { WriteEeprom(0, std::string(32, '\xCC')); },
+     u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址05)\n", 1, [] { WriteEeprom(0, std::string(32, '\xCC')); },
      [] {
          EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 7)), "ff 00 00 00 2b cc cc");
          ExpectStoppedAt("QZ573mWriteI2C", 6);
@@ -162,12 +162,12 @@ const FaultCase kCases[] = {
     // Without a write cycle each cell's wait is one answered read: the
     // burn's 33 writes make 33, and the 36th is the read-back of cell 2.
     {"IdentityWriteReadBack", "QZ573mReadI2C = 36 for 50 ms", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
-     u8"读EEPROM失败,地址02,可能EEPROM损坏或没有连接\n", 1, [] {},
+     u8"读EEPROM失败,可能EEPROM损坏或没有连接 (地址02)\n", 1, [] {},
      [] { ExpectStoppedAt("QZ573mReadI2C", 36); }, "", nullptr, "eeprom_write_ms = 0\n"},
     {"EepromDumpLeavesNoFile", "QZ573mReadI2C = 256 for 50 ms", "eeprom dump {dir}\\eeprom.bin", "", kEepromReadFailed, 1,
      [] {}, [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({})); }},
     {"EepromLoadWrite", "QZ573mWriteI2C = 100 for 50 ms", "eeprom load {dir}\\image.bin", "",
-     u8"写EEPROM失败,地址63,可能EEPROM损坏或没有连接\n", 1,
+     u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址63)\n", 1,
      [] { WriteImage(256); }, [] { ExpectStoppedAt("QZ573mWriteI2C", 100); }},
     {"EepromLoadOfAFileNotOf256Bytes", "", "eeprom load {dir}\\image.bin", "",
      u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1, [] { WriteImage(255); },
@@ -186,7 +186,7 @@ const FaultCase kCases[] = {
      u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1, [] { WriteImage(255); },
      [] { EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty()); }},
     {"EepromVerifyRead", "QZ573mReadI2C = 3 for 50 ms", "eeprom verify {dir}\\image.bin --offset 10", "",
-     u8"读EEPROM失败,地址12,可能EEPROM损坏或没有连接\n", 1, [] { WriteImage(16); }},
+     u8"读EEPROM失败,可能EEPROM损坏或没有连接 (地址12)\n", 1, [] { WriteImage(16); }},
     // identity write --image burns an identity image or nothing: 32 bytes,
     // the mark and the constant bytes where they belong.
     {"IdentityWriteOfAFileNotOf32Bytes", "", "identity write --image {dir}\\image.bin", "",

@@ -25,6 +25,11 @@ const char *ReadFailed()
     return InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接",
                   "EEPROM read failed. The EEPROM may be damaged or not connected.");
 }
+const char *WriteFailed()
+{
+    return InFace(u8"写EEPROM失败,可能EEPROM损坏或没有连接",
+                  "EEPROM programming failed. The EEPROM may be damaged or not connected.");
+}
 const char *Written() { return InFace(u8"写EEPROM完成", "EEPROM written"); }
 
 std::string Joined(const Fields &fields)
@@ -378,12 +383,11 @@ TEST_F(IdentityTest, ALongWriteCycleStillTakesAll32Bytes)
 // ---- failures ----
 
 // A burn that stops at a failing write leaves no image the chip would load
-// (cell 0 lost the mark first), names the cell, and the next press burns
-// all 33 writes again.
+// (cell 0 lost the mark first), says so in the same words whatever the
+// cell, and the next press burns all 33 writes again.
 struct FailedWriteCase {
     const char *name;
     int failingWrite;  // 1-based, of the burn's 33
-    const char *chinese, *english;
     const char *image;  // cells 0x00 to 0x1F afterwards
 };
 
@@ -391,16 +395,12 @@ const char kOldImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
                          " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
 
 const FailedWriteCase kFailedWrites[] = {
-    {"TheMarksRemoval", 1, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接",
-     "EEPROM write failed at cell 00. The EEPROM may be damaged or not connected.", kOldImage},
-    {"AMiddleCell", 6, u8"写EEPROM失败,地址05,可能EEPROM损坏或没有连接",
-     "EEPROM write failed at cell 05. The EEPROM may be damaged or not connected.",
+    {"TheMarksRemoval", 1, kOldImage},
+    {"AMiddleCell", 6,
      "ff 00 00 00 cd 1a 4d 3c 05 00 00 10 7f 6e 8b 9a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
-    {"TheLastCell", 32, u8"写EEPROM失败,地址1F,可能EEPROM损坏或没有连接",
-     "EEPROM write failed at cell 1F. The EEPROM may be damaged or not connected.",
+    {"TheLastCell", 32,
      "ff 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
-    {"TheMarkWrittenLast", 33, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接",
-     "EEPROM write failed at cell 00. The EEPROM may be damaged or not connected.",
+    {"TheMarkWrittenLast", 33,
      "ff 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
 };
 
@@ -417,7 +417,7 @@ TEST_P(IdentityFailedWriteTest, StopsThereAndLeavesNoHalfImage)
     Fill(dialog, typed);
     size_t from = TraceLines().size();
     ui.Click(dialog, IDC_ID_BURN);
-    CheckBox(ui.ExpectBox(), {InFace(c.chinese, c.english), U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
+    CheckBox(ui.ExpectBox(), {WriteFailed(), U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
     ui.ExpectNoBox();
 
     std::vector<std::string> writes = CallsSince(from, "QZ573mWriteI2C");
