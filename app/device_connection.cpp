@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "app/main_dialog.h"
+#include "core/format.h"
 #include "core/interrupt.h"
 #include "core/texts.h"
 #include "device/qz573dll.h"
@@ -11,7 +12,6 @@
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
 #include "ui/window_state.h"
-#include "ui/window_text.h"
 
 static const int kDeviceButtons[] = {IDC_IO_GO,    IDC_CFG_GO,  IDC_INT_TEST, IDC_I2C_GO,
                                      IDC_IDENTITY, IDC_SPI_SET, IDC_SPI_TEST, IDC_CLOSE_DEVICE};
@@ -22,18 +22,25 @@ void EnableDeviceButtons(HWND window, BOOL enable)
         EnableWindow(GetDlgItem(window, id), enable);
 }
 
-void SetDeviceControls(HWND window, const char *text, BOOL enableFeatures, BOOL enableOpen)
+void SetDeviceControls(HWND window, const WCHAR *text, BOOL enableFeatures, BOOL enableOpen)
 {
-    SetDlgItemText936(window, IDC_STATUS, text);
+    SetDlgItemTextW(window, IDC_STATUS, text);
     EnableDeviceButtons(window, enableFeatures);
     EnableWindow(GetDlgItem(window, IDC_OPEN_DEVICE), enableOpen);
 }
 
-static void ShowVersion(HWND window, int fieldId, ULONG version, const char *failureText)
+// The catalogue's text `id` with the device number, into one of the
+// status texts.
+static void ComposeDeviceText(WCHAR *status, TextId id)
 {
-    char text[16];
-    snprintf(text, sizeof text, "%lx", version);
-    if (!SetDlgItemText936(window, fieldId, text))
+    lstrcpynW(status, Format(Text(id), (int)g_deviceIndex).c_str(), STATUS_TEXT_SIZE);
+}
+
+static void ShowVersion(HWND window, int fieldId, ULONG version, const WCHAR *failureText)
+{
+    WCHAR text[16];
+    swprintf(text, ARRAYSIZE(text), L"%lx", version);
+    if (!SetDlgItemTextW(window, fieldId, text))
         ShowErrorBox(window, failureText, CAPTION_NOTE);
 }
 
@@ -49,25 +56,25 @@ void ShowDriverVersion(HWND window)
 
 void ShowDeviceResources(HWND window)
 {
-    char text[16];
+    WCHAR text[16];
     ULONG line = 0;
     if (QZ573mGetIntLine(g_deviceIndex, &line)) {
-        snprintf(text, sizeof text, "%02lX", line);
-        SetDlgItemText936(window, IDC_IRQ_LINE, text);
+        swprintf(text, ARRAYSIZE(text), L"%02lX", line);
+        SetDlgItemTextW(window, IDC_IRQ_LINE, text);
     } else {
         ShowErrorBox(window, Text(TEXT_NO_INT_LINE), CAPTION_NOTE);
-        SetDlgItemText936(window, IDC_IRQ_LINE, "");
+        SetDlgItemTextW(window, IDC_IRQ_LINE, L"");
     }
 
     // The library writes straight into g_ioBase; on failure it keeps
     // whatever it then holds, and g_ioBaseKnown says it means nothing.
     g_ioBaseKnown = QZ573mGetIoBaseAddr(g_deviceIndex, &g_ioBase) != FALSE;
     if (g_ioBaseKnown) {
-        snprintf(text, sizeof text, "%04lX", g_ioBase);
-        SetDlgItemText936(window, IDC_IO_BASE, text);
+        swprintf(text, ARRAYSIZE(text), L"%04lX", g_ioBase);
+        SetDlgItemTextW(window, IDC_IO_BASE, text);
     } else {
         ShowErrorBox(window, Text(TEXT_NO_IO_BASE), CAPTION_NOTE);
-        SetDlgItemText936(window, IDC_IO_BASE, "");
+        SetDlgItemTextW(window, IDC_IO_BASE, L"");
     }
 }
 
@@ -80,7 +87,7 @@ void DoOpenDevice(HWND window)
     // No selection answers -1, whose low 8 bits give device number 255.
     LRESULT selection = SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
     if (!OpenDeviceChip((UCHAR)selection)) {
-        snprintf(g_openText, sizeof g_openText, Text(TEXT_OPEN_FAILED), (int)g_deviceIndex);
+        ComposeDeviceText(g_openText, TEXT_OPEN_FAILED);
         ShowErrorBox(window, g_openText, CAPTION_INFO);
         return;
     }
@@ -93,7 +100,7 @@ void DoOpenDevice(HWND window)
     // would write a port that is not the chip's.
     ArmInterrupts(CurrentChip());
 
-    snprintf(g_openText, sizeof g_openText, Text(TEXT_DEVICE_OPENED), (int)g_deviceIndex);
+    ComposeDeviceText(g_openText, TEXT_DEVICE_OPENED);
     // Open disables itself: the keyboard goes on to the next step, the I/O address.
     HandFocusOn(window, IDC_OPEN_DEVICE, IDC_IO_ADDR);
     SetDeviceControls(window, g_openText, TRUE, FALSE);
@@ -109,13 +116,13 @@ static void EndSecondaryDialog(HWND dialog)
 void DoCloseDevice(HWND window)
 {
     if (!g_deviceOpen) {
-        snprintf(g_statusText, sizeof g_statusText, Text(TEXT_NOT_OPEN), (int)g_deviceIndex);
+        ComposeDeviceText(g_statusText, TEXT_NOT_OPEN);
         ShowPlainBox(window, g_statusText, CAPTION_INFO);
         return;
     }
     CloseDeviceChip();
 
-    snprintf(g_statusText, sizeof g_statusText, Text(TEXT_DEVICE_CLOSED), (int)g_deviceIndex);
+    ComposeDeviceText(g_statusText, TEXT_DEVICE_CLOSED);
     // Close disables itself: Open, enabled first, takes the keyboard.
     EnableWindow(GetDlgItem(window, IDC_OPEN_DEVICE), TRUE);
     HandFocusOn(window, IDC_CLOSE_DEVICE, IDC_OPEN_DEVICE);

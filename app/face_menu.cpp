@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/text_936.h"
 #include "core/texts.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
@@ -40,12 +39,6 @@ void AddFaceMenu(HWND window)
     CheckFaceItem(window, CurrentFace());
 }
 
-// A text of the catalogue in `face`, as the code page 936 bytes a box takes.
-static std::string TextIn(TextId id, Face face)
-{
-    return Text936FromWide(FaceText(id, face).c_str());
-}
-
 bool OnFaceMenuCommand(HWND window, WPARAM command)
 {
     UINT item = (UINT)(command & 0xFFF0);
@@ -57,10 +50,10 @@ bool OnFaceMenuCommand(HWND window, WPARAM command)
     if (face == s_checkedFace)
         return true;
     if (!RememberFace(face)) {
-        ShowErrorBox(window, TextIn(TEXT_FACE_NOT_STORED, face).c_str(), TextIn(TEXT_CAPTION_INFO, face).c_str());
+        ShowErrorBox(window, FaceText(TEXT_FACE_NOT_STORED, face).c_str(), FaceText(TEXT_CAPTION_INFO, face).c_str());
         return true;
     }
     CheckFaceItem(window, face);
-    ShowPlainBox(window, TextIn(TEXT_FACE_NEXT_START, face).c_str(), TextIn(TEXT_CAPTION_INFO, face).c_str());
+    ShowPlainBox(window, FaceText(TEXT_FACE_NEXT_START, face).c_str(), FaceText(TEXT_CAPTION_INFO, face).c_str());
     return true;
 }

@@ -18,7 +18,6 @@
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
 #include "ui/window_state.h"
-#include "ui/window_text.h"
 #include "ui/face_dialog.h"
 
 void InitMainDialog(HWND window)
@@ -30,9 +29,9 @@ void InitMainDialog(HWND window)
         CheckDlgButton(window, id, BST_CHECKED);
 
     for (int device = 0; device < 16; ++device) {
-        char entry[8];
-        snprintf(entry, sizeof entry, "%d", device);
-        SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_ADDSTRING, 0, (LPARAM)WideFrom936(entry).c_str());
+        WCHAR entry[8];
+        swprintf(entry, ARRAYSIZE(entry), L"%d", device);
+        SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_ADDSTRING, 0, (LPARAM)entry);
     }
     SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_SETCURSEL, 0, 0);
 
@@ -55,8 +54,8 @@ static void PostCountChanged(void)
 
 static void ShowInterruptCount(HWND window)
 {
-    snprintf(g_countText, sizeof g_countText, "%d", (int)InterruptCount());
-    SetDlgItemText936(window, IDC_INT_COUNT, g_countText);
+    swprintf(g_countText, ARRAYSIZE(g_countText), L"%d", (int)InterruptCount());
+    SetDlgItemTextW(window, IDC_INT_COUNT, g_countText);
 }
 
 // Returns FALSE for ids the main window does not handle (IDOK among them).
@@ -120,7 +119,7 @@ INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             EndDialog(window, EXIT_CODE_NO_LIBRARY);
             return TRUE;
         }
-        SetDlgItemText936(window, IDC_STATUS, Text(TEXT_NO_DEVICE_OPEN));
+        SetDlgItemTextW(window, IDC_STATUS, Text(TEXT_NO_DEVICE_OPEN));
         AddFaceMenu(window);
         RouteDialogKeys();
         return TRUE;  // the focus goes to the first tab stop, the selector

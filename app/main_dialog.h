@@ -13,7 +13,7 @@ void InitMainDialog(HWND window);
 
 // The eight buttons that need an open chip.
 void EnableDeviceButtons(HWND window, BOOL enable);
-void SetDeviceControls(HWND window, const char *text, BOOL enableFeatures, BOOL enableOpen);
+void SetDeviceControls(HWND window, const WCHAR *text, BOOL enableFeatures, BOOL enableOpen);
 void DoOpenDevice(HWND window);
 void DoCloseDevice(HWND window);
 void DoExit(HWND window);

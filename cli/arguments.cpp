@@ -9,11 +9,11 @@
 // "FILE:LINE: " before the hints of a run file's line, else empty.
 static std::wstring g_hintPlace;
 
-bool UsageError(const Request &request, const char *format, ...)
+bool UsageError(const Request &request, const WCHAR *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::wstring problem = WideFormatList(format, arguments);
+    std::wstring problem = FormatList(format, arguments);
     va_end(arguments);
     if (request.command)
         PrintMessage(Text(TEXT_USAGE_FORM), g_hintPlace.c_str(), problem.c_str(), request.command->synopsis);
@@ -30,7 +30,7 @@ bool IsWord(const WCHAR *argument, const char *word)
     return *argument == L'\0';
 }
 
-bool ParseHexArgument(const Request &request, const WCHAR *text, const char *what, ULONG largest,
+bool ParseHexArgument(const Request &request, const WCHAR *text, const WCHAR *what, ULONG largest,
                       ULONG *value)
 {
     const WCHAR *digits = text;
@@ -57,7 +57,7 @@ bool ParseHexArgument(const Request &request, const WCHAR *text, const char *wha
     return true;
 }
 
-bool ParseDecimalArgument(const Request &request, const WCHAR *text, const char *what,
+bool ParseDecimalArgument(const Request &request, const WCHAR *text, const WCHAR *what,
                           ULONG smallest, ULONG largest, ULONG *value)
 {
     unsigned long long number = 0;
@@ -309,7 +309,7 @@ static bool SplitArguments(Request &request, int argc, WCHAR **argv, int command
         request.positional[request.positionalCount++] = argument.text;
     }
     if (request.command && request.positionalCount < request.command->positionals)
-        return UsageError(request, "%s", Text(TEXT_MISSING_ARGUMENT));
+        return UsageError(request, L"%ls", Text(TEXT_MISSING_ARGUMENT));
     return true;
 }
 
@@ -395,12 +395,12 @@ static int ParseCommandWords(Request &request, const Words &words, int argc, WCH
     request.command = name ? FindCommand(name, action) : NULL;
     int commandWords = request.command ? (request.command->action ? 2 : 1) : 0;
     if (runLine && request.command && request.command->run == RunFile)
-        return UsageError(request, "%s", Text(TEXT_RUN_IN_RUN_FILE)), EXIT_USAGE;
+        return UsageError(request, L"%ls", Text(TEXT_RUN_IN_RUN_FILE)), EXIT_USAGE;
     if (!SplitArguments(request, argc, argv, commandWords, runLine))
         return EXIT_USAGE;
     if (!request.command) {
         if (!name)
-            UsageError(request, "%s", Text(TEXT_MISSING_COMMAND));
+            UsageError(request, L"%ls", Text(TEXT_MISSING_COMMAND));
         else if (KnownCommandName(name))
             UsageError(request, action ? Text(TEXT_NO_SUCH_ACTION) : Text(TEXT_MISSING_ACTION), name, action);
         else

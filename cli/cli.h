@@ -15,7 +15,7 @@
 #include "core/image_file.h"
 #include "core/registers.h"
 #include "core/texts.h"
-#include "cli/wide_format.h"
+#include "core/format.h"
 
 // The exit codes.
 #define EXIT_DONE 0        // the command did its work
@@ -145,17 +145,19 @@ bool IsWord(const WCHAR *argument, const char *word);
 
 // Hexadecimal with or without 0x, at most `largest`; false after the usage
 // error naming `what`.
-bool ParseHexArgument(const Request &request, const WCHAR *text, const char *what, ULONG largest,
+bool ParseHexArgument(const Request &request, const WCHAR *text, const WCHAR *what, ULONG largest,
                       ULONG *value);
-bool ParseDecimalArgument(const Request &request, const WCHAR *text, const char *what,
+bool ParseDecimalArgument(const Request &request, const WCHAR *text, const WCHAR *what,
                           ULONG smallest, ULONG largest, ULONG *value);
-// The one-line hint of a usage error: the problem, then the command's form.
-bool UsageError(const Request &request, const char *format, ...) PRINTF_LIKE(2, 3);
+// The one-line hint of a usage error: the problem (a text of the
+// catalogue with its conversions), then the command's form.
+bool UsageError(const Request &request, const WCHAR *format, ...);
 
-// Output: results one per line on stdout, messages on stderr. The formats
-// are code page 936 as the program's texts are, "%ls" an argument, a path
-// or the system's text in UTF-16 (see wide_format.h); the writer keeps
-// every text as UTF-16 until a stream gets it. A console shows it as it
+// Output: results one per line on stdout, messages on stderr. A format is
+// a text of the catalogue (UTF-16) or ASCII the code spells, "%ls" a text
+// of the catalogue, an argument, a path or the system's text in UTF-16
+// (see core/format.h); the writer keeps every text as UTF-16 until a
+// stream gets it. A console shows it as it
 // is whatever the console's code page; a redirected stream gets code page
 // 936, what it can write of the text, or after --utf8 the whole text in
 // UTF-8. With --json stdout gets one JSON object instead, the text exact
@@ -171,6 +173,7 @@ void PrintResult(const char *format, ...) PRINTF_LIKE(1, 2);
 void PrintNote(const char *format, ...) PRINTF_LIKE(1, 2);
 // An error, said in every mode and kept for the JSON object.
 void PrintMessage(const char *format, ...) PRINTF_LIKE(1, 2);
+void PrintMessage(const WCHAR *format, ...);
 // A failure, said in every mode and kept for the JSON object with its
 // code: the catalogue's text `id` with the arguments of its conversions.
 void PrintMessage(TextId id, ...);
@@ -183,7 +186,7 @@ void RecordFailure(TextId id, const char *format, ...) PRINTF_LIKE(2, 3);
 // that one routine words and another says.
 struct Message {
     TextId id;
-    std::string text;  // code page 936, as the program's texts are
+    std::wstring text;
 };
 // The catalogue's text `id` with the arguments of its conversions.
 Message MessageOf(TextId id, ...);
@@ -213,7 +216,7 @@ void KeepFailure(const std::string &code, const std::wstring &text);
 // A run file's commands begin their objects with "line":N; 0 for none.
 void SetJsonLine(int line);
 // Progress of long work on stderr, only when stderr is a console.
-void StartProgress(const char *label);
+void StartProgress(const WCHAR *label);
 void ShowProgress(ULONG done, ULONG total);
 void EndProgress(void);
 

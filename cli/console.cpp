@@ -1,5 +1,5 @@
-// Writing to stdout and stderr. Every text is UTF-16 here: the program's
-// code page 936 texts converted as they come in, the arguments, paths and
+// Writing to stdout and stderr. Every text is UTF-16 here: the
+// catalogue's texts as the resources hold them, the arguments, paths and
 // the system's texts as the system gave them. A console gets it as it is,
 // so it shows right whatever code page the console was switched to and
 // whatever the system's language; a redirected stream (a pipe, a file)
@@ -11,7 +11,6 @@
 
 #include "cli/cli.h"
 #include "core/format.h"
-#include "core/text_936.h"
 
 static bool IsConsole(HANDLE stream)
 {
@@ -21,6 +20,9 @@ static bool IsConsole(HANDLE stream)
 
 static bool g_utf8Output;
 
+// What a batch file on a Chinese system reads back from a pipe or a file.
+#define REDIRECTED_CODE_PAGE 936
+
 void UseUtf8Output(void) { g_utf8Output = true; }
 
 // The text in the stream's bytes: code page 936 with '?' for what it
@@ -29,7 +31,7 @@ static std::string StreamBytes(const std::wstring &text)
 {
     if (text.empty())
         return std::string();
-    UINT codePage = g_utf8Output ? CP_UTF8 : CP_PROGRAM;
+    UINT codePage = g_utf8Output ? CP_UTF8 : REDIRECTED_CODE_PAGE;
     DWORD flags = g_utf8Output ? 0 : WC_NO_BEST_FIT_CHARS;
     int size = WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), NULL, 0, NULL, NULL);
     std::string bytes(size > 0 ? (size_t)size : 0, '\0');
@@ -120,7 +122,20 @@ static void KeepFormatted(bool say, const char *code, const char *format, va_lis
     KeepError(say, WideFormatList(format, arguments), code);
 }
 
+static void KeepFormatted(bool say, const char *code, const WCHAR *format, va_list arguments)
+{
+    KeepError(say, FormatList(format, arguments), code);
+}
+
 void PrintMessage(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    KeepFormatted(true, "", format, arguments);
+    va_end(arguments);
+}
+
+void PrintMessage(const WCHAR *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
@@ -242,7 +257,7 @@ void PrintJsonObject(const char *command, long chip, int exitCode, double second
         return;
     std::string object = "{" + g_lineField +
                          Format("\"command\":%s,\"chip\":%s,\"ok\":%s",
-                                command ? JsonQuoted(WideFrom936(command)).c_str() : "null",
+                                command ? JsonQuoted(WideFromUtf8(command)).c_str() : "null",
                                 chip >= 0 ? Format("%ld", chip).c_str() : "null", exitCode == EXIT_DONE ? "true" : "false") +
                          g_fields;
     if (seconds >= 0)
@@ -250,13 +265,13 @@ void PrintJsonObject(const char *command, long chip, int exitCode, double second
     if (exitCode != EXIT_DONE)
         object += ",\"error\":" + JsonQuoted(g_errors) + Format(",\"code\":\"%s\",\"exit\":%d", FailureCode(exitCode), exitCode);
     object += "}";
-    WriteLine(STD_OUTPUT_HANDLE, WideFrom936(object.c_str(), (int)object.size()));  // ASCII
+    WriteLine(STD_OUTPUT_HANDLE, WideFromUtf8(object.c_str(), (int)object.size()));  // ASCII
 }
 
-static const char *g_progressLabel;
+static const WCHAR *g_progressLabel;
 static bool g_progressShown;
 
-void StartProgress(const char *label)
+void StartProgress(const WCHAR *label)
 {
     // Only for a person at a console, and not with -q or --json.
     g_progressLabel = g_outputMode == OUTPUT_TEXT && IsConsole(GetStdHandle(STD_ERROR_HANDLE)) ? label : NULL;
@@ -267,7 +282,7 @@ void ShowProgress(ULONG done, ULONG total)
 {
     if (!g_progressLabel || total == 0)
         return;
-    WriteWide(STD_ERROR_HANDLE, WideFormat("\r%s %3lu%%", g_progressLabel,
+    WriteWide(STD_ERROR_HANDLE, Format(L"\r%ls %3lu%%", g_progressLabel,
                                            (unsigned long)((unsigned long long)done * 100 / total)));
     g_progressShown = true;
 }

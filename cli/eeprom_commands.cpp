@@ -19,7 +19,7 @@ bool ParseFileArgument(Request &request)
     request.file = request.positional[0];
     request.readsFile = true;
     if (request.file[0] == L'\0')
-        return UsageError(request, "%s", Text(TEXT_EMPTY_FILE_NAME));
+        return UsageError(request, L"%ls", Text(TEXT_EMPTY_FILE_NAME));
     return true;
 }
 
@@ -30,7 +30,7 @@ bool ParseOutputFile(Request &request)
     request.readsFile = false;
     // One stdout cannot carry both the bytes and the JSON object.
     if (g_outputMode == OUTPUT_JSON && IsStandardStream(request.file))
-        return UsageError(request, "%s", Text(TEXT_JSON_NOT_TO_STDOUT));
+        return UsageError(request, L"%ls", Text(TEXT_JSON_NOT_TO_STDOUT));
     return true;
 }
 
@@ -75,20 +75,20 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     ByteDifference difference = CompareBytes(&value, &found, 1);
     JsonBool("verified", readBack && !difference.differing);
     if (!readBack) {
-        PrintFailure(TEXT_EEPROM_READ_FAILED, "%s", EepromCellFailureText(TEXT_EEPROM_READ_FAILED, request.address).c_str());
+        PrintFailure(TEXT_EEPROM_READ_FAILED, "%ls", EepromCellFailureText(TEXT_EEPROM_READ_FAILED, request.address).c_str());
         return EXIT_FAILED;
     }
     if (!difference.differing) {
-        PrintNote("%s", Text(TEXT_WRITE_DONE));
+        PrintNote("%ls", Text(TEXT_WRITE_DONE));
         return EXIT_DONE;
     }
     difference.first = request.address;
     JsonDifference(difference, 2);
-    std::string text = DifferenceText(Text(TEXT_EEPROM_DIFFERENT), difference);
+    std::wstring text = DifferenceText(Text(TEXT_EEPROM_DIFFERENT), difference);
     const bool kept = beforeKnown && found == before;
     if (kept)
         text += Text(TEXT_EEPROM_MAY_BE_PROTECTED);
-    PrintFailure(kept ? TEXT_EEPROM_MAY_BE_PROTECTED : TEXT_EEPROM_DIFFERENT, "%s", text.c_str());
+    PrintFailure(kept ? TEXT_EEPROM_MAY_BE_PROTECTED : TEXT_EEPROM_DIFFERENT, "%ls", text.c_str());
     return EXIT_FAILED;
 }
 
@@ -114,7 +114,7 @@ int RunEepromDump(const Request &request, const ChipOpening &opening)
     JsonRange(request, request.length, 2);
     if (!SaveImageOrSay(request.file, cells, request.length))
         return EXIT_FAILED;
-    PrintNote("%s", Text(TEXT_EEPROM_DUMPED));
+    PrintNote("%ls", Text(TEXT_EEPROM_DUMPED));
     return EXIT_DONE;
 }
 
@@ -129,14 +129,14 @@ static int BurnAndSay(const Chip &chip, ULONG first, const UCHAR *cells, ULONG c
     JsonBool("written", burn.outcome != EEPROM_BURN_WRITE_FAILED);
     if (burn.outcome != EEPROM_BURN_WRITE_FAILED)
         JsonBool("verified", burn.outcome == EEPROM_BURNED);
-    std::string text = EepromBurnCellText(burn);
+    std::wstring text = EepromBurnCellText(burn);
     if (burn.outcome == EEPROM_BURNED) {
-        PrintNote("%s", text.c_str());
+        PrintNote("%ls", text.c_str());
         return EXIT_DONE;
     }
     if (burn.outcome == EEPROM_BURN_DIFFERENT)
         JsonDifference(burn.difference, 2);
-    PrintFailure(EepromBurnTextId(burn.outcome), "%s", text.c_str());
+    PrintFailure(EepromBurnTextId(burn.outcome), "%ls", text.c_str());
     return EXIT_FAILED;
 }
 
@@ -183,16 +183,16 @@ int RunEepromVerify(const Request &request, const ChipOpening &opening)
         difference = CompareBytes(expected, found, size);
     free(expected);
     if (!read) {
-        PrintFailure(TEXT_EEPROM_READ_FAILED, "%s", EepromCellFailureText(TEXT_EEPROM_READ_FAILED, failedCell).c_str());
+        PrintFailure(TEXT_EEPROM_READ_FAILED, "%ls", EepromCellFailureText(TEXT_EEPROM_READ_FAILED, failedCell).c_str());
         return EXIT_FAILED;
     }
     if (!difference.differing) {
-        PrintNote("%s", Text(TEXT_EEPROM_VERIFIED));
+        PrintNote("%ls", Text(TEXT_EEPROM_VERIFIED));
         return EXIT_DONE;
     }
     difference.first += request.offset;
     JsonDifference(difference, 2);
-    PrintFailure(TEXT_EEPROM_DIFFERENT, "%s", DifferenceText(Text(TEXT_EEPROM_DIFFERENT), difference).c_str());
+    PrintFailure(TEXT_EEPROM_DIFFERENT, "%ls", DifferenceText(Text(TEXT_EEPROM_DIFFERENT), difference).c_str());
     return EXIT_FAILED;
 }
 
@@ -219,17 +219,17 @@ bool ParseIdentity(Request &request)
 {
     if (request.image) {
         if (request.positionalCount > 0)
-            return UsageError(request, "%s", Text(TEXT_IMAGE_AND_VALUES));
+            return UsageError(request, L"%ls", Text(TEXT_IMAGE_AND_VALUES));
         request.file = request.image;
         request.readsFile = true;
         if (request.file[0] == L'\0')
-            return UsageError(request, "%s", Text(TEXT_EMPTY_FILE_NAME));
+            return UsageError(request, L"%ls", Text(TEXT_EMPTY_FILE_NAME));
         return true;
     }
     if (request.positionalCount < 5)
-        return UsageError(request, "%s", Text(TEXT_MISSING_ARGUMENT));
+        return UsageError(request, L"%ls", Text(TEXT_MISSING_ARGUMENT));
     ULONG values[5];
-    static const char *const kNames[] = {"VID", "DID", "RID", "SVID", "SID"};
+    static const WCHAR *const kNames[] = {L"VID", L"DID", L"RID", L"SVID", L"SID"};
     for (int i = 0; i < 5; ++i)
         if (!ParseHexArgument(request, request.positional[i], kNames[i], i == 2 ? 0xFF : 0xFFFF,
                               &values[i]))

@@ -80,7 +80,7 @@ bool ParseFlashWrite(Request &request)
         return false;
     if (request.erase && RangeGiven(request) &&
         (request.offset % FLASH_SECTOR_SIZE != 0 || (request.lengthGiven && request.length % FLASH_SECTOR_SIZE != 0)))
-        return UsageError(request, "%s", Text(TEXT_ERASE_WHOLE_SECTORS));
+        return UsageError(request, L"%ls", Text(TEXT_ERASE_WHOLE_SECTORS));
     return true;
 }
 
@@ -106,9 +106,9 @@ int RunFlashRead(const Request &request, const ChipOpening &opening)
     }
     DWORD error = GetLastError();
     EndProgress();
-    const char *text = FlashDumpText(outcome);
+    const WCHAR *text = FlashDumpText(outcome);
     if (outcome == FLASH_DUMPED) {
-        PrintNote("%s", text);
+        PrintNote("%ls", text);
         return EXIT_DONE;
     }
     if (outcome == FLASH_DUMP_READ_FAILED)
@@ -132,11 +132,11 @@ int RunFlashErase(const Request &request, const ChipOpening &opening)
 }
 
 // A read-back's difference in JSON too.
-static void SayFailure(TextId failure, const std::string &text, bool different, const ByteDifference &difference)
+static void SayFailure(TextId failure, const std::wstring &text, bool different, const ByteDifference &difference)
 {
     if (different)
         JsonDifference(difference, 4);
-    PrintFailure(failure, "%s", text.c_str());
+    PrintFailure(failure, "%ls", text.c_str());
 }
 
 static int ProgramAndSay(const Chip &chip, DWORD address, const UCHAR *image, DWORD size)
@@ -147,9 +147,9 @@ static int ProgramAndSay(const Chip &chip, DWORD address, const UCHAR *image, DW
     JsonBool("written", written);
     if (written)
         JsonBool("verified", outcome == FLASH_PROGRAMMED);
-    std::string text = FlashProgramText(outcome, difference);
+    std::wstring text = FlashProgramText(outcome, difference);
     if (outcome == FLASH_PROGRAMMED) {
-        PrintNote("%s", text.c_str());
+        PrintNote("%ls", text.c_str());
         return EXIT_DONE;
     }
     SayFailure(FlashProgramTextId(outcome), text, outcome == FLASH_VERIFY_FAILED || outcome == FLASH_NOT_ERASED,
@@ -172,7 +172,7 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
     JsonRange(request, size, 4);
     int result = EXIT_FAILED;
     if (request.erase && RangeGiven(request) && size % FLASH_SECTOR_SIZE != 0) {  // the file gave the length
-        UsageError(request, "%s", Text(TEXT_ERASE_WHOLE_SECTORS));
+        UsageError(request, L"%ls", Text(TEXT_ERASE_WHOLE_SECTORS));
         result = EXIT_USAGE;
     } else if (FlashPartUsable(request, opening.chip) &&
                (!request.erase || EraseAndSay(opening.chip, RangeGiven(request) ? request.offset : 0,
@@ -197,9 +197,9 @@ int RunFlashVerify(const Request &request, const ChipOpening &opening)
     FlashVerifyOutcome outcome = VerifyFlash(opening.chip, request.offset, image, size, &difference, ShowProgress);
     EndProgress();
     free(image);
-    std::string text = FlashVerifyText(outcome, difference);
+    std::wstring text = FlashVerifyText(outcome, difference);
     if (outcome == FLASH_SAME) {
-        PrintNote("%s", text.c_str());
+        PrintNote("%ls", text.c_str());
         return EXIT_DONE;
     }
     SayFailure(FlashVerifyTextId(outcome), text, outcome == FLASH_DIFFERENT, difference);

@@ -6,19 +6,13 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "core/text_936.h"
 
 // The JSON arrays' items, comma-separated.
 static std::string g_lines, g_commands;
 
 // A line of the help: printed, or kept for "lines".
-static void HelpLine(const char *format, ...) PRINTF_LIKE(1, 2);
-static void HelpLine(const char *format, ...)
+static void HelpLine(const std::wstring &text)
 {
-    va_list arguments;
-    va_start(arguments, format);
-    std::wstring text = WideFormatList(format, arguments);
-    va_end(arguments);
     PrintResult("%ls", text.c_str());
     if (g_outputMode != OUTPUT_JSON)
         return;
@@ -27,28 +21,38 @@ static void HelpLine(const char *format, ...)
     g_lines += JsonQuoted(text);
 }
 
+static void HelpLine(const char *format, ...) PRINTF_LIKE(1, 2);
+static void HelpLine(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::wstring text = WideFormatList(format, arguments);
+    va_end(arguments);
+    HelpLine(text);
+}
+
 // The lines of a text of the catalogue, a HelpLine each.
 static void HelpLines(TextId id)
 {
-    const char *text = Text(id);
+    const WCHAR *text = Text(id);
     for (;;) {
-        const char *end = strchr(text, '\n');
+        const WCHAR *end = wcschr(text, L'\n');
         if (!end) {
-            HelpLine("%s", text);
+            HelpLine(text);
             return;
         }
-        HelpLine("%s", std::string(text, end).c_str());
+        HelpLine(std::wstring(text, end));
         text = end + 1;
     }
 }
 
 // What the command does, in the face in use; a command that takes --force
 // says what it changes.
-static std::string SummaryOf(const CommandForm &command)
+static std::wstring SummaryOf(const CommandForm &command)
 {
-    std::string summary = Text(command.summary);
+    std::wstring summary = Text(command.summary);
     if (command.options & OPTION_FORCE)
-        summary += std::string("; ") + Text(TEXT_SUMMARY_FORCE);
+        summary += std::wstring(L"; ") + Text(TEXT_SUMMARY_FORCE);
     return summary;
 }
 
@@ -58,10 +62,10 @@ static void HelpCommand(const CommandForm &command)
     if (g_outputMode != OUTPUT_JSON)
         return;
     g_commands += g_commands.empty() ? "{" : ",{";
-    g_commands += "\"name\":" + JsonQuoted(WideFrom936(CommandName(command).c_str()));
-    g_commands += ",\"synopsis\":" + JsonQuoted(WideFrom936(command.synopsis));
-    g_commands += ",\"summary\":" + JsonQuoted(WideFrom936(SummaryOf(command).c_str()));
-    g_commands += ",\"example\":" + JsonQuoted(WideFrom936(command.example));
+    g_commands += "\"name\":" + JsonQuoted(WideFromUtf8(CommandName(command).c_str()));
+    g_commands += ",\"synopsis\":" + JsonQuoted(WideFromUtf8(command.synopsis));
+    g_commands += ",\"summary\":" + JsonQuoted(SummaryOf(command));
+    g_commands += ",\"example\":" + JsonQuoted(WideFromUtf8(command.example));
     g_commands += "}";
 }
 
@@ -84,9 +88,9 @@ static const char *ShortSynopsis(const CommandForm &command)
 
 static void PrintCommandLines(const CommandForm &command)
 {
-    HelpLine(Text(TEXT_HELP_USAGE), command.synopsis);
-    HelpLine("  %s", SummaryOf(command).c_str());
-    HelpLine(Text(TEXT_HELP_EXAMPLE), command.example);
+    HelpLine(Format(Text(TEXT_HELP_USAGE), command.synopsis));
+    HelpLine(L"  " + SummaryOf(command));
+    HelpLine(Format(Text(TEXT_HELP_EXAMPLE), command.example));
     HelpCommand(command);
 }
 
@@ -128,7 +132,7 @@ void PrintHelpFor(const WCHAR *name, const WCHAR *action)
         const bool ownLine = strlen(synopsis) > (size_t)kSynopsisColumn;
         if (ownLine)
             HelpLine("  %s", synopsis);
-        HelpLine("  %-*s %s", kSynopsisColumn, ownLine ? "" : synopsis, SummaryOf(kCommands[i]).c_str());
+        HelpLine("  %-*s %ls", kSynopsisColumn, ownLine ? "" : synopsis, SummaryOf(kCommands[i]).c_str());
         HelpCommand(kCommands[i]);
     }
     HelpLine("  --help | --version");

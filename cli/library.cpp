@@ -57,7 +57,7 @@ void DescribeLibrary(LibraryDescription *library)
     HMODULE module = GetModuleHandleA(DEVICE_LIBRARY_FILE);
     library->path = module ? ModulePath(module) : std::wstring();
     if (library->path.empty())
-        library->path = WideFormat("%s", DEVICE_LIBRARY_FILE);
+        library->path = Format(L"%s", DEVICE_LIBRARY_FILE);
     else  // never by the bare name, which the version functions would look for anew
         ReadFileVersion(library->path.c_str(), library->version, sizeof library->version);
     for (const char *name : kSimulatorExports)
@@ -71,6 +71,6 @@ void PrintLibraryLine(const LibraryDescription &library)
     if (library.version[0])
         JsonString("library_version", "%s", library.version);
     JsonBool("simulated_board", library.simulated);
-    PrintResult("library %ls%s%s%s%s", library.path.c_str(), library.version[0] ? Text(TEXT_LIBRARY_VERSION) : "",
-                library.version, library.simulated ? ", " : "", library.simulated ? Text(TEXT_SIMULATED_BOARD) : "");
+    PrintResult("library %ls%ls%s%s%ls", library.path.c_str(), library.version[0] ? Text(TEXT_LIBRARY_VERSION) : L"",
+                library.version, library.simulated ? ", " : "", library.simulated ? Text(TEXT_SIMULATED_BOARD) : L"");
 }

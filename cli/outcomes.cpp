@@ -14,7 +14,7 @@ int SayOutcome(bool done, const char *key, TextId doneText, TextId failedText)
 {
     JsonBool(key, done);
     if (done)
-        PrintNote("%s", Text(doneText));
+        PrintNote("%ls", Text(doneText));
     else
         PrintMessage(failedText);
     return done ? EXIT_DONE : EXIT_FAILED;
@@ -43,18 +43,18 @@ static std::wstring SystemReason(DWORD error)
 
 void SayFileFailure(const Message &failure, const WCHAR *file, DWORD error)
 {
-    const char *text = failure.text.c_str();
+    const WCHAR *text = failure.text.c_str();
     // A folder is refused by the system as access denied or as an invalid
     // folder name; what it is says more.
     if (error != NO_ERROR && !IsStandardStream(file) && NamesFolder(file)) {
-        PrintFailure(failure.id, "%s: %ls: %s", text, file, Text(TEXT_IS_FOLDER));
+        PrintFailure(failure.id, "%ls: %ls: %ls", text, file, Text(TEXT_IS_FOLDER));
         return;
     }
     std::wstring reason = SystemReason(error);
     if (!reason.empty())
-        PrintFailure(failure.id, "%s: %ls: %ls", text, file, reason.c_str());
+        PrintFailure(failure.id, "%ls: %ls: %ls", text, file, reason.c_str());
     else
-        PrintFailure(failure.id, "%s: %ls", text, file);
+        PrintFailure(failure.id, "%ls: %ls", text, file);
 }
 
 // A loading's failure: the caller's text for a file too large.

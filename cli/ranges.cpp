@@ -20,7 +20,7 @@ bool ParseRange(Request &request, ULONG partSize)
     if (!ParseHexArgument(request, request.lengthText, Text(TEXT_ARGUMENT_LENGTH), partSize, &request.length))
         return false;
     if (request.length == 0)
-        return UsageError(request, "%s", Text(TEXT_ZERO_LENGTH));
+        return UsageError(request, L"%ls", Text(TEXT_ZERO_LENGTH));
     if (request.length > partSize - request.offset)
         return UsageError(request, Text(TEXT_RANGE_PAST_END), request.offset, request.length, partSize);
     return true;

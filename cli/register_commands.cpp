@@ -67,7 +67,7 @@ int RunIoRead(const Request &request, const ChipOpening &opening)
     ULONG value = 0;
     if (!ReadIoPort(opening.chip, port, request.bytes, &value)) {
         // Both texts, with a full-width mark or without, are the read's failure.
-        PrintFailure(TEXT_READ_FAILED, "%s", IoReadFailedText(request.bytes, request.direct));
+        PrintFailure(TEXT_READ_FAILED, "%ls", IoReadFailedText(request.bytes, request.direct));
         return EXIT_FAILED;
     }
     PrintResult("%0*lX", (int)request.bytes * 2, value);

@@ -134,7 +134,7 @@ static void ShowRun(const Request &run, DWORD bytes, long commands, long done, i
 // "FILE:LINE", the file's name as it was given.
 static std::wstring LinePlace(const Request &run, int number)
 {
-    return WideFormat("%ls:%d", run.file, number);
+    return Format(L"%ls:%d", run.file, number);
 }
 
 int RunFile(const Request &run, const ChipOpening &unused)

@@ -11,7 +11,7 @@
 
 struct Selftest {
     int failed = 0;
-    Message reason = {TEXT_CHECK_PASSED, ""};  // why the check fails
+    Message reason = {TEXT_CHECK_PASSED, L""};  // why the check fails
     std::string expected;  // what a failed check compared, when it did
     std::string found;
     std::string checks;  // the JSON array's objects so far
@@ -27,7 +27,7 @@ static void AddCheck(Selftest &test, const char *check, const char *result, cons
                           TextCode(outcome.id));
     if (!outcome.text.empty())
         test.checks += Format("%s,\"reason\":", strcmp(result, "SKIP") == 0 ? ",\"skipped\":true" : "") +
-                       JsonQuoted(WideFormat("%s", outcome.text.c_str()));
+                       JsonQuoted(outcome.text);
     if (!test.expected.empty() && failed)
         test.checks += Format(",\"expected\":\"%s\",\"found\":\"%s\"", test.expected.c_str(), test.found.c_str());
     test.checks += '}';
@@ -39,19 +39,19 @@ static void Report(Selftest &test, const char *check, bool passed)
 {
     if (passed) {
         PrintResult("PASS %s", check);
-        AddCheck(test, check, "PASS", {TEXT_CHECK_PASSED, ""});
+        AddCheck(test, check, "PASS", {TEXT_CHECK_PASSED, L""});
         return;
     }
-    const char *reason = test.reason.text.c_str();
-    PrintResult("FAIL %s: %s", check, reason);
-    RecordFailure(test.reason.id, "%s: %s", check, reason);
+    const WCHAR *reason = test.reason.text.c_str();
+    PrintResult("FAIL %s: %ls", check, reason);
+    RecordFailure(test.reason.id, "%s: %ls", check, reason);
     AddCheck(test, check, "FAIL", test.reason);
     ++test.failed;
 }
 
 static void Skip(Selftest &test, const char *check, const Message &reason)
 {
-    PrintResult("SKIP %s: %s", check, reason.text.c_str());
+    PrintResult("SKIP %s: %ls", check, reason.text.c_str());
     AddCheck(test, check, "SKIP", reason);
 }
 
@@ -122,7 +122,7 @@ static bool CheckFlash(Selftest &test, const Chip &chip)
         return true;
     if (exchanged) {
         std::string found = Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
-        test.reason = {TEXT_NO_FLASH, Text(TEXT_NO_FLASH) + Format(" (%s)", found.c_str())};
+        test.reason = {TEXT_NO_FLASH, Text(TEXT_NO_FLASH) + Format(L" (%s)", found.c_str())};
         Compared(test, "BF 48 BF 48", found);
     } else {
         test.reason = MessageOf(TEXT_NO_FLASH);

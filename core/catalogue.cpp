@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/text_936.h"
 
 const TextId kAllTexts[] = {
 #define CATALOGUE_TEXT(name, number, code) name,
@@ -59,7 +58,6 @@ namespace {
 // never freed, so the pointers handed out stay valid after a switch.
 struct FaceTexts {
     std::vector<std::wstring> wide;
-    std::vector<std::string> narrow;
 };
 }  // namespace
 
@@ -74,13 +72,11 @@ static FaceTexts *LoadFace(Face face)
 {
     FaceTexts *texts = new FaceTexts;
     texts->wide.resize(kAllTextsCount);
-    texts->narrow.resize(kAllTextsCount);
     for (size_t at = 0; at < kAllTextsCount; at++) {
         // A text missing in the face (never in a shipped build: the tests
         // walk the catalogue) is shown in Chinese rather than as nothing.
         if (!FindTableText((UINT)kAllTexts[at], FaceLanguage(face), &texts->wide[at]))
             FindTableText((UINT)kAllTexts[at], FaceLanguage(FACE_CHINESE), &texts->wide[at]);
-        texts->narrow[at] = Text936FromWide(texts->wide[at].c_str(), (int)texts->wide[at].size());
     }
     return texts;
 }
@@ -102,14 +98,7 @@ static FaceTexts *FaceTextsInUse()
     return texts;
 }
 
-const char *Text(TextId id)
-{
-    FaceTexts *texts = FaceTextsInUse();
-    size_t at = TextIndex(id);
-    return at < kAllTextsCount && kAllTexts[at] == id ? texts->narrow[at].c_str() : "";
-}
-
-const WCHAR *WideText(TextId id)
+const WCHAR *Text(TextId id)
 {
     FaceTexts *texts = FaceTextsInUse();
     size_t at = TextIndex(id);

@@ -1,8 +1,9 @@
-// Every text the programs show, by name: the catalogue/*.texts files define
-// each once, with its number in the string tables, the stable ASCII code a
-// failure carries in qz573's JSON ("" for texts that are no outcome), and
-// its Chinese and English wording. The wordings live only in the
-// resources (catalogue/catalogue.rc); the code knows the names and codes.
+// Every text the programs show, by name: the catalogue/*.names files define
+// each once, with its number in the string tables and the stable ASCII
+// code a failure carries in qz573's JSON ("" for texts that are no
+// outcome); each face's wording is its texts file's (catalogue/faces.list).
+// The wordings live only in the resources; the code knows the names and
+// codes.
 #ifndef PROBE573_CORE_CATALOGUE_H
 #define PROBE573_CORE_CATALOGUE_H
 
@@ -18,12 +19,9 @@ enum TextId {
 #undef CATALOGUE_TEXT
 };
 
-// The text in the face in use, as the code page 936 bytes the program
-// holds its texts in (English is ASCII, which code page 936 writes as it
-// is). Loaded once a face and kept: the pointer stays valid.
-const char *Text(TextId id);
-// The same text as UTF-16.
-const WCHAR *WideText(TextId id);
+// The text in the face in use, as the string table holds it (UTF-16).
+// Loaded once a face and kept: the pointer stays valid.
+const WCHAR *Text(TextId id);
 // The text in a given face, as UTF-16 (empty when the resources lack it).
 std::wstring FaceText(TextId id, Face face);
 // The outcome's stable code, "" for a text that names none.

@@ -18,7 +18,7 @@ ByteDifference CompareBytes(const UCHAR *expected, const UCHAR *found, DWORD cou
     return difference;
 }
 
-std::string DifferenceText(const char *failedFormat, const ByteDifference &difference)
+std::wstring DifferenceText(const WCHAR *failedFormat, const ByteDifference &difference)
 {
     return Format(failedFormat, difference.first) +
            Format(Text(TEXT_DIFFERENCE), difference.expected, difference.found,

@@ -18,6 +18,6 @@ ByteDifference CompareBytes(const UCHAR *expected, const UCHAR *found, DWORD cou
 // `failedFormat` with the first differing address, then the byte expected,
 // the byte found and how many bytes differ:
 // "校验FLASH失败,地址01AB: 应为44,读出BB,共2个字节不同".
-std::string DifferenceText(const char *failedFormat, const ByteDifference &difference);
+std::wstring DifferenceText(const WCHAR *failedFormat, const ByteDifference &difference);
 
 #endif

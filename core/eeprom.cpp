@@ -249,7 +249,7 @@ EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, UL
     return burn;
 }
 
-std::string EepromBurnText(const EepromBurn &burn)
+std::wstring EepromBurnText(const EepromBurn &burn)
 {
     switch (burn.outcome) {
     case EEPROM_BURNED:
@@ -276,12 +276,12 @@ TextId EepromBurnTextId(EepromBurnOutcome outcome)
     return kTexts[outcome];
 }
 
-std::string EepromCellFailureText(TextId words, ULONG cell)
+std::wstring EepromCellFailureText(TextId words, ULONG cell)
 {
     return Text(words) + Format(Text(TEXT_AT_CELL), (unsigned long)cell);
 }
 
-std::string EepromBurnCellText(const EepromBurn &burn)
+std::wstring EepromBurnCellText(const EepromBurn &burn)
 {
     if (burn.outcome == EEPROM_BURN_WRITE_FAILED || burn.outcome == EEPROM_BURN_READ_FAILED)
         return EepromCellFailureText(EepromBurnTextId(burn.outcome), burn.cell);

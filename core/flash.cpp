@@ -59,7 +59,7 @@ TextId FlashEraseTextId(FlashEraseOutcome outcome)
     return kTexts[outcome];
 }
 
-const char *FlashEraseText(FlashEraseOutcome outcome) { return Text(FlashEraseTextId(outcome)); }
+const WCHAR *FlashEraseText(FlashEraseOutcome outcome) { return Text(FlashEraseTextId(outcome)); }
 
 // True when the status register reads with the block protection set; false
 // also when the exchange fails or nothing answers.
@@ -154,7 +154,7 @@ FlashDumpOutcome DumpFlashToFile(const Chip &chip, DWORD address, DWORD size, co
 }
 
 
-std::string FlashVerifyText(FlashVerifyOutcome outcome, const ByteDifference &difference)
+std::wstring FlashVerifyText(FlashVerifyOutcome outcome, const ByteDifference &difference)
 {
     switch (outcome) {
     case FLASH_SAME:
@@ -167,7 +167,7 @@ std::string FlashVerifyText(FlashVerifyOutcome outcome, const ByteDifference &di
     return DifferenceText(Text(TEXT_FLASH_DIFFERENT), difference);
 }
 
-std::string FlashProgramText(FlashProgramOutcome outcome, const ByteDifference &difference)
+std::wstring FlashProgramText(FlashProgramOutcome outcome, const ByteDifference &difference)
 {
     switch (outcome) {
     case FLASH_PROGRAMMED:
@@ -198,7 +198,7 @@ TextId FlashDumpTextId(FlashDumpOutcome outcome)
     return kTexts[outcome];
 }
 
-const char *FlashDumpText(FlashDumpOutcome outcome) { return Text(FlashDumpTextId(outcome)); }
+const WCHAR *FlashDumpText(FlashDumpOutcome outcome) { return Text(FlashDumpTextId(outcome)); }
 
 TextId FlashVerifyTextId(FlashVerifyOutcome outcome)
 {

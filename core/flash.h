@@ -42,7 +42,7 @@ FlashEraseOutcome EraseWholeFlash(const Chip &chip);
 // As EraseWholeFlash, the `size` bytes from `address` (sector-aligned) only.
 FlashEraseOutcome EraseFlashSectors(const Chip &chip, DWORD address, DWORD size);
 // What the console says of each outcome (the window says TEXT_FLASH_ERASE_FAILED of both failures).
-const char *FlashEraseText(FlashEraseOutcome outcome);
+const WCHAR *FlashEraseText(FlashEraseOutcome outcome);
 // The catalogue entry of that text, whose code a script keys on.
 TextId FlashEraseTextId(FlashEraseOutcome outcome);
 
@@ -83,9 +83,9 @@ FlashDumpOutcome DumpFlashToFile(const Chip &chip, DWORD address, DWORD size, co
 // What both programs say of each outcome, the first one's being done; a
 // difference is said with its first address, the bytes expected and found
 // and how many differ.
-std::string FlashVerifyText(FlashVerifyOutcome outcome, const ByteDifference &difference);
-std::string FlashProgramText(FlashProgramOutcome outcome, const ByteDifference &difference);
-const char *FlashDumpText(FlashDumpOutcome outcome);
+std::wstring FlashVerifyText(FlashVerifyOutcome outcome, const ByteDifference &difference);
+std::wstring FlashProgramText(FlashProgramOutcome outcome, const ByteDifference &difference);
+const WCHAR *FlashDumpText(FlashDumpOutcome outcome);
 // The catalogue entry each outcome's text begins with, whose code a script
 // keys on (a flash not erased: TEXT_FLASH_NOT_ERASED, the cause it adds).
 TextId FlashVerifyTextId(FlashVerifyOutcome outcome);

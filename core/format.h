@@ -7,11 +7,27 @@
 
 #include <string>
 
-std::string Format(const char *format, ...)
 #ifdef __GNUC__
-    __attribute__((format(gnu_printf, 1, 2)))
+#define PRINTF_LIKE(formatAt, firstAt) __attribute__((format(gnu_printf, formatAt, firstAt)))
+#else
+#define PRINTF_LIKE(formatAt, firstAt)
 #endif
-    ;
+
+// ASCII: numbers and the program's own words, as printf makes them.
+std::string Format(const char *format, ...) PRINTF_LIKE(1, 2);
 std::string FormatList(const char *format, va_list arguments);
+
+// A text of the catalogue, or of the program's own ASCII words, with its
+// conversions as UTF-16: "%ls" takes UTF-16 text (another text of the
+// catalogue, an argument, a path, the system's reason) and keeps it as it
+// is, "%s" ASCII (or UTF-8) text the code spells; the numbers' conversions
+// are printf's, with the lengths h, l, ll and L.
+std::wstring Format(const wchar_t *format, ...);
+std::wstring FormatList(const wchar_t *format, va_list arguments);
+// The same of a format in ASCII (the program's own words).
+std::wstring WideFormatList(const char *format, va_list arguments);
+
+// ASCII or UTF-8 as UTF-16.
+std::wstring WideFromUtf8(const char *text, int length = -1);
 
 #endif

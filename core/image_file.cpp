@@ -3,7 +3,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "core/text_936.h"
 #include "core/texts.h"
 
 ImageLoadOutcome LoadImageFile(const WCHAR *path, DWORD largest, UCHAR **image, DWORD *size)
@@ -55,7 +54,7 @@ TextId ImageLoadTextId(ImageLoadOutcome outcome)
     return kTexts[outcome];
 }
 
-const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge)
+const WCHAR *ImageLoadText(ImageLoadOutcome outcome, const WCHAR *tooLarge)
 {
     if (outcome == IMAGE_LOADED)
         return NULL;
@@ -73,11 +72,20 @@ TextId ImageSaveTextId(ImageSaveOutcome outcome)
     return kTexts[outcome];
 }
 
-const char *ImageSaveText(ImageSaveOutcome outcome) { return outcome == IMAGE_SAVED ? NULL : Text(ImageSaveTextId(outcome)); }
+const WCHAR *ImageSaveText(ImageSaveOutcome outcome) { return outcome == IMAGE_SAVED ? NULL : Text(ImageSaveTextId(outcome)); }
+
+size_t PathLength(const WCHAR *path)
+{
+    BOOL lossy = FALSE;
+    int size = WideCharToMultiByte(936, 0, path, -1, NULL, 0, NULL, &lossy);
+    if (lossy || size <= 0)
+        return lstrlenW(path);
+    return (size_t)size - 1;
+}
 
 bool PathFits(const WCHAR *path)
 {
-    return Length936(path) < MAX_PATH;
+    return PathLength(path) < MAX_PATH;
 }
 
 // The length of the path's folder, its last separator included.

@@ -32,8 +32,8 @@ enum ImageSaveOutcome {
 // What both programs say of an outcome: null for IMAGE_LOADED and
 // IMAGE_SAVED; for IMAGE_TOO_LARGE the caller's own `tooLarge` text, which
 // names the size it takes.
-const char *ImageLoadText(ImageLoadOutcome outcome, const char *tooLarge);
-const char *ImageSaveText(ImageSaveOutcome outcome);
+const WCHAR *ImageLoadText(ImageLoadOutcome outcome, const WCHAR *tooLarge);
+const WCHAR *ImageSaveText(ImageSaveOutcome outcome);
 // The catalogue entries of those texts, whose codes a script keys on
 // (IMAGE_TOO_LARGE: TEXT_FLASH_TOO_LARGE, which a caller's own text replaces).
 TextId ImageLoadTextId(ImageLoadOutcome outcome);
@@ -41,8 +41,13 @@ TextId ImageSaveTextId(ImageSaveOutcome outcome);
 
 // A path is never cut: a longer one is refused (TEXT_PATH_TOO_LONG).
 
+// How long a path counts against the limits of paths (MAX_PATH, the flash
+// window's stored path): its bytes in code page 936, in which the
+// program's paths have always been measured, or its UTF-16 length for a
+// path that code page 936 cannot write.
+size_t PathLength(const WCHAR *path);
 // True for a path the file functions take whole: shorter than MAX_PATH,
-// counted as Length936 counts.
+// counted as PathLength counts.
 bool PathFits(const WCHAR *path);
 // True for a path that names a folder: an existing one, or any path that
 // ends in a separator. Neither loaded nor saved to; said with this reason.

@@ -31,7 +31,7 @@ bool WriteIoPort(const Chip &chip, ULONG port, ULONG bytes, ULONG value)
     return QZ573mWriteIoDword(chip.device, port, value) != FALSE;
 }
 
-const char *IoReadFailedText(ULONG bytes, bool direct)
+const WCHAR *IoReadFailedText(ULONG bytes, bool direct)
 {
     return bytes == 4 && direct ? Text(TEXT_DIRECT_DWORD_READ_FAILED) : Text(TEXT_READ_FAILED);
 }

@@ -18,7 +18,7 @@ bool ReadIoPort(const Chip &chip, ULONG port, ULONG bytes, ULONG *value);
 bool WriteIoPort(const Chip &chip, ULONG port, ULONG bytes, ULONG value);
 // What a failed read says: a double word at an absolute port says it with
 // a full-width mark.
-const char *IoReadFailedText(ULONG bytes, bool direct);
+const WCHAR *IoReadFailedText(ULONG bytes, bool direct);
 
 // `bytes` configuration bytes from `address` on, each a call of its own,
 // the lowest address least significant; false at the first that fails.

@@ -1,4 +1,4 @@
-// The texts both programs say: the catalogue's names (catalogue/*.texts)
+// The texts both programs say: the catalogue's names (catalogue/*.names)
 // and Text(), which gives each in the face in use.
 #ifndef PROBE573_CORE_TEXTS_H
 #define PROBE573_CORE_TEXTS_H

@@ -27,8 +27,7 @@ cppcheck --quiet --std=c++17 --language=c++ --platform=win32A --enable=warning,s
 
 echo "== clang-tidy ($triplet)"
 # The build's own compile commands, for clang: the same defines and include
-# paths, mingw's C++ headers made explicit, and GBK literals (which clang
-# cannot produce; they change no meaning) left out.
+# paths, mingw's C++ headers made explicit.
 db=$build/clang-tidy
 mkdir -p "$db"
 includes=$(echo | "$triplet-g++-posix" -xc++ -E -v - 2>&1 |
@@ -41,7 +40,7 @@ entries = []
 for entry in json.load(open(source)):
     if not re.match(re.escape(root) + r"/(app|ui|device|features|cli|sim)/", entry["file"]):
         continue
-    command = entry["command"].split(" ", 1)[1].replace("-fexec-charset=GBK", "")
+    command = entry["command"].split(" ", 1)[1]
     entry["command"] = f"clang++ --target={triplet} -nostdinc++ {includes} {command}"
     entries.append(entry)
 json.dump(entries, open(target, "w"), indent=1)

@@ -1,6 +1,8 @@
 #include "ui/hex_field.h"
 
-#include "ui/window_text.h"
+#include <string.h>
+
+#include <vector>
 
 void InitHexField(HWND dialog, int fieldId, int maxLength)
 {
@@ -58,9 +60,26 @@ ULONG HexTextToValue(const char *text, int length, HexMode mode)
     return mode == HEX_WORD ? (value & 0xFFFF) : value;
 }
 
+// The field's text as code page 936 bytes, as the conversion to a value
+// has always counted its characters (a pasted character code page 936
+// lacks reads as '?'), cut to at most size - 1 of them.
 HexFieldText ReadHexField(HWND dialog, int fieldId, int size)
 {
     HexFieldText field = {};
-    field.length = GetDlgItemText936(dialog, fieldId, field.text, size);
+    if (size <= 0)
+        return field;
+    std::vector<WCHAR> wide(GetWindowTextLengthW(GetDlgItem(dialog, fieldId)) + 1, L'\0');
+    GetDlgItemTextW(dialog, fieldId, wide.data(), (int)wide.size());
+    int bytes = WideCharToMultiByte(936, 0, wide.data(), -1, NULL, 0, NULL, NULL);
+    std::vector<char> text(bytes > 0 ? bytes : 1, '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(936, 0, wide.data(), -1, text.data(), bytes, NULL, NULL);
+    size_t length = strlen(text.data());
+    if (length > (size_t)size - 1)
+        length = (size_t)size - 1;
+    if (length > sizeof field.text - 1)
+        length = sizeof field.text - 1;
+    memcpy(field.text, text.data(), length);
+    field.length = (int)length;
     return field;
 }

@@ -23,7 +23,8 @@ LRESULT CALLBACK HexEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 UCHAR HexDigitValue(UCHAR character);
 ULONG HexTextToValue(const char *text, int length, HexMode mode);
 
-// The field's text as code page 936 bytes, into a buffer of `size` bytes
+// The field's text as code page 936 bytes (what a user typed or pasted, as
+// the program has always read it), into a buffer of `size` bytes
 // (3, 5 or 9; at most the 16 of HexFieldText::text): at most size - 1 of them.
 HexFieldText ReadHexField(HWND dialog, int fieldId, int size);
 

@@ -1,20 +1,19 @@
 #include "ui/message_box.h"
 
-#include "core/text_936.h"
 #include "ui/wait_cursor.h"
 
-static void ShowBox(HWND owner, const char *text, const char *caption, UINT icon)
+static void ShowBox(HWND owner, const WCHAR *text, const WCHAR *caption, UINT icon)
 {
     EndWaitCursor();
-    MessageBoxW(owner, WideFrom936(text).c_str(), WideFrom936(caption).c_str(), MB_OK | icon);
+    MessageBoxW(owner, text, caption, MB_OK | icon);
 }
 
-void ShowPlainBox(HWND owner, const char *text, const char *caption)
+void ShowPlainBox(HWND owner, const WCHAR *text, const WCHAR *caption)
 {
     ShowBox(owner, text, caption, 0);
 }
 
-void ShowErrorBox(HWND owner, const char *text, const char *caption)
+void ShowErrorBox(HWND owner, const WCHAR *text, const WCHAR *caption)
 {
     ShowBox(owner, text, caption, MB_ICONERROR);
 }

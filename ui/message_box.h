@@ -12,7 +12,7 @@
 // I/O, configuration, I2C, version and resource messages:
 #define CAPTION_NOTE Text(TEXT_CAPTION_NOTE)
 
-void ShowPlainBox(HWND owner, const char *text, const char *caption);
-void ShowErrorBox(HWND owner, const char *text, const char *caption);
+void ShowPlainBox(HWND owner, const WCHAR *text, const WCHAR *caption);
+void ShowErrorBox(HWND owner, const WCHAR *text, const WCHAR *caption);
 
 #endif

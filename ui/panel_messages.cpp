@@ -3,7 +3,6 @@
 #include <stdio.h>
 
 #include "ui/message_box.h"
-#include "ui/window_text.h"
 #include "core/texts.h"
 
 void ShowWriteOutcome(HWND dialog, bool written)
@@ -20,7 +19,7 @@ void ShowReadOutcome(HWND dialog, bool read, int fieldId, UCHAR value)
         ShowErrorBox(dialog, Text(TEXT_READ_FAILED), CAPTION_NOTE);
         return;
     }
-    char shown[3];
-    snprintf(shown, sizeof shown, "%02X", value);
-    SetDlgItemText936(dialog, fieldId, shown);
+    WCHAR shown[3];
+    swprintf(shown, ARRAYSIZE(shown), L"%02X", value);
+    SetDlgItemTextW(dialog, fieldId, shown);
 }

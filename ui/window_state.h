@@ -19,8 +19,8 @@ extern HWND g_hHelpDlg;
 // The status texts with the device number (TEXT_DEVICE_OPENED, TEXT_OPEN_FAILED...):
 // the longest, English, fits with room to spare.
 #define STATUS_TEXT_SIZE 128
-extern char g_openText[STATUS_TEXT_SIZE];
-extern char g_statusText[STATUS_TEXT_SIZE];
-extern char g_countText[16];
+extern WCHAR g_openText[STATUS_TEXT_SIZE];
+extern WCHAR g_statusText[STATUS_TEXT_SIZE];
+extern WCHAR g_countText[16];
 
 #endif

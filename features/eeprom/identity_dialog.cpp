@@ -14,17 +14,16 @@
 #include "ui/resource_ids.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_state.h"
-#include "ui/window_text.h"
 
 // Four characters and the terminating zero; two for RID.
 #define ID_WORD_BUFFER 5
 #define ID_BYTE_BUFFER 3
 
-static void ShowIdentityField(int fieldId, const char *format, unsigned value)
+static void ShowIdentityField(int fieldId, const WCHAR *format, unsigned value)
 {
-    char text[8];
-    snprintf(text, sizeof text, format, value);
-    SetDlgItemText936(g_hIdentityDlg, fieldId, text);
+    WCHAR text[8];
+    swprintf(text, ARRAYSIZE(text), format, value);
+    SetDlgItemTextW(g_hIdentityDlg, fieldId, text);
 }
 
 // The image read at opening into the five fields.
@@ -39,11 +38,11 @@ static void ReadIdentityImage(void)
     }
     // The constant bytes are not checked: any image is shown as it stands.
     BusIdentity identity = IdentityFromImage(image);
-    ShowIdentityField(IDC_ID_VID, "%04X", identity.vendor);
-    ShowIdentityField(IDC_ID_DID, "%04X", identity.device);
-    ShowIdentityField(IDC_ID_RID, "%02X", identity.revision);
-    ShowIdentityField(IDC_ID_SVID, "%04X", identity.subsystemVendor);
-    ShowIdentityField(IDC_ID_SID, "%04X", identity.subsystem);
+    ShowIdentityField(IDC_ID_VID, L"%04X", identity.vendor);
+    ShowIdentityField(IDC_ID_DID, L"%04X", identity.device);
+    ShowIdentityField(IDC_ID_RID, L"%02X", identity.revision);
+    ShowIdentityField(IDC_ID_SVID, L"%04X", identity.subsystemVendor);
+    ShowIdentityField(IDC_ID_SID, L"%04X", identity.subsystem);
     EndWaitCursor();
 }
 
@@ -70,7 +69,7 @@ static void WriteIdentityImage(void)
 
     BeginWaitCursor();
     EepromBurn burn = BurnEeprom(CurrentChip(), image, IDENTITY_IMAGE_SIZE, EEPROM_PAUSE_AFTER_WRITE, NULL);
-    std::string text = EepromBurnText(burn);
+    std::wstring text = EepromBurnText(burn);
     // A write refused is said as it always was; a read-back that fails or
     // differs is an error: the burn reported nothing wrong, yet the part
     // does not hold the image.

@@ -8,7 +8,7 @@ typedef BOOL(WINAPI *FileDialogFunction)(LPOPENFILENAMEW);
 static HMODULE s_commonDialogs;
 
 // COMDLG32's function `name`; null after the error when it cannot be had.
-static FileDialogFunction FileDialogNamed(const char *name, void (*showError)(const char *text))
+static FileDialogFunction FileDialogNamed(const char *name, void (*showError)(const WCHAR *text))
 {
     if (!s_commonDialogs)
         s_commonDialogs = LoadLibraryW(L"COMDLG32.DLL");
@@ -20,13 +20,13 @@ static FileDialogFunction FileDialogNamed(const char *name, void (*showError)(co
     return reinterpret_cast<FileDialogFunction>(reinterpret_cast<void *>(function));
 }
 
-bool RunOpenFileDialog(OPENFILENAMEW *dialog, void (*showError)(const char *text))
+bool RunOpenFileDialog(OPENFILENAMEW *dialog, void (*showError)(const WCHAR *text))
 {
     FileDialogFunction open = FileDialogNamed("GetOpenFileNameW", showError);
     return open && open(dialog);
 }
 
-bool RunSaveFileDialog(OPENFILENAMEW *dialog, void (*showError)(const char *text))
+bool RunSaveFileDialog(OPENFILENAMEW *dialog, void (*showError)(const WCHAR *text))
 {
     FileDialogFunction save = FileDialogNamed("GetSaveFileNameW", showError);
     return save && save(dialog);
@@ -35,7 +35,7 @@ bool RunSaveFileDialog(OPENFILENAMEW *dialog, void (*showError)(const char *text
 std::wstring ImageFileFilter(const WCHAR *imagePatterns)
 {
     std::wstring filter;
-    const WCHAR *parts[] = {WideText(TEXT_IMAGE_FILES), imagePatterns, WideText(TEXT_ALL_FILES), L"*.*"};
+    const WCHAR *parts[] = {Text(TEXT_IMAGE_FILES), imagePatterns, Text(TEXT_ALL_FILES), L"*.*"};
     for (const WCHAR *part : parts) {
         filter += part;
         filter += L'\0';

@@ -12,8 +12,8 @@
 
 // GetOpenFileNameW and GetSaveFileNameW: false when the dialog is cancelled
 // or fails, and when COMDLG32 cannot be loaded, after `showError` has said so.
-bool RunOpenFileDialog(OPENFILENAMEW *dialog, void (*showError)(const char *text));
-bool RunSaveFileDialog(OPENFILENAMEW *dialog, void (*showError)(const char *text));
+bool RunOpenFileDialog(OPENFILENAMEW *dialog, void (*showError)(const WCHAR *text));
+bool RunSaveFileDialog(OPENFILENAMEW *dialog, void (*showError)(const WCHAR *text));
 
 // The dialogs' list of file types in the face in use: the images, matched
 // by `imagePatterns`, then all files.

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 // The path last chosen with "打开文件", kept for the life of the process:
-// at most 255 in code page 936 bytes, counted as Length936 counts.
+// at most 255, counted as PathLength counts (core/image_file.h).
 #define FLASH_PATH_SIZE 256
 extern WCHAR g_flashFilePath[FLASH_PATH_SIZE];
 

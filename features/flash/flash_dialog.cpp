@@ -10,7 +10,6 @@
 
 #include "core/flash.h"
 #include "core/image_file.h"
-#include "core/text_936.h"
 #include "features/flash/file_dialogs.h"
 #include "ui/device_state.h"
 #include "ui/dialog_keyboard.h"
@@ -22,9 +21,9 @@
 
 WCHAR g_flashFilePath[FLASH_PATH_SIZE];
 
-static void ShowFlashBox(const char *text) { ShowPlainBox(g_hSpiTestDlg, text, CAPTION_INFO); }
+static void ShowFlashBox(const WCHAR *text) { ShowPlainBox(g_hSpiTestDlg, text, CAPTION_INFO); }
 
-static void ShowFlashError(const char *text) { ShowErrorBox(g_hSpiTestDlg, text, CAPTION_INFO); }
+static void ShowFlashError(const WCHAR *text) { ShowErrorBox(g_hSpiTestDlg, text, CAPTION_INFO); }
 
 // "打开文件": choosing the image to program. The file itself is neither
 // opened nor examined here. The pattern ends in a semicolon and a blank.
@@ -42,7 +41,7 @@ static void FlashOpenFile(void)
     dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = chosen;
     dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrTitle = WideText(TEXT_OPEN_IMAGE_TITLE);
+    dialog.lpstrTitle = Text(TEXT_OPEN_IMAGE_TITLE);
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_SHOWHELP | OFN_READONLY;
     if (!RunOpenFileDialog(&dialog, ShowFlashError))
         return;  // cancelled or failed: nothing changes
@@ -50,7 +49,7 @@ static void FlashOpenFile(void)
         return;  // the window that asked has gone with its chip
 
     // A cut path could name another file: refuse it whole.
-    if (Length936(chosen) >= FLASH_PATH_SIZE) {
+    if (PathLength(chosen) >= FLASH_PATH_SIZE) {
         ShowFlashError(Text(TEXT_PATH_TOO_LONG));
         return;
     }
@@ -77,7 +76,7 @@ static bool ChooseTarget(WCHAR *target, DWORD size)
     dialog.nMaxFile = size;
     // A folder too long for the buffer: the dialog starts where it likes.
     dialog.lpstrInitialDir = length > 0 && length < ARRAYSIZE(directory) ? directory : NULL;
-    dialog.lpstrTitle = WideText(TEXT_SAVE_IMAGE_TITLE);
+    dialog.lpstrTitle = Text(TEXT_SAVE_IMAGE_TITLE);
     // A dump usually names a new file; replacing one is asked first.
     dialog.Flags = OFN_EXPLORER | OFN_SHOWHELP | OFN_READONLY | OFN_OVERWRITEPROMPT;
     return RunSaveFileDialog(&dialog, ShowFlashError);
@@ -106,7 +105,7 @@ static void FlashReadToFile(void)
 // read back and compared, so that "写FLASH完成" means the flash holds it.
 //
 // The path field's text, or the chosen path when the field is empty. The
-// text is read whole and a path of MAX_PATH or more (counted as Length936
+// text is read whole and a path of MAX_PATH or more (counted as PathLength
 // counts) refused, never cut. False (after its box) when there is nothing
 // usable.
 static bool TakePath(std::wstring *path)
@@ -114,7 +113,7 @@ static bool TakePath(std::wstring *path)
     HWND field = GetDlgItem(g_hSpiTestDlg, IDC_FLASH_PATH);
     path->assign(GetWindowTextLengthW(field) + 1, L'\0');
     path->resize(GetWindowTextW(field, &(*path)[0], (int)path->size()));
-    if (Length936(path->c_str()) >= MAX_PATH) {
+    if (PathLength(path->c_str()) >= MAX_PATH) {
         ShowFlashError(Text(TEXT_PATH_TOO_LONG));
         return false;
     }
@@ -152,7 +151,7 @@ static void FlashWriteFromFile(void)
     ByteDifference difference = {};
     FlashProgramOutcome outcome = ProgramFlash(CurrentChip(), 0, image, size, &difference);
     free(image);
-    std::string text = FlashProgramText(outcome, difference);
+    std::wstring text = FlashProgramText(outcome, difference);
     if (outcome == FLASH_PROGRAMMED)
         ShowFlashBox(text.c_str());
     else

@@ -18,7 +18,7 @@ static void ShowHelpText(HWND window)
 {
     std::wstring text;
     for (TextId section : kHelpSections)
-        text += WideText(section);
+        text += Text(section);
     SetDlgItemTextW(window, IDC_HELP_TEXT, text.c_str());
 }
 

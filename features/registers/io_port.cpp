@@ -10,7 +10,6 @@
 #include "ui/message_box.h"
 #include "ui/panel_messages.h"
 #include "ui/resource_ids.h"
-#include "ui/window_text.h"
 #include "core/texts.h"
 
 enum IoWidth { IO_NO_WIDTH, IO_BYTE, IO_WORD, IO_DWORD };
@@ -124,10 +123,10 @@ static void ReadPort(HWND dialog, IoWidth width, IoAddressing addressing, ULONG 
         ShowErrorBox(dialog, IoReadFailedText(bytes, addressing == IO_DIRECT), CAPTION_NOTE);
         return;
     }
-    char shown[9];
+    WCHAR shown[9];
     for (ULONG i = 0; i < bytes; ++i)
-        snprintf(shown + 2 * i, 3, "%02X", (unsigned)((value >> (8 * i)) & 0xFF));
-    SetDlgItemText936(dialog, IDC_IO_DATA, shown);
+        swprintf(shown + 2 * i, 3, L"%02X", (unsigned)((value >> (8 * i)) & 0xFF));
+    SetDlgItemTextW(dialog, IDC_IO_DATA, shown);
 }
 
 static void WritePort(HWND dialog, IoWidth width, ULONG port, ULONG data)
