@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/format.h"
 #include "core/texts.h"
 #include "ui/message_box.h"
 #include "ui/resource_ids.h"
@@ -39,6 +40,29 @@ void AddFaceMenu(HWND window)
     CheckFaceItem(window, CurrentFace());
 }
 
+// Each face's language by name, in whichever face it is said.
+static const TextId kLanguageNames[FACE_COUNT] = {
+#define FACE_CALLED(face, name, language, offered, other, called) called,
+    FACE_LIST(FACE_CALLED)
+#undef FACE_CALLED
+};
+
+// `id` of the face chosen, said in `face`.
+static std::wstring SaidIn(TextId id, Face chosen, Face face)
+{
+    return Format(FaceText(id, face).c_str(), FaceText(kLanguageNames[chosen], face).c_str());
+}
+
+// In the face chosen and, below it, in the face in use, so that a user who
+// chose by mistake can read it.
+static std::wstring InBothFaces(TextId id, Face chosen)
+{
+    std::wstring text = SaidIn(id, chosen, chosen);
+    if (CurrentFace() != chosen)
+        text += L"\n" + SaidIn(id, chosen, CurrentFace());
+    return text;
+}
+
 bool OnFaceMenuCommand(HWND window, WPARAM command)
 {
     UINT item = (UINT)(command & 0xFFF0);
@@ -50,10 +74,10 @@ bool OnFaceMenuCommand(HWND window, WPARAM command)
     if (face == s_checkedFace)
         return true;
     if (!RememberFace(face)) {
-        ShowErrorBox(window, FaceText(TEXT_FACE_NOT_STORED, face).c_str(), FaceText(TEXT_CAPTION_INFO, face).c_str());
+        ShowErrorBox(window, InBothFaces(TEXT_FACE_NOT_STORED, face).c_str(), CAPTION_INFO);
         return true;
     }
     CheckFaceItem(window, face);
-    ShowPlainBox(window, FaceText(TEXT_FACE_NEXT_START, face).c_str(), FaceText(TEXT_CAPTION_INFO, face).c_str());
+    ShowPlainBox(window, InBothFaces(TEXT_FACE_NEXT_START, face).c_str(), CAPTION_INFO);
     return true;
 }

@@ -15,7 +15,7 @@ struct FaceEntry {
 }  // namespace
 
 static const FaceEntry kFaces[FACE_COUNT] = {
-#define FACE_ENTRY(face, name, language, offered, other) {name, language, offered, other},
+#define FACE_ENTRY(face, name, language, offered, other, called) {name, language, offered, other},
     FACE_LIST(FACE_ENTRY)
 #undef FACE_ENTRY
 };

@@ -11,7 +11,7 @@
 #include "face_list.h"
 
 enum Face {
-#define FACE_ENUM(face, name, language, offered, other) FACE_##face,
+#define FACE_ENUM(face, name, language, offered, other, called) FACE_##face,
     FACE_LIST(FACE_ENUM)
 #undef FACE_ENUM
         FACE_COUNT

@@ -98,12 +98,15 @@ def main():
         if not line.strip() or line.startswith("#"):
             continue
         fields = line.split()
-        if len(fields) != 6 or fields[3] not in ("menu", "other", "hidden"):
-            problem(f"catalogue/faces.list:{number}", "not FACE NAME LANGUAGE menu|other|hidden TEXTS DIALOGS")
+        if len(fields) != 7 or fields[3] not in ("menu", "other", "hidden"):
+            problem(f"catalogue/faces.list:{number}", "not FACE NAME LANGUAGE menu|other|hidden TEXTS DIALOGS CALLED")
             continue
-        faces.append(dict(zip(("face", "name", "language", "offered", "texts", "dialogs"), fields)))
+        faces.append(dict(zip(("face", "name", "language", "offered", "texts", "dialogs", "called"), fields)))
     names = read_names()
     known = {name for name, _, _ in names}
+    for face in faces:
+        if face["called"] not in known:
+            problem("catalogue/faces.list", f"{face['called']}, the name of {face['name']}, is no name of the catalogue")
     texts = {}
     for face in faces:
         if not face["texts"].startswith("pseudo:"):
@@ -135,11 +138,12 @@ def main():
     language = lambda face: int(face["language"], 16)  # noqa: E731
     block = lambda face: f"LANGUAGE 0x{language(face) & 0x3FF:02X}, 0x{language(face) >> 10:02X}\n"  # noqa: E731
 
-    header = head + "// FACE(face, name, LANGID, offered in the menu, the face of other display languages)\n"
+    header = head + ("// FACE(face, name, LANGID, offered in the menu, the face of other display languages,\n"
+                     "//      the text that names its language)\n")
     header += "#define FACE_LIST(FACE) \\\n"
     header += " \\\n".join(
         f'    FACE({f["face"]}, L"{f["name"]}", {f["language"]}, {int(f["offered"] != "hidden")}, '
-        f'{int(f["offered"] == "other")})' for f in faces) + "\n"
+        f'{int(f["offered"] == "other")}, {f["called"]})' for f in faces) + "\n"
     write(out / "face_list.h", header)
 
     strings = "#pragma code_page(65001)\n" + head

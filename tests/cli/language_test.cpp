@@ -1,15 +1,20 @@
 // qz573's face: on this German system English by the display language,
 // Chinese when the user's remembered choice (HKCU\Software\PROBE573,
 // Language, shared with PROBE573) says zh, and --lang zh|en over both for
-// one run: its usage errors, help and messages, a run file's lines too.
+// one run: its usage errors, help and messages, a run file's lines too;
+// the pseudo face only by its name.
 #include <windows.h>
 
 #include <fstream>
 
 #include "cli_fixture.h"
+#include "core/catalogue.h"
+#include "core/face.h"
+#include "core/format.h"
 #include "eeprom_state.h"
 #include "face_text.h"
 #include "test_board.h"
+#include "win_text.h"
 
 using namespace probe_test;
 
@@ -118,7 +123,27 @@ TEST_P(Faces, UsageErrorHelpAndMessagesComeInTheChosenFace)
     for (const std::vector<std::string> &line : Lines("eeprom write 7 5a")) {
         ConsoleRun run = RunConsole(line);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.err, chinese ? u8"写数据成功!\r\n" : "Write succeeded!\r\n");
+        EXPECT_EQ(run.err, chinese ? u8"写数据成功!\r\n" : "Write succeeded.\r\n");
+    }
+    // The system's reason for a file it cannot open comes in the face too,
+    // not in the system's language (German here).
+    const LANGID language = chinese ? MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)
+                                    : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    wchar_t *reason = nullptr;
+    ASSERT_TRUE(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+                                   FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                               nullptr, ERROR_PATH_NOT_FOUND, language, (wchar_t *)&reason, 0, nullptr));
+    std::wstring said = reason;
+    LocalFree(reason);
+    while (!said.empty() && (said.back() == L'\n' || said.back() == L'\r' || said.back() == L' '))
+        said.pop_back();
+    EXPECT_EQ(FirstCjk(Utf8FromWide(said)) == "", !chinese) << Utf8FromWide(said);
+    const std::string missing = "C:\\no-such-folder\\image.bin";
+    for (const std::vector<std::string> &line : Lines("eeprom verify " + missing)) {
+        ConsoleRun run = RunConsole(line);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, (chinese ? u8"创建/打开文件出错: " : "Cannot create or open the file: ") + missing + ": " +
+                               Utf8FromWide(said) + "\r\n");
     }
     // --lang chooses for the run; it changes nothing remembered.
     EXPECT_EQ(Remembered(), GetParam().remembered ? GetParam().remembered : L"");
@@ -176,7 +201,7 @@ TEST_F(Language, ARunFileFollowsTheRunsFace)
     EXPECT_EQ(run.err, u8"写数据成功!\r\n写数据成功!\r\n");
     run = RunConsole({"run", file, "--lang", "en"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "Write succeeded!\r\nWrite succeeded!\r\n");
+    EXPECT_EQ(run.err, "Write succeeded.\r\nWrite succeeded.\r\n");
 
     std::ofstream(file, std::ios::binary) << "eeprom write 7 5a\nio peek 1\neeprom read 7 --lang en\n";
     run = RunConsole({"run", file});
@@ -189,6 +214,53 @@ TEST_F(Language, ARunFileFollowsTheRunsFace)
     run = RunConsole({"--lang", "en", "run", file});
     EXPECT_EQ(run.err, file + ":2: Option --lang belongs on run's own command line, not on a line of its file. Usage: "
                               "qz573 [-d N] eeprom read ADDR\r\n");
+}
+
+// A text of qz573's own string tables in the pseudo face.
+std::wstring PseudoText(TextId id)
+{
+    static HMODULE qz573 = LoadLibraryExW(L"qz573.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC found = FindResourceExW(qz573, (LPCWSTR)RT_STRING, MAKEINTRESOURCEW(id / 16 + 1), FaceLanguage(FACE_PSEUDO));
+    if (!found)
+        return L"(no such block)";
+    const WCHAR *entry = (const WCHAR *)LockResource(LoadResource(qz573, found));
+    for (int at = 0; at < id % 16; at++)
+        entry += 1 + *entry;
+    return std::wstring(entry + 1, *entry);
+}
+
+// The pseudo face, chosen by --lang qps-ploc or remembered, is printed
+// with --utf8 exactly as the string tables hold it, letters code page 936
+// lacks and all; without --utf8 a redirected stream gets code page 936,
+// '?' for each of them. Read as the bytes written: the harness's UTF-8
+// reading takes them for code page 936.
+TEST_F(Language, ThePseudoFaceIsPrintedExactly)
+{
+    const std::wstring written = PseudoText(TEXT_WRITE_DONE) + L"\r\n";
+    ASSERT_EQ(written.rfind(L"[", 0), 0u) << Utf8FromWide(written);
+    ConsoleRun run = RunConsole(Words("--utf8 --lang qps-ploc eeprom write 7 5a"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.rawErr, Utf8FromWide(written));
+    run = RunConsole(Words("--lang qps-ploc eeprom write 7 5a"));
+    std::string gbk(written.size() * 2, '\0');
+    gbk.resize(WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, written.c_str(), (int)written.size(), &gbk[0],
+                                   (int)gbk.size(), nullptr, nullptr));
+    EXPECT_EQ(run.rawErr, gbk);
+    EXPECT_NE(gbk.find('?'), std::string::npos);
+
+    Remember(L"qps-ploc");
+    run = RunConsole(Words("eeprom write 7 5a --utf8"));
+    EXPECT_EQ(run.rawErr, Utf8FromWide(written));
+    run = RunConsole(Words("--utf8 io peek 10"));
+    EXPECT_EQ(run.exitCode, 2);
+    std::wstring problem = Format(PseudoText(TEXT_NO_SUCH_ACTION).c_str(), L"io", L"peek");
+    EXPECT_EQ(run.rawErr, Utf8FromWide(Format(PseudoText(TEXT_USAGE_LIST).c_str(), L"", problem.c_str()) + L"\r\n"));
+    run = RunConsole(Words("--utf8 --help"));
+    EXPECT_EQ(run.exitCode, 0);
+    std::wstring head;
+    for (wchar_t c : PseudoText(TEXT_HELP_HEAD))
+        head += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    EXPECT_EQ(run.rawOut.rfind(Utf8FromWide(head), 0), 0u) << run.out.substr(0, 200);
 }
 
 }  // namespace

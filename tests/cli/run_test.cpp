@@ -120,18 +120,18 @@ const RunCase kCases[] = {
     {"FormOfTheLines",
      "\xEF\xBB\xBF# the station\r\n\r\n   \r\n  flash write \"{dir}\\\xE5\x9B\xBA\xE4\xBB\xB6 1.bin\" --erase  # the image\r\n"
      "qz573 flash verify \"{dir}\\\xE5\x9B\xBA\xE4\xBB\xB6 1.bin\"\r\n\t# done\r\n",
-     "run {file}", 0, "", InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n", "Flash erased\r\nFlash written\r\nFlash verified\r\n"),
+     "run {file}", 0, "", InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n", "Flash erased.\r\nFlash written.\r\nFlash verified.\r\n"),
      [](const std::vector<std::string> &trace) {
          OpenedOnceEach(trace, {0});
          EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 300), FlashPattern(300)));
      }},
     // The value is printed, the note of a line with -q is not.
     {"QuietOnALine", "eeprom write 7 5a -q\neeprom write 8 5b\neeprom read 7 -q\n", "run {file}", 0, "5A\r\n",
-     InFace(u8"写数据成功!\r\n", "Write succeeded!\r\n")},
+     InFace(u8"写数据成功!\r\n", "Write succeeded.\r\n")},
     {"QuietOnRunsLine", "eeprom write 7 5a\neeprom read 7\n", "-q run {file}", 0, "5A\r\n", ""},
     // The first failure ends the run with its exit code; what follows does not run.
     {"StopsAtTheFirstFailure", "flash id\n# next\n-d 3 identity show\nflash erase\n", "run {file}", 1,
-     "BF 48 BF 48\r\n", InFace(u8"EEPROM中没有标识映像\r\n{file}:3: 命令失败 (退出码1), run停止\r\n", "The EEPROM holds no identity image\r\n{file}:3: the command failed (exit code 1); run stopped\r\n"),
+     "BF 48 BF 48\r\n", InFace(u8"EEPROM中没有标识映像\r\n{file}:3: 命令失败 (退出码1), run停止\r\n", "The EEPROM holds no identity image.\r\n{file}:3: the command failed (exit code 1); run stopped.\r\n"),
      [](const std::vector<std::string> &trace) {
          OpenedOnceEach(trace, {0, 3});
          EXPECT_EQ(Count(trace, "QZ571mEarseFlash("), 0) << "line 4 ran";
@@ -166,7 +166,7 @@ const RunCase kCases[] = {
     {"AQuoteLeftOpen", "flash write \"a b.bin --erase\n", "run {file}", 2, "", InFace(u8"{file}:1: 引号不成对\r\n", "{file}:1: a quote is not closed\r\n")},
     // A file saved in code page 936 would name other files: refused.
     {"ALineNotInUtf8", "flash id\nflash read \xB9\xCC\xBC\xFE.bin\n", "run {file}", 2, "", InFace(u8"{file}:2: 不是UTF-8文本\r\n", "{file}:2: not UTF-8 text\r\n")},
-    {"NoCommand", "# nothing\n\n", "run {file}", 1, "", InFace(u8"{file}: 文件中没有命令\r\n", "{file}: the file holds no command\r\n")},
+    {"NoCommand", "# nothing\n\n", "run {file}", 1, "", InFace(u8"{file}: 文件中没有命令\r\n", "{file}: the file holds no command.\r\n")},
     {"EmptyFile", "", "run {file}", 1, "", InFace(u8"文件为空: {file}\r\n", "The file is empty: {file}\r\n")},
     {"HardwareRefusesTheSimulatedBoard", "flash id\n", "--hardware run {file}", 3, "", nullptr},
 };
@@ -212,8 +212,8 @@ TEST(NamesOutsideCodePage936, ReachTheFilesAndTheOutputExactly)
                                 u8"\"\neeprom load \"" + image + "\"\n");
     ConsoleRun run = RunOnBoard(u8"--utf8 run " + station);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.rawErr, InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\nEEPROM映像文件必须是256字节: ", "Flash erased\r\nFlash written\r\nFlash verified\r\nAn EEPROM image file must be 256 bytes: ") + image +
-                              "\r\n" + station + InFace(u8":3: 命令失败 (退出码1), run停止\r\n", ":3: the command failed (exit code 1); run stopped\r\n"));
+    EXPECT_EQ(run.rawErr, InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\nEEPROM映像文件必须是256字节: ", "Flash erased.\r\nFlash written.\r\nFlash verified.\r\nAn EEPROM image file must be 256 bytes: ") + image +
+                              "\r\n" + station + InFace(u8":3: 命令失败 (退出码1), run停止\r\n", ":3: the command failed (exit code 1); run stopped.\r\n"));
     EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 300), FlashPattern(300))) << "the file was read";
 
     run = RunOnBoard("--json run " + station);
@@ -297,7 +297,7 @@ TEST(Library, IsLoadedOnceForTheRun)
     ConsoleRun run = RunOnBoard("run {dir}\\station.txt", faults);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "FF\r\n");
-    EXPECT_EQ(run.err, Expanded(InFace(u8"无法打开设备3,请确保设备已经插入\r\n{file}:2: 命令失败 (退出码1), run停止\r\n", "Cannot open device 3. Make sure the board is plugged in.\r\n{file}:2: the command failed (exit code 1); run stopped\r\n")));
+    EXPECT_EQ(run.err, Expanded(InFace(u8"无法打开设备3,请确保设备已经插入\r\n{file}:2: 命令失败 (退出码1), run停止\r\n", "Cannot open device 3. Make sure the board is plugged in.\r\n{file}:2: the command failed (exit code 1); run stopped.\r\n")));
     for (const char *line : {"eeprom read 0", "-d 3 eeprom read 0"}) {
         ConsoleRun alone = RunOnBoard(line, faults);
         EXPECT_EQ(alone.exitCode, 0) << line << ": " << alone.err;
@@ -382,7 +382,7 @@ TEST_P(JsonRun, IsAnObjectALineAndTheRunsLast)
     std::string expected = c.out;
     for (size_t at; (at = expected.find("{file}")) != std::string::npos;)
         expected.replace(at, 6, JsonText(StationPath()));
-    const std::string noImage = JsonText(InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image"));
+    const std::string noImage = JsonText(InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image."));
     for (size_t at; (at = expected.find("{no image}")) != std::string::npos;)
         expected.replace(at, 10, noImage);
     EXPECT_EQ(WithSeconds(run.out), expected);

@@ -30,7 +30,7 @@ const char *WriteFailed()
     return InFace(u8"写EEPROM失败,可能EEPROM损坏或没有连接",
                   "EEPROM programming failed. The EEPROM may be damaged or not connected.");
 }
-const char *Written() { return InFace(u8"写EEPROM完成", "EEPROM written"); }
+const char *Written() { return InFace(u8"写EEPROM完成", "EEPROM programmed."); }
 
 std::string Joined(const Fields &fields)
 {
@@ -147,17 +147,17 @@ const ControlRow kChineseControls[] = {
     {-1, LABEL, "HEX", 253, 88, 16, 12},
 };
 const ControlRow kEnglishControls[] = {
-    {IDC_ID_BURN, PUSH, "Write EEPROM", 228, 67, 62, 15},
-    {IDC_ID_EXIT, PUSH, "Close", 228, 84, 62, 15},
-    {-1, LABEL, "VID (Vendor ID)", 12, 16, 110, 9},
+    {IDC_ID_BURN, PUSH, "&Program EEPROM", 220, 67, 70, 15},
+    {IDC_ID_EXIT, PUSH, "&Close", 220, 84, 70, 15},
+    {-1, LABEL, "&VID (Vendor ID)", 12, 16, 110, 9},
     {IDC_ID_VID, EDIT, nullptr, 124, 14, 55, 13},
-    {-1, LABEL, "DID (Device ID)", 12, 34, 110, 9},
+    {-1, LABEL, "&DID (Device ID)", 12, 34, 110, 9},
     {IDC_ID_DID, EDIT, nullptr, 124, 32, 55, 13},
-    {-1, LABEL, "RID (Revision ID)", 12, 52, 110, 9},
+    {-1, LABEL, "&RID (Revision ID)", 12, 52, 110, 9},
     {IDC_ID_RID, EDIT, nullptr, 124, 50, 55, 13},
-    {-1, LABEL, "SVID (Subsystem Vendor ID)", 12, 70, 110, 9},
+    {-1, LABEL, "&SVID (Subsystem Vendor ID)", 12, 70, 110, 9},
     {IDC_ID_SVID, EDIT, nullptr, 124, 68, 55, 13},
-    {-1, LABEL, "SID (Subsystem ID)", 12, 88, 110, 9},
+    {-1, LABEL, "S&ID (Subsystem ID)", 12, 88, 110, 9},
     {IDC_ID_SID, EDIT, nullptr, 124, 86, 55, 13},
     {-1, LABEL, "HEX", 183, 16, 20, 9},
     {-1, LABEL, "HEX", 183, 34, 20, 9},
@@ -450,7 +450,7 @@ TEST_F(IdentityTest, AWriteProtectedEepromIsAVerifyError)
     ui.Click(dialog, IDC_ID_BURN);
     CheckBox(ui.ExpectBox(),
              {InFace(u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同",
-                     "EEPROM verify failed at cell 00: expected 78, read FF, 32 byte(s) differ"),
+                     "EEPROM verify failed at cell 00: expected 78, read FF; 32 byte(s) differ."),
               U8_CAPTION_INFO, MessageBoxInfo::kError},
              dialog);
     ui.ExpectNoBox();
@@ -553,7 +553,7 @@ TEST_F(IdentityTest, CloseInTheMainWindowEndsTheDialog)
     ui.Click(main, IDC_CLOSE_DEVICE);
     WaitGone(dialog);
     ui.ExpectNoBox();
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed"));
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed."));
     EXPECT_FALSE(ui.Enabled(main, IDC_IDENTITY)) << "stays disabled until the next open";
 
     Open(3);

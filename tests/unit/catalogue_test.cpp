@@ -1,8 +1,9 @@
-// The catalogue as the resources hold it: every text in both faces, with
-// the same conversions, English in plain ASCII, each outcome's code in the
-// form scripts key on.
+// The catalogue as the resources hold it: every text in every face, with
+// the English conversions, English in plain ASCII, the pseudo face made
+// from it, each outcome's code in the form scripts key on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,62 @@ TEST(Catalogue, NumbersRiseAndNeverRepeat)
         EXPECT_LT((int)kAllTexts[at - 1], (int)kAllTexts[at]) << "entry " << at << " of the catalogue's files";
 }
 
-TEST(Catalogue, EveryTextHasBothFacesWithTheSameConversions)
+TEST(Catalogue, EveryTextHasEveryFaceWithTheEnglishConversions)
 {
     for (size_t at = 0; at < kAllTextsCount; at++) {
         TextId id = kAllTexts[at];
-        std::wstring chinese = FaceText(id, FACE_CHINESE), english = FaceText(id, FACE_ENGLISH);
-        EXPECT_FALSE(chinese.empty()) << "text " << id << " has no Chinese";
-        EXPECT_FALSE(english.empty()) << "text " << id << " has no English";
-        EXPECT_EQ(Conversions(chinese), Conversions(english)) << "text " << id << ": " << Narrow(english);
+        std::wstring english = FaceText(id, FACE_ENGLISH);
+        for (int face = 0; face < FACE_COUNT; face++) {
+            std::wstring text = FaceText(id, (Face)face);
+            EXPECT_FALSE(text.empty()) << "text " << id << " has none in " << Narrow(FaceName((Face)face));
+            EXPECT_EQ(Conversions(text), Conversions(english))
+                << "text " << id << " in " << Narrow(FaceName((Face)face)) << ": " << Narrow(english);
+        }
+    }
+}
+
+// The text without its conversions and access-key marks: what it shows
+// of its own.
+std::wstring OwnCharacters(const std::wstring &text)
+{
+    std::wstring own;
+    for (size_t at = 0; at < text.size(); at++) {
+        if (text[at] == L'%' && at + 1 < text.size() && text[at + 1] != L'%') {
+            while (at + 1 < text.size() && wcschr(L"-+ #0123456789.*hlLqjzt", text[at + 1]))
+                at++;
+            at++;
+            continue;
+        }
+        if (text[at] != L'&')
+            own += text[at];
+    }
+    return own;
+}
+
+// The pseudo face proves that a text arrives whole and fits: each is the
+// English one with every letter an accented look-alike, a third longer
+// line by line, in brackets, its conversions, escapes and line ends as
+// they were, and with characters code page 936 lacks.
+TEST(Catalogue, ThePseudoFaceIsTheEnglishAccentedLongerAndInBrackets)
+{
+    for (size_t at = 0; at < kAllTextsCount; at++) {
+        TextId id = kAllTexts[at];
+        std::wstring english = FaceText(id, FACE_ENGLISH), pseudo = FaceText(id, FACE_PSEUDO);
+        SCOPED_TRACE(testing::Message() << "text " << id << ": " << Narrow(english));
+        size_t first = pseudo.find_first_not_of(L" \r\n"), last = pseudo.find_last_not_of(L" \r\n");
+        ASSERT_NE(first, std::wstring::npos);
+        EXPECT_EQ(pseudo[first], L'[');
+        EXPECT_EQ(pseudo[last], L']');
+        for (wchar_t c : OwnCharacters(pseudo))
+            EXPECT_FALSE((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z')) << "an English letter: " << (char)c;
+        for (wchar_t kept : {L'\n', L'\r', L'\t', L'"', L'\\', L'&'})
+            EXPECT_EQ(std::count(pseudo.begin(), pseudo.end(), kept), std::count(english.begin(), english.end(), kept))
+                << "U+" << std::hex << (int)kept;
+        std::wstring ownEnglish = OwnCharacters(english), ownPseudo = OwnCharacters(pseudo);
+        EXPECT_GE(ownPseudo.size() * 3, ownEnglish.size() * 4) << "not a third longer";
+        BOOL lossy = FALSE;
+        WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, pseudo.c_str(), -1, nullptr, 0, nullptr, &lossy);
+        EXPECT_TRUE(lossy) << "every character is one code page 936 has";
     }
 }
 
