@@ -1,7 +1,8 @@
 // PROBE573.EXE started on a German system (the prefix null-de_DE, where
 // the display language gives the English face) with each remembered choice
 // of face: the main window, and its first box come in the
-// face remembered, or in English without one. Leaves no choice remembered.
+// face remembered (the pseudo face too, which no menu offers), or in
+// English without one. Leaves no choice remembered.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "core/face.h"
 #include "face_text.h"
 #include "program_run.h"
+#include "test_board.h"
+#include "win_text.h"
 #include "ui/resource_ids.h"
 
 using namespace probe_test;
@@ -48,14 +51,38 @@ TEST_P(LanguageLaunch, TheMainWindowComesInTheFaceRemembered)
     const Start &c = GetParam();
     Remember(c.remembered);
     ProgramRun run;
-    HWND main = run.StartShipped("", false);
+    HWND main = nullptr;
+    if (c.openButton) {
+        main = run.StartShipped("", false);
+    } else {  // the pseudo face's caption is no "PROBE573": the window with the Open button
+        UseBoard("");
+        ASSERT_TRUE(run.Start(ShippedExe(), BinDir()));
+        WaitUntil([&] {
+            for (HWND window : run.Windows())
+                if (GetDlgItem(window, IDC_OPEN_DEVICE))
+                    main = window;
+            return main != nullptr;
+        }, 20000);
+        ASSERT_TRUE(main) << "the main window did not appear";
+        std::string caption = WindowTextUtf8(main);
+        EXPECT_TRUE(caption.size() > 2 && caption.front() == '[' && caption.back() == ']') << caption;
+    }
     ASSERT_TRUE(main) << "the main window did not appear";
-    EXPECT_EQ(ItemTextUtf8(main, IDC_OPEN_DEVICE), c.openButton);
-    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, c.status)) << ItemTextUtf8(main, IDC_STATUS);
+    if (c.openButton) {
+        EXPECT_EQ(ItemTextUtf8(main, IDC_OPEN_DEVICE), c.openButton);
+        EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, c.status)) << ItemTextUtf8(main, IDC_STATUS);
+    } else {  // the pseudo face: its texts in brackets (their letters are the pseudo face test's)
+        EXPECT_TRUE(WaitUntil([&] { return !ItemTextUtf8(main, IDC_STATUS).empty(); }, 20000)) << "no status line";
+        for (const std::string &text : {ItemTextUtf8(main, IDC_OPEN_DEVICE), ItemTextUtf8(main, IDC_STATUS)})
+            EXPECT_TRUE(text.size() > 2 && text.front() == '[' && text.back() == ']') << text;
+    }
 
     PostMessageW(main, WM_COMMAND, IDC_IO_GO, 0);  // no chip open: the guard's box
     MessageBoxInfo box = run.ExpectBox();
-    EXPECT_EQ(box.caption, c.caption);
+    if (c.caption)
+        EXPECT_EQ(box.caption, c.caption);
+    else
+        EXPECT_TRUE(box.caption.size() > 2 && box.caption.front() == '[' && box.caption.back() == ']') << box.caption;
     ProgramRun::Click(main, IDC_EXIT);
     EXPECT_EQ(run.WaitForExit(), 1);
 }
@@ -67,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "PROBE573"},
                     Start{"None", nullptr, "&Open device", "No device is open. Choose a device and press Open device.",
                           "PROBE573"},
+                    Start{"Pseudo", L"qps-ploc", nullptr, nullptr, nullptr},
                     Start{"Unknown", L"de", "&Open device", "No device is open. Choose a device and press Open device.",
                           "PROBE573"}),
     [](const testing::TestParamInfo<Start> &info) { return std::string(info.param.name); });
