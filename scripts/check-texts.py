@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Finds text literals that a user would read but the catalogue does not hold:
 any string or character literal with a non-ASCII character in the programs'
-code (app, ui, features, core, cli). Every such text belongs in
-catalogue/*.texts, where both faces define it once. Comments may say
+code (app, ui, features, core, cli). Every such text belongs in the
+catalogue: a name in catalogue/*.names, its wording in each language's
+texts file. Comments may say
 anything. Exits 1 and names each place when one is found."""
 import pathlib
 import re

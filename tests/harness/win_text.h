@@ -13,11 +13,10 @@ namespace probe_test {
 
 std::string Utf8FromWide(const std::wstring &wide);
 std::wstring WideFromUtf8(const std::string &utf8);
-// Code page 936 bytes as the program holds them, shown as UTF-8.
+// Code page 936 bytes (what qz573 writes to a redirected stream), shown as UTF-8.
 std::string Utf8FromGbk(const std::string &gbk);
 std::wstring WideFromGbk(const std::string &gbk);
-// UTF-8 as the code page 936 bytes the program holds ('?' for a character
-// code page 936 lacks).
+// UTF-8 as code page 936 bytes ('?' for a character code page 936 lacks).
 std::string GbkFromUtf8(const std::string &utf8);
 
 std::string WindowTextUtf8(HWND window);
