@@ -35,13 +35,13 @@ const FlashControl kChineseControls[] = {
     {-1, "Static", u8"打开文件路径：", 13, 14, 59, 12},  // the colon is the full-width one
 };
 const FlashControl kEnglishControls[] = {
-    {IDC_FLASH_ERASE, "Button", "&Erase flash", 207, 37, 59, 15},
-    {IDC_FLASH_OPEN, "Button", "&Open file...", 15, 37, 59, 15},
-    {IDC_FLASH_WRITE, "Button", "&Write flash", 143, 37, 59, 15},
-    {IDC_FLASH_READ, "Button", "&Read flash...", 79, 37, 59, 15},
-    {IDC_FLASH_EXIT, "Button", "&Close", 271, 37, 59, 15},
-    {-1, "Static", "&Image file:", 15, 15, 45, 9},  // before the path, so that its key reaches it
-    {IDC_FLASH_PATH, "Edit", "", 62, 12, 268, 14},
+    {IDC_FLASH_ERASE, "Button", "&Erase flash", 267, 37, 80, 15},
+    {IDC_FLASH_OPEN, "Button", "&Open file...", 15, 37, 80, 15},
+    {IDC_FLASH_WRITE, "Button", "&Write flash", 183, 37, 80, 15},
+    {IDC_FLASH_READ, "Button", "&Read flash...", 99, 37, 80, 15},
+    {IDC_FLASH_EXIT, "Button", "&Close", 351, 37, 80, 15},
+    {-1, "Static", "&Image file:", 15, 15, 65, 9},  // before the path, so that its key reaches it
+    {IDC_FLASH_PATH, "Edit", "", 82, 12, 349, 14},
 };
 static_assert(std::size(kChineseControls) == std::size(kEnglishControls), "the same controls in both faces");
 
@@ -56,7 +56,7 @@ TEST(FlashTemplate, EveryControlInOrderWithItsIdClassTextStyleAndPlace)
     EXPECT_EQ(dialog.pointSize, EnglishFace() ? 8 : 9);
     EXPECT_EQ(dialog.x, 150);
     EXPECT_EQ(dialog.y, 150);
-    EXPECT_EQ(dialog.cx, 340);
+    EXPECT_EQ(dialog.cx, EnglishFace() ? 446 : 340);  // English with room for a third more
     EXPECT_EQ(dialog.cy, 63);
     const DWORD frame = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     EXPECT_EQ(dialog.style & frame, frame);

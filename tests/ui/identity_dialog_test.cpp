@@ -147,23 +147,23 @@ const ControlRow kChineseControls[] = {
     {-1, LABEL, "HEX", 253, 88, 16, 12},
 };
 const ControlRow kEnglishControls[] = {
-    {IDC_ID_BURN, PUSH, "&Program EEPROM", 220, 67, 70, 15},
-    {IDC_ID_EXIT, PUSH, "&Close", 220, 84, 70, 15},
-    {-1, LABEL, "&VID (Vendor ID)", 12, 16, 110, 9},
-    {IDC_ID_VID, EDIT, nullptr, 124, 14, 55, 13},
-    {-1, LABEL, "&DID (Device ID)", 12, 34, 110, 9},
-    {IDC_ID_DID, EDIT, nullptr, 124, 32, 55, 13},
-    {-1, LABEL, "&RID (Revision ID)", 12, 52, 110, 9},
-    {IDC_ID_RID, EDIT, nullptr, 124, 50, 55, 13},
-    {-1, LABEL, "&SVID (Subsystem Vendor ID)", 12, 70, 110, 9},
-    {IDC_ID_SVID, EDIT, nullptr, 124, 68, 55, 13},
-    {-1, LABEL, "S&ID (Subsystem ID)", 12, 88, 110, 9},
-    {IDC_ID_SID, EDIT, nullptr, 124, 86, 55, 13},
-    {-1, LABEL, "HEX", 183, 16, 20, 9},
-    {-1, LABEL, "HEX", 183, 34, 20, 9},
-    {-1, LABEL, "HEX", 183, 52, 20, 9},
-    {-1, LABEL, "HEX", 183, 70, 20, 9},
-    {-1, LABEL, "HEX", 183, 88, 20, 9},
+    {IDC_ID_BURN, PUSH, "&Program EEPROM", 262, 67, 90, 15},
+    {IDC_ID_EXIT, PUSH, "&Close", 262, 84, 90, 15},
+    {-1, LABEL, "&VID (Vendor ID)", 12, 16, 150, 9},
+    {IDC_ID_VID, EDIT, nullptr, 165, 14, 55, 13},
+    {-1, LABEL, "&DID (Device ID)", 12, 34, 150, 9},
+    {IDC_ID_DID, EDIT, nullptr, 165, 32, 55, 13},
+    {-1, LABEL, "&RID (Revision ID)", 12, 52, 150, 9},
+    {IDC_ID_RID, EDIT, nullptr, 165, 50, 55, 13},
+    {-1, LABEL, "&SVID (Subsystem Vendor ID)", 12, 70, 150, 9},
+    {IDC_ID_SVID, EDIT, nullptr, 165, 68, 55, 13},
+    {-1, LABEL, "S&ID (Subsystem ID)", 12, 88, 150, 9},
+    {IDC_ID_SID, EDIT, nullptr, 165, 86, 55, 13},
+    {-1, LABEL, "HEX", 224, 16, 30, 9},
+    {-1, LABEL, "HEX", 224, 34, 30, 9},
+    {-1, LABEL, "HEX", 224, 52, 30, 9},
+    {-1, LABEL, "HEX", 224, 70, 30, 9},
+    {-1, LABEL, "HEX", 224, 88, 30, 9},
 };
 static_assert(std::size(kChineseControls) == std::size(kEnglishControls), "the same controls in both faces");
 
@@ -173,7 +173,7 @@ TEST_F(IdentityTest, TheWindowAsDesigned)
     HWND dialog = OpenDialog();
     ASSERT_TRUE(dialog);
     if (EnglishFace())
-        CheckDialogWindow(dialog, {"Program identity", 300, 110, 150, 150, false});
+        CheckDialogWindow(dialog, {"Program identity", 362, 110, 150, 150, false});
     else
         CheckDialogWindow(dialog, {u8"在线烧写", 351, 110, 150, 150, false});
     const ControlRow *controls = EnglishFace() ? kEnglishControls : kChineseControls;
