@@ -21,7 +21,10 @@ std::string FormatList(const char *format, va_list arguments);
 // conversions as UTF-16: "%ls" takes UTF-16 text (another text of the
 // catalogue, an argument, a path, the system's reason) and keeps it as it
 // is, "%s" ASCII (or UTF-8) text the code spells; the numbers' conversions
-// are printf's, with the lengths h, l, ll and L.
+// are printf's, with every length the compiler's check of a format accepts
+// (hh, h, l, ll, q, L, j, z, Z, t). A conversion it does not take (%n among
+// them) ends the conversions: from it on the format is shown as written
+// and no further argument is read.
 std::wstring Format(const wchar_t *format, ...);
 std::wstring FormatList(const wchar_t *format, va_list arguments);
 // The same of a format in ASCII (the program's own words).
