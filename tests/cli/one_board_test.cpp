@@ -200,7 +200,7 @@ TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
     how.folder = TestDir();
     how.flags = CREATE_NO_WINDOW;
     PROCESS_INFORMATION burn = {};
-    ASSERT_TRUE(StartProgram(ConsoleExe(), how, &burn));
+    ASSERT_TRUE(StartProgram(ConsoleExe(), how, &burn)) << LastStartFailure();
     // Killed after some of its 32 writes, well before the last.
     bool started = false;
     for (int i = 0; i < 3000 && !started; ++i, Sleep(5))
