@@ -45,10 +45,11 @@ echo "repeat: $rounds rounds of the $tests tests matching $regex ($preset)"
 failures=()
 for ((round = 1; round <= rounds; round++)); do
   log=$kept/round$round.log
-  rm -rf "$build/test-work"
+  rm -rf "$build/test-work" "$build/wine-logs"
   status=0
   (cd "$build" && ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 -R "$regex") >"$log" 2>&1 ||
     status=$?
+  echo "repeat: round $round: $(report_starts "$build" | sed 's/^== //')"
   failed=$(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \(.*\) (\([A-Za-z ]*\))$/\1 \2/p' "$log")
   if [ $status = 0 ] && [ -z "$failed" ]; then
     echo "repeat: round $round: all passed"

@@ -12,6 +12,8 @@
 # given. The log is deleted when the program exits 0; otherwise its last
 # lines follow the program's output and the whole of it is kept in
 # <build>/wine-logs/ (a test that failed, or a start that did).
+# Each line of <build>/wine-logs/starts is one run: its name, the programs
+# started (itself and those it started), the starts that failed, its exit code.
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(dirname "$(cd "$(dirname "$1")" && pwd)")
 [ -f "$build/wine-arch" ] && export PROBE_WINEARCH=$(cat "$build/wine-arch")
@@ -33,6 +35,10 @@ log=$(mktemp "$logs/$name.XXXXXX")
 export PROBE_WINE_LOG=$log  # the harness quotes it when a program it starts does not come up
 status=0
 WINEDEBUG=${PROBE_WINEDEBUG:-err+all,+process} wine "$@" 2>"$log" || status=$?
+# Short lines, each appended whole by one write.
+tried=$(grep -c ':trace:process:CreateProcessInternalW app ' "$log" || true)
+came=$(grep -c ':trace:process:CreateProcessInternalW started process ' "$log" || true)
+echo "$name $((came + 1)) $((tried - came)) $status" >>"$logs/starts"
 if [ $status = 0 ]; then
   rm -f "$log"
 else
