@@ -31,15 +31,14 @@ if [ -f "$marker" ]; then wine_fonts; exit 0; fi
 mkdir -p "$dir"
 wineboot -i >/dev/null 2>&1 || true
 wine_fonts
-# A fresh prefix can refuse the first writes while Wine finishes setting it
-# up; try again before giving up, and then say why.
+# Each value is written once: a write that fails ends the set-up with
+# Wine's own words, as a start that failed should (a retry would hide it).
 regadd() {
-  for _ in 1 2 3 4 5; do
-    wine reg add "$@" /f >/dev/null 2>&1 && return 0
-    sleep 2
-  done
-  echo "wine-prefix: cannot set $1 $3 in $WINEPREFIX" >&2
-  wine reg add "$@" /f
+  local out
+  out=$(wine reg add "$@" /f 2>&1) && return 0
+  echo "wine-prefix: cannot set $1 $3 in $WINEPREFIX:" >&2
+  printf '%s\n' "$out" | tail -n 20 >&2
+  return 1
 }
 reg() { regadd "$1" /v "$2" /d "$3"; }
 regdw() { regadd "$1" /v "$2" /t REG_DWORD /d "$3"; }
