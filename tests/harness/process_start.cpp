@@ -33,10 +33,11 @@ static std::string StartFailure(const std::wstring &exe, DWORD error)
                    nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), (wchar_t *)&reason, 0, nullptr);
     std::string text = Utf8FromWide(exe) + " could not be started: error " + std::to_string(error);
     if (reason) {
-        text += " (" + Utf8FromWide(reason) + ")";
+        std::string why = Utf8FromWide(reason);
         LocalFree(reason);
-        while (text.size() > 1 && (text[text.size() - 2] == '\r' || text[text.size() - 2] == '\n'))
-            text.erase(text.size() - 2, 1);  // FormatMessage's line end, inside the brackets
+        while (!why.empty() && (why.back() == '\r' || why.back() == '\n' || why.back() == ' '))
+            why.pop_back();
+        text += " (" + why + ")";
     }
     // The log is a Unix path; drive Z: is the root of the file system.
     wchar_t unixLog[MAX_PATH] = L"";
