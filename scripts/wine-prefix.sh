@@ -31,6 +31,15 @@ if [ -f "$marker" ]; then wine_fonts; exit 0; fi
 mkdir -p "$dir"
 wineboot -i >/dev/null 2>&1 || true
 wine_fonts
+# Wine copies its DLLs into every prefix: 0.6 GB a 32-bit one, 1.3 GB a
+# 64-bit one, seven prefixes a build. The prefixes of a build tree share
+# the copies that are the same (hard links), so a build's prefixes take
+# about what one does.
+siblings=()
+for other in "$(dirname "$dir")"/*/drive_c/windows; do
+  [ "$other" = "$dir/drive_c/windows" ] || [ ! -d "$other" ] || siblings+=("$other")
+done
+[ ${#siblings[@]} = 0 ] || hardlink -q -t -s 64K "$dir/drive_c/windows" "${siblings[@]}" >/dev/null 2>&1 || true
 # Each value is written once: a write that fails ends the set-up with
 # Wine's own words, as a start that failed should (a retry would hide it).
 regadd() {
