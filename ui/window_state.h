@@ -7,12 +7,13 @@
 #include <windows.h>
 
 // Posted to the main window when the count has changed (the interrupt
-// routine's notification, set when the main window starts).
-#define WM_INT_COUNT (WM_USER + 1)
+// routine's notification, set when the main window starts). In the
+// application's own range: WM_USER + n are the dialog manager's (DM_*).
+#define WM_INT_COUNT (WM_APP + 1)
 
 extern HINSTANCE g_hInstance;
 extern HWND g_hMainDlg;
-extern HWND g_hIdentityDlg;  // each secondary dialog stores its own window
+extern HWND g_hIdentityDlg;  // each secondary dialog's own window while it is up, else null
 extern HWND g_hSpiTestDlg;
 extern HWND g_hHelpDlg;
 
