@@ -109,6 +109,9 @@ INT_PTR CALLBACK IdentityDlgProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_INITDIALOG:
         InitIdentityDialog(window);
         return TRUE;  // the focus goes to the first tab stop, IDC_ID_BURN
+    case WM_DESTROY:
+        g_hIdentityDlg = NULL;
+        return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDCANCEL:  // Escape and the close box

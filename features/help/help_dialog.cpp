@@ -48,6 +48,9 @@ INT_PTR CALLBACK HelpDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         // Keeping it here leaves nothing selected while Escape still
         // reaches the dialog; a click or Tab still moves it into the text.
         return TRUE;
+    case WM_DESTROY:
+        g_hHelpDlg = NULL;
+        return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDCANCEL:  // Escape and the close box; the dialog has no button
