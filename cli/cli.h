@@ -328,13 +328,11 @@ void ShowIdentityInJson(const BusIdentity &identity);
 // A read-back's difference in JSON: the first differing address of
 // `digits` digits, the bytes expected and found, how many differ.
 void JsonDifference(const ByteDifference &difference, int digits);
-// Bytes as rows of 16 under a header of the columns, each row after its
-// address ("10: 01 00 ..."), as the bus and I2C dump tools show them;
-// "data", their hex digits, in JSON.
 // Cells `first` to `first + count - 1` (of a memory of at most 256) as
-// rows of 16, a cell outside them left blank, and `withText`: each row's
-// bytes as text after them, as i2cdump shows them (0x20 to 0x7E as
-// themselves, any other byte '.').
+// rows of 16 under a header of the columns, each row after its address
+// ("10: 01 00 ..."), a cell outside them left blank; with `withText` each
+// row's bytes as text after them (0x20 to 0x7E as themselves, any other
+// byte '.'). "data", their hex digits, in JSON.
 void PrintByteTable(const UCHAR *bytes, ULONG first, ULONG count, bool withText);
 // "-", the standard input or output as a file of raw bytes.
 bool IsStandardStream(const WCHAR *file);
