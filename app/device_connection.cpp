@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "app/main_dialog.h"
+#include "core/format.h"
 #include "core/interrupt.h"
 #include "core/texts.h"
 #include "device/qz573dll.h"
@@ -74,14 +75,14 @@ void ShowDeviceResources(HWND window)
 void DoOpenDevice(HWND window)
 {
     if (g_deviceOpen) {
-        ShowPlainBox(window, g_openText, CAPTION_INFO);
+        ShowPlainBox(window, g_openText.c_str(), CAPTION_INFO);
         return;
     }
     // No selection answers -1, whose low 8 bits give device number 255.
     LRESULT selection = SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
     if (!OpenDeviceChip((UCHAR)selection)) {
-        snprintf(g_openText, sizeof g_openText, Text(TEXT_OPEN_FAILED), (int)g_deviceIndex);
-        ShowErrorBox(window, g_openText, CAPTION_INFO);
+        g_openText = Format(Text(TEXT_OPEN_FAILED), (int)g_deviceIndex);
+        ShowErrorBox(window, g_openText.c_str(), CAPTION_INFO);
         return;
     }
 
@@ -93,10 +94,10 @@ void DoOpenDevice(HWND window)
     // would write a port that is not the chip's.
     ArmInterrupts(CurrentChip());
 
-    snprintf(g_openText, sizeof g_openText, Text(TEXT_DEVICE_OPENED), (int)g_deviceIndex);
+    g_openText = Format(Text(TEXT_DEVICE_OPENED), (int)g_deviceIndex);
     // Open disables itself: the keyboard goes on to the next step, the I/O address.
     HandFocusOn(window, IDC_OPEN_DEVICE, IDC_IO_ADDR);
-    SetDeviceControls(window, g_openText, TRUE, FALSE);
+    SetDeviceControls(window, g_openText.c_str(), TRUE, FALSE);
 }
 
 // Ends a secondary dialog that is still up, without its own exit steps.
@@ -109,17 +110,17 @@ static void EndSecondaryDialog(HWND dialog)
 void DoCloseDevice(HWND window)
 {
     if (!g_deviceOpen) {
-        snprintf(g_statusText, sizeof g_statusText, Text(TEXT_NOT_OPEN), (int)g_deviceIndex);
-        ShowPlainBox(window, g_statusText, CAPTION_INFO);
+        g_statusText = Format(Text(TEXT_NOT_OPEN), (int)g_deviceIndex);
+        ShowPlainBox(window, g_statusText.c_str(), CAPTION_INFO);
         return;
     }
     CloseDeviceChip();
 
-    snprintf(g_statusText, sizeof g_statusText, Text(TEXT_DEVICE_CLOSED), (int)g_deviceIndex);
+    g_statusText = Format(Text(TEXT_DEVICE_CLOSED), (int)g_deviceIndex);
     // Close disables itself: Open, enabled first, takes the keyboard.
     EnableWindow(GetDlgItem(window, IDC_OPEN_DEVICE), TRUE);
     HandFocusOn(window, IDC_CLOSE_DEVICE, IDC_OPEN_DEVICE);
-    SetDeviceControls(window, g_statusText, FALSE, TRUE);
+    SetDeviceControls(window, g_statusText.c_str(), FALSE, TRUE);
 
     EndSecondaryDialog(g_hSpiTestDlg);
     EndSecondaryDialog(g_hIdentityDlg);

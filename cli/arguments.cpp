@@ -394,7 +394,7 @@ static int ParseCommandWords(Request &request, const Words &words, int argc, WCH
     const WCHAR *action = words.count > 1 ? words.word[1] : NULL;
     request.command = name ? FindCommand(name, action) : NULL;
     int commandWords = request.command ? (request.command->action ? 2 : 1) : 0;
-    if (runLine && request.command && request.command->run == RunFile)
+    if (runLine && request.command && (request.command->traits & COMMAND_RUNS_ALONE))
         return UsageError(request, "%s", Text(TEXT_RUN_IN_RUN_FILE)), EXIT_USAGE;
     if (!SplitArguments(request, argc, argv, commandWords, runLine))
         return EXIT_USAGE;

@@ -105,8 +105,32 @@ struct ChipOpening {
     bool lineKnown;
     ULONG line;
     bool routineSet;  // the interrupt routine is registered
-    unsigned calls;   // main.cpp's OPENING_ calls made on the chip, those its commands asked for
+    unsigned calls;   // the OPENING_ calls made on the chip, those its commands asked for
     bool eepromWritten;  // a command since the open wrote the chip's EEPROM
+};
+
+// What a command asks of the library once the chip is open: each call
+// only for the commands that show or use what it gives, so that a call
+// that fails fails only those. The routine is registered only by the
+// commands that count interrupts: a routine of any other command would
+// release, while it runs, a level that the command (or another program)
+// left asserted on purpose, and take one of the board's places for
+// listeners.
+enum OpeningCall {
+    OPENING_VERSIONS = 1,  // the library's and the driver's, shown by info
+    OPENING_LINE = 2,      // shown by info, compared with the header by selftest
+    OPENING_IO_BASE = 4,   // the chip's ports: GP0, an offset's port (not asked with --direct), BAR0
+    OPENING_ROUTINE = 8,
+};
+
+// How a command runs, beside the calls of the open it asks for.
+enum CommandTrait {
+    COMMAND_WRITES_EEPROM = 1,  // the chip loads what it wrote as its identity at its next open
+    // Runs when its chip did not open too, and after a write of the chip's
+    // EEPROM earlier in a run on the chip opened again (selftest).
+    COMMAND_CHECKS_THE_OPEN = 2,
+    // Runs on no chip of its own, never on a run file's line (run).
+    COMMAND_RUNS_ALONE = 4,
 };
 
 struct CommandForm {
@@ -118,8 +142,10 @@ struct CommandForm {
     int optionalPositionals;  // that may follow
     // Converts the positional texts and options; false after its usage error.
     bool (*parse)(Request &request);
-    // Does the work on the opened chip (selftest also when it did not open).
+    // Does the work on the opened chip (COMMAND_CHECKS_THE_OPEN: also when it did not open).
     int (*run)(const Request &request, const ChipOpening &opening);
+    unsigned openingCalls;  // OPENING_ bits
+    unsigned traits;        // COMMAND_ bits
     TextId summary;       // what it does, for --help (and --force's line for a command that takes it)
     const char *example;  // a command line, for COMMAND --help
 };
@@ -302,13 +328,11 @@ void ShowIdentityInJson(const BusIdentity &identity);
 // A read-back's difference in JSON: the first differing address of
 // `digits` digits, the bytes expected and found, how many differ.
 void JsonDifference(const ByteDifference &difference, int digits);
-// Bytes as rows of 16 under a header of the columns, each row after its
-// address ("10: 01 00 ..."), as the bus and I2C dump tools show them;
-// "data", their hex digits, in JSON.
 // Cells `first` to `first + count - 1` (of a memory of at most 256) as
-// rows of 16, a cell outside them left blank, and `withText`: each row's
-// bytes as text after them, as i2cdump shows them (0x20 to 0x7E as
-// themselves, any other byte '.').
+// rows of 16 under a header of the columns, each row after its address
+// ("10: 01 00 ..."), a cell outside them left blank; with `withText` each
+// row's bytes as text after them (0x20 to 0x7E as themselves, any other
+// byte '.'). "data", their hex digits, in JSON.
 void PrintByteTable(const UCHAR *bytes, ULONG first, ULONG count, bool withText);
 // "-", the standard input or output as a file of raw bytes.
 bool IsStandardStream(const WCHAR *file);

@@ -1,6 +1,11 @@
 #include "cli/wide_format.h"
 
+#include <stddef.h>
+#include <stdint.h>
 #include <string.h>
+#include <wchar.h>
+
+#include <type_traits>
 
 #include "core/format.h"
 #include "core/text_936.h"
@@ -36,6 +41,142 @@ static std::wstring WidePiece(const wchar_t *text, bool left, int width, int pre
 }
 
 static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length modifiers the compiler's printf check accepts (q and Z are
+// older spellings of ll and z); a conversion with any other is refused.
+enum Length { LENGTH_NONE, LENGTH_HH, LENGTH_H, LENGTH_L, LENGTH_LL, LENGTH_LONG_DOUBLE, LENGTH_J, LENGTH_Z, LENGTH_T };
+struct LengthSpelling {
+    const char *written;
+    const char *passed;  // as handed on to printf
+    Length length;
+};
+static const LengthSpelling kLengths[] = {
+    {"hh", "hh", LENGTH_HH}, {"h", "h", LENGTH_H}, {"ll", "ll", LENGTH_LL}, {"l", "l", LENGTH_L},
+    {"q", "ll", LENGTH_LL},  {"L", "L", LENGTH_LONG_DOUBLE}, {"j", "j", LENGTH_J}, {"z", "z", LENGTH_Z},
+    {"Z", "z", LENGTH_Z},    {"t", "t", LENGTH_T},
+};
+
+// The length at `*at`, passed over; null, nothing passed, when none is written.
+static const LengthSpelling *ReadLength(const char **at)
+{
+    for (const LengthSpelling &spelling : kLengths) {
+        const size_t size = strlen(spelling.written);
+        if (strncmp(*at, spelling.written, size) == 0) {
+            *at += size;
+            return &spelling;
+        }
+    }
+    return NULL;
+}
+
+// The argument types of an integer conversion, by its length: d and i's,
+// or u, o, x and X's.
+struct SignedTypes {
+    typedef int Int;
+    typedef long Long;
+    typedef long long LongLong;
+    typedef intmax_t Max;
+    typedef std::make_signed<size_t>::type Size;
+    typedef ptrdiff_t Difference;
+};
+struct UnsignedTypes {
+    typedef unsigned Int;
+    typedef unsigned long Long;
+    typedef unsigned long long LongLong;
+    typedef uintmax_t Max;
+    typedef size_t Size;
+    typedef std::make_unsigned<ptrdiff_t>::type Difference;
+};
+
+template <typename Types>
+static bool TakeInteger(std::wstring *text, const std::string &conversion, Length length, const int *stars,
+                        int starCount, va_list *arguments)
+{
+    // NOLINTBEGIN(bugprone-branch-clone): types of one size on this target
+    // (int and long) are not on every one; each length takes printf's type.
+    switch (length) {
+    case LENGTH_NONE:
+    case LENGTH_HH:  // passed as an int, cut by printf
+    case LENGTH_H:
+        *text += Piece(conversion, stars, starCount, va_arg(*arguments, typename Types::Int));
+        return true;
+    case LENGTH_L:
+        *text += Piece(conversion, stars, starCount, va_arg(*arguments, typename Types::Long));
+        return true;
+    case LENGTH_LL:
+        *text += Piece(conversion, stars, starCount, va_arg(*arguments, typename Types::LongLong));
+        return true;
+    case LENGTH_J:
+        *text += Piece(conversion, stars, starCount, va_arg(*arguments, typename Types::Max));
+        return true;
+    case LENGTH_Z:
+        *text += Piece(conversion, stars, starCount, va_arg(*arguments, typename Types::Size));
+        return true;
+    case LENGTH_T:
+        *text += Piece(conversion, stars, starCount, va_arg(*arguments, typename Types::Difference));
+        return true;
+    case LENGTH_LONG_DOUBLE:
+        break;
+    }
+    // NOLINTEND(bugprone-branch-clone)
+    return false;
+}
+
+// One conversion's piece, its argument taken as its length says; false for
+// a conversion this does not know, whose argument is then left unread.
+static bool TakeConversion(std::wstring *text, const std::string &conversion, char type, Length length,
+                           const int *stars, int starCount, bool left, int width, int precision, va_list *arguments)
+{
+    switch (type) {
+    case 'd':
+    case 'i':
+        return TakeInteger<SignedTypes>(text, conversion, length, stars, starCount, arguments);
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
+        return TakeInteger<UnsignedTypes>(text, conversion, length, stars, starCount, arguments);
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        if (length == LENGTH_LONG_DOUBLE)
+            *text += Piece(conversion, stars, starCount, va_arg(*arguments, long double));
+        else if (length == LENGTH_NONE || length == LENGTH_L)
+            *text += Piece(conversion, stars, starCount, va_arg(*arguments, double));
+        else
+            return false;
+        return true;
+    case 'c':
+        if (length == LENGTH_L) {
+            const wchar_t character[2] = {(wchar_t)va_arg(*arguments, int) /* a wint_t, promoted */, L'\0'};
+            *text += WidePiece(character, left, width, -1);
+        } else if (length == LENGTH_NONE) {
+            *text += Piece(conversion, stars, starCount, va_arg(*arguments, int));
+        } else {
+            return false;
+        }
+        return true;
+    case 's':
+        if (length == LENGTH_L)
+            *text += WidePiece(va_arg(*arguments, const wchar_t *), left, width, precision);
+        else if (length == LENGTH_NONE)
+            *text += Piece(conversion, stars, starCount, va_arg(*arguments, const char *));
+        else
+            return false;
+        return true;
+    case 'p':
+        if (length != LENGTH_NONE)
+            return false;
+        *text += Piece(conversion, stars, starCount, va_arg(*arguments, void *));
+        return true;
+    }
+    return false;  // %n (nothing is written through an argument) and any other
+}
 
 std::wstring WideFormatList(const char *format, va_list arguments)
 {
@@ -75,59 +216,22 @@ std::wstring WideFormatList(const char *format, va_list arguments)
             for (; IsDigit(*end); ++end)
                 precision = precision * 10 + (*end - '0');
         }
-        const char *lengthStart = end;
-        while (*end && strchr("hlL", *end))
-            ++end;
-        const std::string length(lengthStart, end);
+        const std::string flagsAndSizes(percent, end);
+        const LengthSpelling *spelling = ReadLength(&end);
         const char type = *end;
         if (type == '\0')
             break;  // a format cut short ends the text
-        const std::string conversion(percent, end + 1);
         at = end + 1;
-        const bool isLong = length == "l", isLongLong = length == "ll";
-        switch (type) {
-        case '%':
+        if (type == '%' && !spelling && flagsAndSizes == "%") {
             text += L'%';
-            break;
-        case 'd':
-        case 'i':
-            text += isLong       ? Piece(conversion, stars, starCount, va_arg(arguments, long))
-                    : isLongLong ? Piece(conversion, stars, starCount, va_arg(arguments, long long))
-                                 : Piece(conversion, stars, starCount, va_arg(arguments, int));
-            break;
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X':
-            text += isLong       ? Piece(conversion, stars, starCount, va_arg(arguments, unsigned long))
-                    : isLongLong ? Piece(conversion, stars, starCount, va_arg(arguments, unsigned long long))
-                                 : Piece(conversion, stars, starCount, va_arg(arguments, unsigned));
-            break;
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G':
-        case 'a':
-        case 'A':
-            text += length == "L" ? Piece(conversion, stars, starCount, va_arg(arguments, long double))
-                                  : Piece(conversion, stars, starCount, va_arg(arguments, double));
-            break;
-        case 'c':
-            text += Piece(conversion, stars, starCount, va_arg(arguments, int));
-            break;
-        case 's':
-            if (isLong)
-                text += WidePiece(va_arg(arguments, const wchar_t *), left, width, precision);
-            else
-                text += Piece(conversion, stars, starCount, va_arg(arguments, const char *));
-            break;
-        case 'p':
-            text += Piece(conversion, stars, starCount, va_arg(arguments, void *));
-            break;
-        default:  // none the program uses (j, z, t, n), shown as written
-            text += WideFrom936(conversion.c_str(), (int)conversion.size());
+            continue;
+        }
+        const std::string conversion = flagsAndSizes + (spelling ? spelling->passed : "") + type;
+        if (!TakeConversion(&text, conversion, type, spelling ? spelling->length : LENGTH_NONE, stars, starCount,
+                            left, width, precision, &arguments)) {
+            // Its argument's size is unknown, so no later argument can be
+            // found: the rest of the format is shown as it is written.
+            text += WideFrom936(percent);
             break;
         }
     }

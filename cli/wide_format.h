@@ -3,7 +3,10 @@
 // text (the program's own), "%ls" UTF-16 text that stays as it is (an
 // argument, a path, the system's reason), so no character of a file name
 // is lost whatever code page the output gets in the end. The numbers'
-// conversions are printf's, with the lengths h, l, ll and L.
+// conversions are printf's, with every length the compiler's check of a
+// format accepts (hh, h, l, ll, q, L, j, z, Z, t). A conversion it does not
+// take (%n among them) ends the conversions: from it on the format is shown
+// as written and no further argument is read.
 #ifndef PROBE573_CLI_WIDE_FORMAT_H
 #define PROBE573_CLI_WIDE_FORMAT_H
 

@@ -13,7 +13,7 @@
 #include "core/face.h"
 
 enum TextId {
-#define CATALOGUE_TEXT(name, number, code, chinese, english) name = number,
+#define CATALOGUE_TEXT(name, number, code, chinese, english) name = (number),
 #include "catalogue/all.texts"
 #undef CATALOGUE_TEXT
 };

@@ -10,6 +10,7 @@
 
 #include "core/deadline.h"
 #include "core/format.h"
+#include "core/part_range.h"
 #include "core/texts.h"
 #include "device/qz573dll.h"
 
@@ -164,6 +165,11 @@ static bool ReadCell(const Chip &chip, ULONG cell, UCHAR *value)
 
 bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, ULONG *failedCell)
 {
+    if (!RangeInside(first, count, EEPROM_SIZE)) {
+        if (failedCell)
+            *failedCell = FirstOutside(first, EEPROM_SIZE);
+        return false;
+    }
     HANDLE turn = TakeTurn(chip);
     bool read = true;
     for (ULONG i = 0; i < count && read; ++i) {
@@ -193,6 +199,8 @@ static bool WriteInTurn(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWa
 
 bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait)
 {
+    if (!RangeInside(cell, 1, EEPROM_SIZE))
+        return false;
     HANDLE turn = TakeTurn(chip);
     const bool written = WriteInTurn(chip, cell, value, wait);
     EndTurn(turn);
@@ -226,6 +234,12 @@ EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, UL
 {
     static const UCHAR kNoMark = 0xFF;  // an erased cell
     EepromBurn burn = {};
+    if (!RangeInside(first, count, EEPROM_SIZE)) {
+        // Nothing is written: the first cell the part has not fails.
+        burn.outcome = EEPROM_BURN_WRITE_FAILED;
+        burn.cell = FirstOutside(first, EEPROM_SIZE);
+        return burn;
+    }
     const bool markLast = first == 0 && count >= 2;
     const ULONG total = markLast ? count + 1 : count;
     ULONG written = 0;

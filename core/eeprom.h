@@ -55,7 +55,8 @@ BusIdentity IdentityFromImage(const IdentityImage image);
 // `count` cells from cell `first` on, one read each (asked again as
 // AskSilentEepromAgain has it), no pause while the part answers. False at
 // the first read that fails (nothing after it is read); `*failedCell`
-// names it when not null.
+// names it when not null. A range past the part's end is refused, nothing
+// read: its first cell past the end fails.
 bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, ULONG *failedCell);
 
 // How a write's cycle is waited for: not at all (the I2C panel's write:
@@ -66,7 +67,8 @@ bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, U
 // EEPROM_ANSWER_MS.
 enum EepromWriteWait { EEPROM_NO_WAIT, EEPROM_PAUSE_AFTER_WRITE, EEPROM_POLL_AFTER_WRITE };
 // One cell written, then its write cycle waited for; false when the part
-// does not take the write or (polled) does not answer again in time.
+// does not take the write or (polled) does not answer again in time, or
+// the cell is past the part's end (nothing is written).
 bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait);
 
 enum EepromBurnOutcome {
@@ -87,9 +89,11 @@ struct EepromBurn {
 // compared. `progress` counts the count + 1 writes.
 EepromBurn BurnEeprom(const Chip &chip, const UCHAR *cells, ULONG count, EepromWriteWait wait,
                       ProgressRoutine progress);
-// `count` cells from cell `first` on (inside the part), then read back and
-// compared, the difference at its cell: a range from cell 0 of 2 cells or
-// more as BurnEeprom burns, any other in the order of its cells.
+// `count` cells from cell `first` on, then read back and compared, the
+// difference at its cell: a range from cell 0 of 2 cells or more as
+// BurnEeprom burns, any other in the order of its cells. A range past the
+// part's end writes nothing: EEPROM_BURN_WRITE_FAILED at its first cell
+// past the end.
 EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, ULONG count, EepromWriteWait wait,
                            ProgressRoutine progress);
 // What both programs say of the burn's outcome.

@@ -61,6 +61,8 @@ ULONG HexTextToValue(const char *text, int length, HexMode mode)
 HexFieldText ReadHexField(HWND dialog, int fieldId, int size)
 {
     HexFieldText field = {};
+    if (size > HEX_FIELD_TEXT_SIZE)
+        size = HEX_FIELD_TEXT_SIZE;
     field.length = GetDlgItemText936(dialog, fieldId, field.text, size);
     return field;
 }

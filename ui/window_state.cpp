@@ -6,6 +6,6 @@ HWND g_hIdentityDlg;
 HWND g_hSpiTestDlg;
 HWND g_hHelpDlg;
 
-char g_openText[STATUS_TEXT_SIZE];
-char g_statusText[STATUS_TEXT_SIZE];
+std::string g_openText;
+std::string g_statusText;
 char g_countText[16];

@@ -80,6 +80,13 @@ const JsonCase kCases[] = {
      R"({"command":"flash write","chip":0,"ok":true,"file":"{dir}\\image.bin","bytes":3,"erase":true,"erased":true,"written":true,)"
      R"("verified":true,"seconds":S})",
      0, "", true},
+    // A part still protected since power-up refuses the write: nothing was
+    // written, so nothing is said verified.
+    {"FlashWriteOnAProtectedPart", "flash write {dir}\\image.bin",
+     R"({"command":"flash write","chip":0,"ok":false,"file":"{dir}\\image.bin","bytes":3,"erase":false,"written":false,)"
+     R"("seconds":S,"error":"\u5199FLASH\u5931\u8d25: FLASH\u5199\u4fdd\u62a4,\u64e6\u9664\u540e\u624d\u80fd\u5199",)"
+     R"("code":"flash-write-protected","exit":1})",
+     1, "", true},
     // The flash as shipped holds FF where the image has 01 02 03.
     {"FlashVerifyThatDiffers", "flash verify {dir}\\image.bin",
      R"({"command":"flash verify","chip":0,"ok":false,"file":"{dir}\\image.bin","bytes":3,"first":"0000",)"
