@@ -67,7 +67,7 @@ const CommandForm kCommands[] = {
      TEXT_SUMMARY_INTERRUPT, "qz573 interrupt 10"},
     {"selftest", NULL, "qz573 [-d N] selftest", 0, 0, 0, ParseNothing, RunSelftest,
      TEXT_SUMMARY_SELFTEST, "qz573 -d 3 selftest"},
-    {"run", NULL, "qz573 [-d N] run FILE|-", 0, 1, 0, ParseRunFile, RunFile,
+    {"run", NULL, "qz573 [-d N] run FILE|- [--check]", OPTION_CHECK, 1, 0, ParseRunFile, RunFile,
      TEXT_SUMMARY_RUN, "qz573 -d 3 run station.txt"},
 };
 // clang-format on
@@ -320,6 +320,8 @@ int wmain(int argc, WCHAR **argv)
     double start = SecondsNow();
     // run's commands print their own objects; its own comes last.
     int result = request.command->run == RunFile ? RunFile(request, ChipOpening()) : RunCommand(request);
+    if (request.command->run == RunFile)
+        request.chipNamed = ChipOfRunOutcome(request.chipNamed);
     PrintJsonObject(name.c_str(), request.chipNamed, result, SecondsNow() - start);
     return result;
 }

@@ -48,7 +48,7 @@ const SelftestCase kCases[] = {
      u8"FAIL flash: FLASH已经损坏,或者没有连接 (FF FF FF FF)\nPASS interrupt\n"},
     {"WrongFlashId", "[chip0]\nspi_id = bf 49\n", kNone, 1,
      u8"PASS open\nPASS config\nPASS eeprom\nFAIL identity: EEPROM中没有标识映像\n"
-     u8"FAIL flash: FLASH已经损坏,或者没有连接 (BF 49 BF 49)\nPASS interrupt\n"},
+     u8"FAIL flash: FLASH的标识为BF 49 BF 49,不是25VF512(BF 48)\nPASS interrupt\n"},
     // Every check that can fail on its own fails: each its line, in order.
     {"SeveralChecksFail", "[chip0]\neeprom = no\nflash = no\nint_wired = no\n", kNone, 1,
      u8"PASS open\nPASS config\nFAIL eeprom: 读EEPROM失败,可能EEPROM损坏或没有连接\nSKIP identity: EEPROM不可读\n"
