@@ -648,6 +648,23 @@ TEST(FailureCodes, AreTheSameInEveryFace)
          InFace(u8"校验EEPROM失败,地址07: 应为5A,读出FF,共1个字节不同,可能EEPROM写保护",
                 "EEPROM verify failed at cell 07: expected 5A, read FF, 1 byte(s) differ; the EEPROM may be write-protected")},
         {"identity show", "", 1, "identity-missing", InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image")},
+        // The burns say it as eeprom write does.
+        {"identity write 1a2b 3c4d 5 6e7f 9a8b", "[chip0]\neeprom_wp = yes\n", 1, "eeprom-write-protected", nullptr},
+        {"eeprom load {dir}\\cells.bin", "[chip0]\neeprom_wp = yes\n", 1, "eeprom-write-protected", nullptr},
+        // One EEPROM fault, one code, whichever command met it.
+        {"eeprom read 7", "[chip0]\neeprom = no\n", 1, "eeprom-read-failed",
+         InFace(u8"读EEPROM失败,地址07,可能EEPROM损坏或没有连接",
+                "EEPROM read failed at cell 07. The EEPROM may be damaged or not connected.")},
+        {"eeprom dump", "[chip0]\neeprom = no\n", 1, "eeprom-read-failed", nullptr},
+        {"identity show", "[chip0]\neeprom = no\n", 1, "eeprom-read-failed", nullptr},
+        {"eeprom write 7 5a", "[chip0]\neeprom = no\n", 1, "eeprom-write-failed",
+         InFace(u8"写EEPROM失败,地址07,可能EEPROM损坏或没有连接",
+                "EEPROM write failed at cell 07. The EEPROM may be damaged or not connected.")},
+        {"identity write 1a2b 3c4d 5 6e7f 9a8b", "[chip0]\neeprom = no\n", 1, "eeprom-write-failed", nullptr},
+        {"eeprom load {dir}\\cells.bin", "[chip0]\neeprom = no\n", 1, "eeprom-write-failed", nullptr},
+        // Another part answering is wrong-flash wherever it is met.
+        {"flash id", kOtherPart, 1, "wrong-flash",
+         InFace(u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48)", "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48)")},
         {"flash erase", kOtherPart, 1, "wrong-flash",
          InFace(u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48),未操作;加--force仍然操作",
                 "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48); nothing done. Add --force to work on it anyway")},
@@ -669,6 +686,7 @@ TEST(FailureCodes, AreTheSameInEveryFace)
     };
     UseBoard(EepromBoard());
     WriteFileBytes(TestDir() + "\\three.bin", "\x01\x02\x03");
+    WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256));
     for (const CodeCase &c : cases) {
         std::string line = c.line;
         for (size_t at; (at = line.find("{dir}")) != std::string::npos;)

@@ -1,5 +1,7 @@
 // qz573 selftest on a good board and on broken ones: one line per check,
 // exit 0 only when none failed, and no memory changed.
+#include <sstream>
+
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
@@ -135,6 +137,18 @@ TEST_P(Selftest, ReportsEachCheck)
         EXPECT_TRUE(TraceCalls(write).empty()) << write;
     EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(cells));
     EXPECT_TRUE(SameBytes(ReadFlash(), FlashPattern()));
+
+    // With --json stdout holds the object only: the failed checks are said
+    // on stderr too, for the console beside a log.
+    if (std::string(c.err).empty()) {
+        ConsoleRun json = RunOnBoard(std::string(c.line) + " --json", c.board);
+        std::string failed;
+        std::istringstream lines(c.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("FAIL ", 0) == 0)
+                failed += line + "\n";
+        EXPECT_EQ(WithoutCr(json.err), failed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, Selftest, testing::ValuesIn(kCases),
