@@ -13,7 +13,8 @@ bool UsageError(const Request &request, const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::wstring problem = WideFormatList(format, arguments);
+    // A word that looks right may hold what cannot be seen.
+    std::wstring problem = ShowInvisible(WideFormatList(format, arguments));
     va_end(arguments);
     if (request.command)
         PrintMessage(Text(TEXT_USAGE_FORM), g_hintPlace.c_str(), problem.c_str(), request.command->synopsis);
@@ -104,7 +105,7 @@ static const OptionForm kOptions[] = {
     {"--lines", OPTION_LINES, true},   {"--clock", OPTION_CLOCK, true},   {"--hardware", OPTION_HARDWARE, false},
     {"--force", OPTION_FORCE, false},
     {"--offset", OPTION_OFFSET, true}, {"--length", OPTION_LENGTH, true}, {"--image", OPTION_IMAGE, true},
-    {"--lang", OPTION_LANG, true},
+    {"--lang", OPTION_LANG, true},     {"--check", OPTION_CHECK, false},
 };
 
 // Every command takes these.
@@ -250,6 +251,9 @@ static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *
         break;
     case OPTION_IMAGE:
         request.image = value;
+        break;
+    case OPTION_CHECK:
+        request.checkOnly = true;
         break;
     case OPTION_LANG: {  // its face is in use already (FaceOfCommandLine): only a bad value is left to say
         Face face;

@@ -38,6 +38,7 @@
 #define OPTION_LENGTH 0x800    // --length COUNT
 #define OPTION_IMAGE 0x1000    // --image FILE: identity write's image from a file
 #define OPTION_LANG 0x2000     // --lang zh|en, every command's: the face of this run
+#define OPTION_CHECK 0x4000    // --check: run's file checked whole, the board untouched
 
 #define MAX_DEVICE 15
 
@@ -66,6 +67,7 @@ struct Request {
     const WCHAR *offsetText;  // --offset and --length as given, null when absent
     const WCHAR *lengthText;
     const WCHAR *image;  // --image's file
+    bool checkOnly;      // --check
 
     // Filled by the command's own parse step.
     ULONG address;
@@ -131,6 +133,11 @@ enum CommandTrait {
     COMMAND_CHECKS_THE_OPEN = 2,
     // Runs on no chip of its own, never on a run file's line (run).
     COMMAND_RUNS_ALONE = 4,
+    // Its file is an input, read as a flash image, EEPROM cells or an
+    // identity image (any other command's file is written).
+    COMMAND_READS_FLASH_IMAGE = 8,
+    COMMAND_READS_EEPROM_CELLS = 16,
+    COMMAND_READS_IDENTITY_IMAGE = 32,
 };
 
 struct CommandForm {
@@ -205,6 +212,13 @@ void PrintMessage(TextId id, ...);
 void PrintFailure(TextId id, const char *format, ...) PRINTF_LIKE(2, 3);
 // A failure for the JSON object only, already said in the results.
 void RecordFailure(TextId id, const char *format, ...) PRINTF_LIKE(2, 3);
+// A line on stderr in every mode, kept nowhere: with --json, what the
+// text output says on stdout of a failure, for whoever reads the console
+// while stdout goes to a log.
+void PrintAside(const char *format, ...) PRINTF_LIKE(1, 2);
+// The text with every character a reader cannot see (controls, NUL, a
+// byte order mark, a no-break space, zero-width ones) shown as <U+FEFF>.
+std::wstring ShowInvisible(const std::wstring &text);
 // A catalogue text as said, with the entry it was made from: a failure
 // that one routine words and another says.
 struct Message {
@@ -272,6 +286,12 @@ int RunIdentityShow(const Request &request, const ChipOpening &opening);
 bool ParseIdentity(Request &request);
 int RunIdentityWrite(const Request &request, const ChipOpening &opening);
 
+// What answered the flash's identification, `answer` its 4 bytes (zeros
+// when the exchange failed): the 25VF512, nothing (no exchange, or the
+// lines undriven, FF), or another part.
+enum FlashAnswer { FLASH_ANSWER_25VF512, FLASH_ANSWER_NONE, FLASH_ANSWER_OTHER };
+FlashAnswer AskFlashId(const Chip &chip, UCHAR *answer);
+
 bool ParseSpiSet(Request &request);
 int RunSpiSet(const Request &request, const ChipOpening &opening);
 int RunFlashId(const Request &request, const ChipOpening &opening);
@@ -291,6 +311,13 @@ int RunSelftest(const Request &request, const ChipOpening &opening);
 // runs it without opening a chip of its own).
 bool ParseRunFile(Request &request);
 int RunFile(const Request &request, const ChipOpening &opening);
+// The chip run's own object names: the line's it stopped at, else `runChip`.
+long ChipOfRunOutcome(long runChip);
+// A line's input file read as its command reads it, and let go; false
+// after saying why it cannot be used (run checks every line's first).
+bool FlashFileFits(const Request &request);
+bool EepromFileFits(const Request &request);
+bool IdentityImageFileFits(const Request &request);
 
 // main.cpp: the device library checked once a process, and each chip
 // opened at its first command and kept open until CloseChips.

@@ -37,15 +37,15 @@ const CommandForm kCommands[] = {
      0, 1, ParseEepromDump, RunEepromDump, 0, 0,
      TEXT_SUMMARY_EEPROM_DUMP, "qz573 eeprom dump --offset 40 --length 20"},
     {"eeprom", "load", "qz573 [-d N] eeprom load FILE [--offset ADDR] [--length N]", OPTION_OFFSET | OPTION_LENGTH,
-     1, 0, ParseEepromFile, RunEepromLoad, 0, COMMAND_WRITES_EEPROM,
+     1, 0, ParseEepromFile, RunEepromLoad, 0, COMMAND_WRITES_EEPROM | COMMAND_READS_EEPROM_CELLS,
      TEXT_SUMMARY_EEPROM_LOAD, "qz573 eeprom load eeprom.bin"},
     {"eeprom", "verify", "qz573 [-d N] eeprom verify FILE [--offset ADDR] [--length N]",
-     OPTION_OFFSET | OPTION_LENGTH, 1, 0, ParseEepromFile, RunEepromVerify, 0, 0,
+     OPTION_OFFSET | OPTION_LENGTH, 1, 0, ParseEepromFile, RunEepromVerify, 0, COMMAND_READS_EEPROM_CELLS,
      TEXT_SUMMARY_EEPROM_VERIFY, "qz573 eeprom verify eeprom.bin"},
     {"identity", "show", "qz573 [-d N] identity show", 0, 0, 0, ParseNothing, RunIdentityShow, 0, 0,
      TEXT_SUMMARY_IDENTITY_SHOW, "qz573 identity show"},
     {"identity", "write", "qz573 [-d N] identity write VID DID RID SVID SID | --image FILE", OPTION_IMAGE, 0, 5,
-     ParseIdentity, RunIdentityWrite, 0, COMMAND_WRITES_EEPROM,
+     ParseIdentity, RunIdentityWrite, 0, COMMAND_WRITES_EEPROM | COMMAND_READS_IDENTITY_IMAGE,
      TEXT_SUMMARY_IDENTITY_WRITE, "qz573 -d 3 identity write 5730 0573 01 5730 1003"},
     {"spi", "set", "qz573 [-d N] spi set [--lines 3|4] [--clock 31.3|15.6]",
      OPTION_LINES | OPTION_CLOCK, 0, 0, ParseSpiSet, RunSpiSet, 0, 0, TEXT_SUMMARY_SPI_SET,
@@ -59,15 +59,15 @@ const CommandForm kCommands[] = {
      0, 0, TEXT_SUMMARY_FLASH_ERASE, "qz573 flash erase"},
     {"flash", "write", "qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]",
      OPTION_ERASE | OPTION_OFFSET | OPTION_LENGTH | OPTION_FORCE, 1, 0, ParseFlashWrite, RunFlashWrite,
-     0, 0, TEXT_SUMMARY_FLASH_WRITE, "qz573 flash write firmware.bin --erase"},
+     0, COMMAND_READS_FLASH_IMAGE, TEXT_SUMMARY_FLASH_WRITE, "qz573 flash write firmware.bin --erase"},
     {"flash", "verify", "qz573 [-d N] flash verify FILE [--offset ADDR] [--length N]", OPTION_OFFSET | OPTION_LENGTH,
-     1, 0, ParseFlashFile, RunFlashVerify, 0, 0,
+     1, 0, ParseFlashFile, RunFlashVerify, 0, COMMAND_READS_FLASH_IMAGE,
      TEXT_SUMMARY_FLASH_VERIFY, "qz573 flash verify firmware.bin"},
     {"interrupt", NULL, "qz573 [-d N] interrupt [COUNT]", 0, 0, 1, ParseInterruptCount, RunInterrupt,
      OPENING_IO_BASE | OPENING_ROUTINE, 0, TEXT_SUMMARY_INTERRUPT, "qz573 interrupt 10"},
     {"selftest", NULL, "qz573 [-d N] selftest", 0, 0, 0, ParseNothing, RunSelftest,
      OPENING_LINE | OPENING_IO_BASE | OPENING_ROUTINE, COMMAND_CHECKS_THE_OPEN, TEXT_SUMMARY_SELFTEST, "qz573 -d 3 selftest"},
-    {"run", NULL, "qz573 [-d N] run FILE|-", 0, 1, 0, ParseRunFile, RunFile, 0, COMMAND_RUNS_ALONE,
+    {"run", NULL, "qz573 [-d N] run FILE|- [--check]", OPTION_CHECK, 1, 0, ParseRunFile, RunFile, 0, COMMAND_RUNS_ALONE,
      TEXT_SUMMARY_RUN, "qz573 -d 3 run station.txt"},
 };
 // clang-format on
@@ -291,8 +291,10 @@ int wmain(int argc, WCHAR **argv)
     const std::string name = CommandName(*request.command);
     double start = SecondsNow();
     // run's commands print their own objects; its own comes last.
-    int result = (request.command->traits & COMMAND_RUNS_ALONE) ? request.command->run(request, ChipOpening())
-                                                                : RunCommand(request);
+    const bool alone = (request.command->traits & COMMAND_RUNS_ALONE) != 0;
+    int result = alone ? request.command->run(request, ChipOpening()) : RunCommand(request);
+    if (alone)
+        request.chipNamed = ChipOfRunOutcome(request.chipNamed);
     PrintJsonObject(name.c_str(), request.chipNamed, result, SecondsNow() - start);
     return result;
 }

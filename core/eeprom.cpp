@@ -240,6 +240,9 @@ EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, UL
         burn.cell = FirstOutside(first, EEPROM_SIZE);
         return burn;
     }
+    // What the cells held, for a read-back that differs (unknown when unread).
+    UCHAR before[EEPROM_SIZE];
+    const bool beforeKnown = ReadEepromCells(chip, first, before, count, NULL);
     const bool markLast = first == 0 && count >= 2;
     const ULONG total = markLast ? count + 1 : count;
     ULONG written = 0;
@@ -250,6 +253,7 @@ EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, UL
                  : WriteRun(chip, first, cells, count, wait, &written, total, progress, &burn.cell);
     if (!allWritten) {
         burn.outcome = EEPROM_BURN_WRITE_FAILED;
+        burn.identityLost = markLast && written > 0;
         return burn;
     }
     UCHAR readBack[EEPROM_SIZE];
@@ -260,6 +264,11 @@ EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, UL
     burn.difference = CompareBytes(cells, readBack, count);
     burn.difference.first += first;
     burn.outcome = burn.difference.differing ? EEPROM_BURN_DIFFERENT : EEPROM_BURNED;
+    bool keptOld = beforeKnown && burn.difference.differing;
+    for (ULONG i = 0; i < count && keptOld; ++i)
+        keptOld = readBack[i] == cells[i] || readBack[i] == before[i];
+    if (keptOld)
+        burn.outcome = EEPROM_BURN_KEPT_OLD;
     return burn;
 }
 
@@ -274,6 +283,8 @@ std::string EepromBurnText(const EepromBurn &burn)
         return Format(Text(TEXT_EEPROM_CELL_READ_FAILED), (unsigned long)burn.cell);
     case EEPROM_BURN_DIFFERENT:
         return DifferenceText(Text(TEXT_EEPROM_DIFFERENT), burn.difference);
+    case EEPROM_BURN_KEPT_OLD:
+        return DifferenceText(Text(TEXT_EEPROM_DIFFERENT), burn.difference) + Text(TEXT_EEPROM_MAY_BE_PROTECTED);
     }
     return Text(TEXT_EEPROM_WRITTEN);
 }
@@ -285,7 +296,8 @@ TextId EepromBurnTextId(EepromBurnOutcome outcome)
         TEXT_EEPROM_CELL_WRITE_FAILED,  // EEPROM_BURN_WRITE_FAILED
         TEXT_EEPROM_CELL_READ_FAILED,   // EEPROM_BURN_READ_FAILED
         TEXT_EEPROM_DIFFERENT,          // EEPROM_BURN_DIFFERENT
+        TEXT_EEPROM_MAY_BE_PROTECTED,   // EEPROM_BURN_KEPT_OLD
     };
-    static_assert(sizeof kTexts / sizeof kTexts[0] == EEPROM_BURN_DIFFERENT + 1, "one text per outcome");
+    static_assert(sizeof kTexts / sizeof kTexts[0] == EEPROM_BURN_KEPT_OLD + 1, "one text per outcome");
     return kTexts[outcome];
 }

@@ -75,18 +75,24 @@ enum EepromBurnOutcome {
     EEPROM_BURNED,             // every cell written and read back the same
     EEPROM_BURN_WRITE_FAILED,  // `cell`: the write that failed; the burn stopped there
     EEPROM_BURN_READ_FAILED,   // `cell`: the read-back that failed
-    EEPROM_BURN_DIFFERENT      // `difference`: what the read-back found
+    EEPROM_BURN_DIFFERENT,     // `difference`: what the read-back found
+    EEPROM_BURN_KEPT_OLD       // the same, every differing cell still holding its old byte: write-protected?
 };
 struct EepromBurn {
     EepromBurnOutcome outcome;
     ULONG cell;
     ByteDifference difference;
+    // The burn from cell 0 stopped after the mark was taken away: the chip
+    // now loads no identity until a burn ends.
+    bool identityLost;
 };
 // Writes `count` cells (at least 2) from cell 0 so that the chip never
 // finds an image half old, half new: cell 0 loses the mark first, cells 1
 // on follow, and cell 0 gets its own byte last, so a burn that stops
 // leaves no image the chip would load. Then every cell is read back and
-// compared. `progress` counts the count + 1 writes.
+// compared. The cells are read first, so that a read-back that finds the
+// old bytes tells a part that took no write (its write-protect pin high).
+// `progress` counts the count + 1 writes.
 EepromBurn BurnEeprom(const Chip &chip, const UCHAR *cells, ULONG count, EepromWriteWait wait,
                       ProgressRoutine progress);
 // `count` cells from cell `first` on, then read back and compared, the
