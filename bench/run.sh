@@ -64,6 +64,8 @@ table=$(awk -F'\t' '
   $1 == "spi_test" { ratio_row("SPI测试: the identification to the flash window shown", floor, "≤ 1.05×", 1.05) }
   $1 == "eeprom_load"    { ratio_row("`qz573 eeprom load` of 256 bytes", library, "≤ 1.10×", 1.10) }
   $1 == "identity_write" { ratio_row("`qz573 identity write`", library, "≤ 1.10×", 1.10) }
+  $1 == "eeprom_load_seconds"    { ratio_row("`qz573 eeprom load`, its own `seconds` (JSON)", library, "≤ 1.05×", 1.05) }
+  $1 == "identity_write_seconds" { ratio_row("`qz573 identity write`, its own `seconds` (JSON)", library, "≤ 1.05×", 1.05) }
   $1 == "flash_write_verify" { ratio_row("`qz573 flash write --erase` of 64 KiB, then `qz573 flash verify`", library, "≤ 1.10×", 1.10) }
   $1 == "station"  { ratio_row("A station: `qz573 selftest`, `identity write`, `flash write --erase`, `flash verify`", library, "≤ 1.10×", 1.10) }
   $1 == "station_run" { ratio_row("The station in one run: `qz573 run` of those four lines", library ", the chip opened once", "≤ 1.05×", 1.05) }
