@@ -5,7 +5,6 @@
 //   0C  SVID          0E SID   10..1F  00
 #include "core/eeprom.h"
 
-#include <mmsystem.h>
 #include <string.h>
 
 #include "core/deadline.h"
@@ -78,9 +77,11 @@ static bool Transfer(const EepromTransfer &transfer)
 // it is refused: one that came late (the process not scheduled) still
 // counts when the part answers, and one refused before the limit that
 // returned after it (the process not scheduled in the call) is followed by
-// another. Between calls the thread sleeps, at the millisecond the system
-// timer is asked for meanwhile (a 24C02's cycle is about 5 ms, a default
-// timer tick 15.6 ms).
+// another. The part is asked again at once, as acknowledge polling does on
+// the bus, each ask one call (on the wire an address byte the part leaves
+// unacknowledged), the thread giving up the processor between asks: the
+// wait then ends within one ask of the cycle's end, where even a sleep of
+// a millisecond overshoots a 24C02's cycle of about 5 ms by a fifth.
 static DWORD s_answerMs = 0;
 
 void AskSilentEepromAgain(DWORD ms)
@@ -95,15 +96,13 @@ static bool TransferWhenAnswered(const EepromTransfer &transfer, DWORD answerMs)
         return true;
     if (answerMs == 0)
         return false;
-    timeBeginPeriod(1);
     bool answered = false;
     for (;;) {
-        PauseFor(1);
+        SwitchToThread();
         const bool late = DeadlinePassed(limit);
         if ((answered = Transfer(transfer)) || late)
             break;
     }
-    timeEndPeriod(1);
     return answered;
 }
 
