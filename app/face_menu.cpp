@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/format.h"
 #include "core/text_936.h"
 #include "core/texts.h"
 #include "ui/message_box.h"
@@ -38,6 +39,25 @@ static std::string TextIn(TextId id, Face face)
     return Text936FromWide(FaceText(id, face).c_str());
 }
 
+// Each face's language by name, in whichever face it is said.
+static const TextId kLanguageNames[FACE_COUNT] = {TEXT_LANGUAGE_CHINESE, TEXT_LANGUAGE_ENGLISH};
+
+// `id` of the face chosen, said in `face`.
+static std::string SaidIn(TextId id, Face chosen, Face face)
+{
+    return Format(TextIn(id, face).c_str(), TextIn(kLanguageNames[chosen], face).c_str());
+}
+
+// In the face chosen and, below it, in the face in use, so that a user who
+// chose by mistake can read it.
+static std::string InBothFaces(TextId id, Face chosen)
+{
+    std::string text = SaidIn(id, chosen, chosen);
+    if (CurrentFace() != chosen)
+        text += "\n" + SaidIn(id, chosen, CurrentFace());
+    return text;
+}
+
 bool OnFaceMenuCommand(HWND window, WPARAM command)
 {
     UINT item = (UINT)(command & 0xFFF0);
@@ -47,10 +67,10 @@ bool OnFaceMenuCommand(HWND window, WPARAM command)
     if (face == s_checkedFace)
         return true;
     if (!RememberFace(face)) {
-        ShowErrorBox(window, TextIn(TEXT_FACE_NOT_STORED, face).c_str(), TextIn(TEXT_CAPTION_INFO, face).c_str());
+        ShowErrorBox(window, InBothFaces(TEXT_FACE_NOT_STORED, face).c_str(), CAPTION_INFO);
         return true;
     }
     CheckFaceItem(window, face);
-    ShowPlainBox(window, TextIn(TEXT_FACE_NEXT_START, face).c_str(), TextIn(TEXT_CAPTION_INFO, face).c_str());
+    ShowPlainBox(window, InBothFaces(TEXT_FACE_NEXT_START, face).c_str(), CAPTION_INFO);
     return true;
 }

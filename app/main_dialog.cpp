@@ -21,8 +21,26 @@
 #include "ui/window_text.h"
 #include "ui/face_dialog.h"
 
+// The program's icon in the title bar (small) and for Alt+Tab (big): the
+// title-bar icon opens the system menu, where the choice of face is. Each
+// is loaded at its own size, not shared (a shared icon is the first size
+// loaded), and lives as long as the program.
+static void ShowProgramIcon(HWND window)
+{
+    static const struct {
+        WPARAM which;
+        int width, height;
+    } kSizes[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
+    for (const auto &size : kSizes) {
+        HANDLE icon = LoadImageW(g_hInstance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, GetSystemMetrics(size.width),
+                                 GetSystemMetrics(size.height), 0);
+        SendMessageW(window, WM_SETICON, size.which, (LPARAM)icon);
+    }
+}
+
 void InitMainDialog(HWND window)
 {
+    ShowProgramIcon(window);
     static const int defaultRadios[] = {IDC_IO_OFFSET,    IDC_IO_BYTE,     IDC_IO_READ,
                                         IDC_CFG_READ,     IDC_I2C_READ,    IDC_SPI_CLK_HIGH,
                                         IDC_SPI_IO3};

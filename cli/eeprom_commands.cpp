@@ -78,7 +78,7 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     ByteDifference difference = CompareBytes(&value, &found, 1);
     JsonBool("verified", readBack && !difference.differing);
     if (!readBack) {
-        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, request.address);
+        PrintFailure(TEXT_EEPROM_READ_FAILED, "%s", EepromCellFailureText(TEXT_EEPROM_READ_FAILED, request.address).c_str());
         return EXIT_FAILED;
     }
     if (!difference.differing) {
@@ -135,7 +135,7 @@ static int BurnAndSay(const Chip &chip, ULONG first, const UCHAR *cells, ULONG c
     // What a burn that stopped left the chip to load at its next open.
     if (burn.outcome == EEPROM_BURN_WRITE_FAILED && first == 0 && count >= 2)
         JsonString("identity", "%s", burn.identityLost ? "none" : "unchanged");
-    std::string text = EepromBurnText(burn);
+    std::string text = EepromBurnCellText(burn);
     if (burn.outcome == EEPROM_BURNED) {
         PrintNote("%s", text.c_str());
         return EXIT_DONE;
@@ -200,7 +200,7 @@ int RunEepromVerify(const Request &request, const ChipOpening &opening)
         difference = CompareBytes(expected, found, size);
     free(expected);
     if (!read) {
-        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, failedCell);
+        PrintFailure(TEXT_EEPROM_READ_FAILED, "%s", EepromCellFailureText(TEXT_EEPROM_READ_FAILED, failedCell).c_str());
         return EXIT_FAILED;
     }
     if (!difference.differing) {

@@ -24,14 +24,18 @@ int SayWriteOutcome(bool written) { return SayOutcome(written, "written", TEXT_W
 
 bool IsStandardStream(const WCHAR *file) { return wcscmp(file, L"-") == 0; }
 
-// The system's text for `error` in UTF-16, as the system has it in its
-// language; empty for NO_ERROR or an error it has no text for.
+// The system's text for `error` in UTF-16, in the language of the face in
+// use when the system has it there, else in the system's own; empty for
+// NO_ERROR or an error it has no text for.
 static std::wstring SystemReason(DWORD error)
 {
+    static const DWORD kFlags =
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER;
     WCHAR *text = NULL;
-    if (error == NO_ERROR ||
-        !FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
-                        NULL, error, 0, (WCHAR *)&text, 0, NULL))
+    if (error == NO_ERROR)
+        return std::wstring();
+    if (!FormatMessageW(kFlags, NULL, error, FaceLanguage(CurrentFace()), (WCHAR *)&text, 0, NULL) &&
+        !FormatMessageW(kFlags, NULL, error, 0, (WCHAR *)&text, 0, NULL))
         return std::wstring();
     std::wstring reason = text;
     LocalFree(text);

@@ -277,9 +277,9 @@ std::string EepromBurnText(const EepromBurn &burn)
     case EEPROM_BURNED:
         break;
     case EEPROM_BURN_WRITE_FAILED:
-        return Format(Text(TEXT_EEPROM_CELL_WRITE_FAILED), (unsigned long)burn.cell);
+        return Text(TEXT_EEPROM_WRITE_FAILED);
     case EEPROM_BURN_READ_FAILED:
-        return Format(Text(TEXT_EEPROM_CELL_READ_FAILED), (unsigned long)burn.cell);
+        return Text(TEXT_EEPROM_READ_FAILED);
     case EEPROM_BURN_DIFFERENT:
         return DifferenceText(Text(TEXT_EEPROM_DIFFERENT), burn.difference);
     case EEPROM_BURN_KEPT_OLD:
@@ -292,11 +292,23 @@ TextId EepromBurnTextId(EepromBurnOutcome outcome)
 {
     static const TextId kTexts[] = {
         TEXT_EEPROM_WRITTEN,            // EEPROM_BURNED
-        TEXT_EEPROM_CELL_WRITE_FAILED,  // EEPROM_BURN_WRITE_FAILED
-        TEXT_EEPROM_CELL_READ_FAILED,   // EEPROM_BURN_READ_FAILED
+        TEXT_EEPROM_WRITE_FAILED,       // EEPROM_BURN_WRITE_FAILED
+        TEXT_EEPROM_READ_FAILED,        // EEPROM_BURN_READ_FAILED
         TEXT_EEPROM_DIFFERENT,          // EEPROM_BURN_DIFFERENT
         TEXT_EEPROM_MAY_BE_PROTECTED,   // EEPROM_BURN_KEPT_OLD
     };
     static_assert(sizeof kTexts / sizeof kTexts[0] == EEPROM_BURN_KEPT_OLD + 1, "one text per outcome");
     return kTexts[outcome];
+}
+
+std::string EepromCellFailureText(TextId words, ULONG cell)
+{
+    return Text(words) + Format(Text(TEXT_AT_CELL), (unsigned long)cell);
+}
+
+std::string EepromBurnCellText(const EepromBurn &burn)
+{
+    if (burn.outcome == EEPROM_BURN_WRITE_FAILED || burn.outcome == EEPROM_BURN_READ_FAILED)
+        return EepromCellFailureText(EepromBurnTextId(burn.outcome), burn.cell);
+    return EepromBurnText(burn);
 }

@@ -102,8 +102,13 @@ EepromBurn BurnEeprom(const Chip &chip, const UCHAR *cells, ULONG count, EepromW
 // past the end.
 EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, ULONG count, EepromWriteWait wait,
                            ProgressRoutine progress);
-// What both programs say of the burn's outcome.
+// What both programs say of the burn's outcome: the identity window as it
+// is, qz573 with the cell a failed write or read-back stopped at.
 std::string EepromBurnText(const EepromBurn &burn);
+std::string EepromBurnCellText(const EepromBurn &burn);
+// A failed read or write's words (TEXT_EEPROM_READ_FAILED or
+// TEXT_EEPROM_WRITE_FAILED) and the cell it failed at.
+std::string EepromCellFailureText(TextId words, ULONG cell);
 // The catalogue entry the outcome's text begins with, whose code a script keys on.
 TextId EepromBurnTextId(EepromBurnOutcome outcome);
 

@@ -3,10 +3,12 @@
 # tests (tests/e2e/shot_*_test.cpp, ctest -R shot_) on a private X server in
 # fresh desktop prefixes, into <build>/screenshots/. The shot_english_*
 # tests run in desktop-en_US, whose display language gives the English
-# face; they check that its windows show no Chinese character and take its
-# pictures (en-*.png). It copies the chosen pictures, stripped and
-# recompressed, into docs/images/ under the same names. A picture that no
-# test took (yet) is reported and skipped; the others are copied.
+# face (shot_japanese_* in desktop-ja_JP, the English face on a Japanese
+# system); they check that its windows show no Chinese character and take
+# its pictures (en-*.png). It copies the chosen pictures, stripped and
+# recompressed, into docs/images/ (the English face's as en-*.png). A
+# picture that no test took (yet) is reported and skipped; the others are
+# copied.
 #   scripts/readme-screenshots.sh [BUILD_DIR]   (default build/i686, built
 #   by scripts/build.sh; a given build tree of the i686 preset is only rebuilt)
 set -euo pipefail
@@ -27,6 +29,7 @@ pictures=(
   "en-main-window  en-main-window.png"
   "en-box          en-box.png"
   "en-flash-dialog en-flash-dialog.png"
+  "en-japanese-system japanese-system-main-window.png"
 )
 
 "$root/scripts/setup.sh"
@@ -37,7 +40,7 @@ else
 fi
 
 [ -f "$build/wine-arch" ] && export PROBE_WINEARCH=$(cat "$build/wine-arch")
-names=(desktop desktop-en_US)
+names=(desktop desktop-en_US desktop-ja_JP)
 prefixes=("${names[@]/#/$build/wine/}")
 
 # Fresh prefixes, so the pictures show what today's prefix settings give

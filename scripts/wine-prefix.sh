@@ -27,7 +27,28 @@ wine_fonts() {
     [ -f "$fonts/$name" ] || cp "/usr/share/wine/fonts/$name" "$fonts/"
   done
 }
-if [ -f "$marker" ]; then wine_fonts; exit 0; fi
+# Each value is written once: a write that fails ends the set-up with
+# Wine's own words, as a start that failed should (a retry would hide it).
+regadd() {
+  local out
+  out=$(wine reg add "$@" /f 2>&1) && return 0
+  echo "wine-prefix: cannot set $1 $3 in $WINEPREFIX:" >&2
+  printf '%s\n' "$out" | tail -n 20 >&2
+  return 1
+}
+# On a Japanese system Wine has the standard dialog font MS Shell Dlg stand
+# for MS UI Gothic, a font it does not have, and draws the English dialogs
+# in a bitmap face whose letters run together ("HEX" reads "IIEX"): there
+# it stands for Tahoma, as on an English system (Japanese text in it is
+# drawn through Tahoma's linked fonts). Once per prefix, old ones included.
+shell_font() {
+  case $dir in *-ja_JP) ;; *) return 0 ;; esac
+  [ ! -f "$dir/.probe573-shell-font" ] || return 0
+  regadd 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v 'MS Shell Dlg' /d Tahoma
+  timeout 60 wineserver -w || true
+  touch "$dir/.probe573-shell-font"
+}
+if [ -f "$marker" ]; then wine_fonts; shell_font; exit 0; fi
 mkdir -p "$dir"
 wineboot -i >/dev/null 2>&1 || true
 wine_fonts
@@ -40,15 +61,6 @@ for other in "$(dirname "$dir")"/*/drive_c/windows; do
   [ "$other" = "$dir/drive_c/windows" ] || [ ! -d "$other" ] || siblings+=("$other")
 done
 [ ${#siblings[@]} = 0 ] || hardlink -q -t -s 64K "$dir/drive_c/windows" "${siblings[@]}" >/dev/null 2>&1 || true
-# Each value is written once: a write that fails ends the set-up with
-# Wine's own words, as a start that failed should (a retry would hide it).
-regadd() {
-  local out
-  out=$(wine reg add "$@" /f 2>&1) && return 0
-  echo "wine-prefix: cannot set $1 $3 in $WINEPREFIX:" >&2
-  printf '%s\n' "$out" | tail -n 20 >&2
-  return 1
-}
 reg() { regadd "$1" /v "$2" /d "$3"; }
 regdw() { regadd "$1" /v "$2" /t REG_DWORD /d "$3"; }
 # A crash must end the process, not wait on an invisible dialog.
@@ -72,4 +84,5 @@ fi
 # Let the registry reach the disk; a server kept alive by someone else
 # (wineserver -p) never exits, so do not wait for it forever.
 timeout 60 wineserver -w || true
+shell_font
 touch "$marker"

@@ -15,7 +15,7 @@
 # end, till its time-out.
 probe_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Every prefix the tests run in (tests/CMakeLists.txt).
-test_prefixes="null desktop scaled null-en_US null-ja_JP null-de_DE desktop-en_US"
+test_prefixes="null desktop scaled null-en_US null-ja_JP null-de_DE desktop-en_US desktop-ja_JP"
 wine_servers=()
 
 start_wine_servers() {

@@ -28,11 +28,11 @@ const char kOldIds[] = "VID 1A2B\nDID 3C4D\nRID 05\nSVID 6E7F\nSID 9A8B\n";
 const char kDefaultIds[] = "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n";
 
 const BurnCase kCases[] = {
-    {"TheMarksRemovalFails", 1, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接\n", true},
-    {"AtTheVid", 5, u8"写EEPROM失败,地址04,可能EEPROM损坏或没有连接;EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
-    {"AtTheSvid", 13, u8"写EEPROM失败,地址0C,可能EEPROM损坏或没有连接;EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
-    {"AtTheLastCellOfTheImage", 32, u8"写EEPROM失败,地址1F,可能EEPROM损坏或没有连接;EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
-    {"AtTheMarkWrittenLast", 33, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接;EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
+    {"TheMarksRemovalFails", 1, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址00)\n", true},
+    {"AtTheVid", 5, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址04);EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
+    {"AtTheSvid", 13, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址0C);EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
+    {"AtTheLastCellOfTheImage", 32, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址1F);EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
+    {"AtTheMarkWrittenLast", 33, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址00);EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
 };
 
 class FailedBurn : public testing::TestWithParam<BurnCase> {};

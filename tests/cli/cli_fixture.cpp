@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "eeprom_state.h"
+#include "face_text.h"
 #include "flash_fixture.h"
 #include "program_run.h"
 #include "test_board.h"
@@ -86,9 +87,12 @@ std::string SourceFile(const std::string &relative)
 
 std::string SystemReason(unsigned long error)
 {
+    const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER;
+    const LANGID face = EnglishFace() ? MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)
+                                      : MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
     wchar_t *text = nullptr;
-    if (!FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
-                        nullptr, error, 0, (wchar_t *)&text, 0, nullptr))
+    if (!FormatMessageW(flags, nullptr, error, face, (wchar_t *)&text, 0, nullptr) &&
+        !FormatMessageW(flags, nullptr, error, 0, (wchar_t *)&text, 0, nullptr))
         return "";
     std::wstring reason = text;
     LocalFree(text);

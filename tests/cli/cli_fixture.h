@@ -47,7 +47,8 @@ std::string SourceFile(const std::string &relative);
 std::string WithoutCr(const std::string &text);
 
 // The system's text for `error` in UTF-8, as the programs have it from
-// FormatMessageW (in the system's language), without its line end.
+// FormatMessageW (in the language of the face here when the system has
+// it, else in the system's), without its line end.
 std::string SystemReason(unsigned long error);
 
 // UTF-8 as the text of a JSON string of ASCII: quotes and backslashes

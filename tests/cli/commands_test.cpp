@@ -131,7 +131,7 @@ const char kImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
 const char kIdAsked[] = "QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[bf 48 bf 48]) = 0x1";
 const char kOtherIdAsked[] = "QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[bf 49 bf 49]) = 0x1";
 const char kOtherPart[] = "[chip0]\nspi_id = bf 49\n";
-const char *const kOtherPartRefused = InFace(u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48),未操作;加--force仍然操作\n", "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48); nothing done. Add --force to work on it anyway\n");
+const char *const kOtherPartRefused = InFace(u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48),未操作;加--force仍然操作\n", "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48); nothing done. Add --force to work on it anyway.\n");
 // Text in EEPROM cells 4E to 5D.
 const std::string kCellText("Hello, QZ573!\x7f\0~", 16);
 // 16 bytes of a file for cells 80 to 8F.
@@ -169,22 +169,22 @@ const CommandCase kCases[] = {
      [] { return Calls{"QZ573mReadIoByte(0x0, 0xd0f1, out=0x80) = 0x1"}; }},
     {"IoReadOnChip3", "-d 3 io read f1", 0, "80\n", "",
      [] { return Calls{"QZ573mReadIoByte(0x3, 0xd3f1, out=0x80) = 0x1"}; }, [] {}, [] {}, "", 3},
-    {"IoByteWrite", "io write 10 5a", 0, "", InFace(u8"写数据成功!\n", "Write succeeded!\n"),
+    {"IoByteWrite", "io write 10 5a", 0, "", InFace(u8"写数据成功!\n", "Write succeeded.\n"),
      [] { return Calls{"QZ573mWriteIoByte(0x0, 0xd010, 0x5a) = 0x1"}; }},
-    {"IoWordWriteDirect", "io write 0xd012 0x1234 -w 2 --direct", 0, "", InFace(u8"写数据成功!\n", "Write succeeded!\n"),
+    {"IoWordWriteDirect", "io write 0xd012 0x1234 -w 2 --direct", 0, "", InFace(u8"写数据成功!\n", "Write succeeded.\n"),
      [] { return Calls{"QZ573mWriteIoWord(0x0, 0xd012, 0x1234) = 0x1"}; }},
-    {"IoDwordWriteOptionsFirst", "io write -w 4 14 12345678", 0, "", InFace(u8"写数据成功!\n", "Write succeeded!\n"),
+    {"IoDwordWriteOptionsFirst", "io write -w 4 14 12345678", 0, "", InFace(u8"写数据成功!\n", "Write succeeded.\n"),
      [] { return Calls{"QZ573mWriteIoDword(0x0, 0xd014, 0x12345678) = 0x1"}; }},
     {"ConfigRead", "config read 3c", 0, "05\n", "",
      [] { return Calls{"QZ573mReadConfig(0x0, 0x3c, out=0x5) = 0x1"}; }},
-    {"ConfigWrite", "config write 40 A5", 0, "", InFace(u8"写数据成功!\n", "Write succeeded!\n"),
+    {"ConfigWrite", "config write 40 A5", 0, "", InFace(u8"写数据成功!\n", "Write succeeded.\n"),
      [] { return Calls{"QZ573mWriteConfig(0x0, 0x40, 0xa5) = 0x1"}; }},
     // Words and double words of bytes, lowest address least significant.
     {"ConfigWordRead", "config read 2 -w 2", 0, "0573\n", "",
      [] { return Calls{"QZ573mReadConfig(0x0, 0x2, out=0x73) = 0x1", "QZ573mReadConfig(0x0, 0x3, out=0x5) = 0x1"}; }},
     {"ConfigDwordRead", "config read 0 -w 4", 0, "05735730\n", "", nullptr, [] {},
      [] { EXPECT_EQ(TraceCalls("QZ573mReadConfig").size(), 4u); }},
-    {"ConfigDwordWrite", "config write 40 12345678 -w 4", 0, "", InFace(u8"写数据成功!\n", "Write succeeded!\n"),
+    {"ConfigDwordWrite", "config write 40 12345678 -w 4", 0, "", InFace(u8"写数据成功!\n", "Write succeeded.\n"),
      [] {
          return Calls{"QZ573mWriteConfig(0x0, 0x40, 0x78) = 0x1", "QZ573mWriteConfig(0x0, 0x41, 0x56) = 0x1",
                       "QZ573mWriteConfig(0x0, 0x42, 0x34) = 0x1", "QZ573mWriteConfig(0x0, 0x43, 0x12) = 0x1"};
@@ -196,7 +196,7 @@ const CommandCase kCases[] = {
      }},
     // Options anywhere after the program's name.
     {"OptionsAfterTheCommand", "info -d 3", 0, nullptr, "", nullptr, [] {}, [] {}, "", 3},
-    {"OptionsBetweenTheArguments", "io -d 3 write -w 2 12 -- 0x1234", 0, "", InFace(u8"写数据成功!\n", "Write succeeded!\n"),
+    {"OptionsBetweenTheArguments", "io -d 3 write -w 2 12 -- 0x1234", 0, "", InFace(u8"写数据成功!\n", "Write succeeded.\n"),
      [] { return Calls{"QZ573mWriteIoWord(0x3, 0xd312, 0x1234) = 0x1"}; }, [] {}, [] {}, "", 3},
     {"QuietSaysNothingButErrors", "-q eeprom write 7 5a", 0, "", "",
      [] { return Calls{I2cRead(7, 0xff), I2cWrite(7, 0x5a), I2cRead(7, 0x5a), I2cRead(7, 0x5a)}; }},
@@ -210,7 +210,7 @@ const CommandCase kCases[] = {
      [] { return Calls{"QZ573mReadI2C(0x0, 0x50, 0x7, out=0xcc) = 0x1"}; },
      [] { WriteEeprom(0, "\xCC", 7); }},
     // The cell's old byte, the write, the poll that finds its cycle over, the read-back.
-    {"EepromWrite", "eeprom write 07 5a", 0, "", InFace(u8"写数据成功!\n", "Write succeeded!\n"),
+    {"EepromWrite", "eeprom write 07 5a", 0, "", InFace(u8"写数据成功!\n", "Write succeeded.\n"),
      [] { return Calls{I2cRead(7, 0xff), I2cWrite(7, 0x5a), I2cRead(7, 0x5a), I2cRead(7, 0x5a)}; }, [] {},
      [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(6, 3)), "ff 5a ff"); }},
     // With each row's bytes as text, as i2cdump shows them: a byte outside 20 to 7E is a dot.
@@ -233,14 +233,15 @@ const CommandCase kCases[] = {
      "E0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................\n"
      "F0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 5A    ...............Z\n",
      "", nullptr, [] { WriteEeprom(0, BytesFromHex(kImage) + std::string(0xff - 32, '\xff') + "\x5a"); }},
-    {"EepromDump", "eeprom dump {dir}\\eeprom.bin", 0, "", InFace(u8"读EEPROM成功\n", "EEPROM read\n"), nullptr,
+    {"EepromDump", "eeprom dump {dir}\\eeprom.bin", 0, "", InFace(u8"读EEPROM成功\n", "EEPROM saved to the file.\n"), nullptr,
      [] { WriteEeprom(0, BytesFromHex(kImage), 0x40); },
      [] {
          EXPECT_EQ(ReadFileBytes(TestDir() + "\\eeprom.bin"), ReadEeprom(0));
          EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 256u);
          EXPECT_EQ(TraceCalls("QZ573mReadI2C").back(), "QZ573mReadI2C(0x0, 0x50, 0xff, out=0xff) = 0x1");
      }},
-    {"EepromLoadWritesAllCellsAndVerifies", "eeprom load {dir}\\cells.bin", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM written\n"),
+    {"EepromLoadWritesAllCellsAndVerifies", "eeprom load {dir}\\cells.bin", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.
+"),
      [] { return WrittenAndReadBack(FlashPattern(256), '\xff'); },
      [] { WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256)); },
      [] {
@@ -250,7 +251,8 @@ const CommandCase kCases[] = {
          EXPECT_GT(refused, 0u) << "the write cycles are waited for by asking the part, not by a pause";
      }},
     {"IdentityWriteBurnsTheImageAndVerifies", "identity write 1a2b 3C4D 5 0x6e7f 9a8b", 0, "",
-     InFace(u8"写EEPROM完成\n", "EEPROM written\n"), [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xcc'); },
+     InFace(u8"写EEPROM完成\n", "EEPROM programmed.
+"), [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xcc'); },
      [] { WriteEeprom(0, std::string(256, '\xCC')); },
      [] {
          EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage)));
@@ -264,11 +266,12 @@ const CommandCase kCases[] = {
      "60: FF FF                                              ..              \n",
      "", [] { return CellsRead(0x4e, kCellText + "\xff\xff\xff\xff"); },
      [] { WriteEeprom(0, kCellText, 0x4e); }},
-    {"EepromDumpOfARangeToAFile", "eeprom dump {dir}\\part.bin --offset 4e --length 10", 0, "", InFace(u8"读EEPROM成功\n", "EEPROM read\n"),
+    {"EepromDumpOfARangeToAFile", "eeprom dump {dir}\\part.bin --offset 4e --length 10", 0, "", InFace(u8"读EEPROM成功\n", "EEPROM saved to the file.\n"),
      [] { return CellsRead(0x4e, kCellText); }, [] { WriteEeprom(0, kCellText, 0x4e); },
      [] { EXPECT_EQ(HexBytes(ReadFileBytes(TestDir() + "\\part.bin")), HexBytes(kCellText)); }},
     // Cells past 0: written in order; only they are touched.
-    {"EepromLoadOfARange", "eeprom load {dir}\\part.bin --offset 40", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM written\n"),
+    {"EepromLoadOfARange", "eeprom load {dir}\\part.bin --offset 40", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.
+"),
      [] { return WrittenInOrderAndReadBack(0x40, FlashPattern(16), '\xcc'); },
      [] {
          WriteEeprom(0, std::string(256, '\xCC'));
@@ -280,14 +283,15 @@ const CommandCase kCases[] = {
          EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(cells));
      }},
     // A range from cell 0 is burned as an image is: the mark last.
-    {"EepromLoadOfARangeFromCell0", "eeprom load {dir}\\image.bin --length 20", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM written\n"),
+    {"EepromLoadOfARangeFromCell0", "eeprom load {dir}\\image.bin --length 20", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.
+"),
      [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xcc'); },
      [] {
          WriteEeprom(0, std::string(256, '\xCC'));
          WriteFileBytes(TestDir() + "\\image.bin", BytesFromHex(kImage));
      },
      [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(32)), HexBytes(std::string(224, '\xCC'))); }},
-    {"EepromVerifySame", "eeprom verify {dir}\\cells.bin", 0, "", InFace(u8"校验EEPROM成功\n", "EEPROM verified\n"),
+    {"EepromVerifySame", "eeprom verify {dir}\\cells.bin", 0, "", InFace(u8"校验EEPROM成功\n", "EEPROM verified.\n"),
      [] { return CellsRead(0, FlashPattern(256)); },
      [] {
          WriteEeprom(0, FlashPattern(256));
@@ -295,13 +299,14 @@ const CommandCase kCases[] = {
      }},
     // Only the range is read and compared: the cells around it differ too.
     {"EepromVerifyOfARangeSaysTheFirstDifferenceAndHowMany", "eeprom verify {dir}\\part.bin --offset 80 --length 10",
-     1, "", InFace(u8"校验EEPROM失败,地址84: 应为34,读出58,共2个字节不同\n", "EEPROM verify failed at cell 84: expected 34, read 58, 2 byte(s) differ\n"),
+     1, "", InFace(u8"校验EEPROM失败,地址84: 应为34,读出58,共2个字节不同\n", "EEPROM verify failed at cell 84: expected 34, read 58; 2 byte(s) differ.\n"),
      [] { return CellsRead(0x80, "0123X56789YBCDEF"); },
      [] {
          WriteEeprom(0, "0123X56789YBCDEF", 0x80);
          WriteFileBytes(TestDir() + "\\part.bin", kSixteen);
      }},
-    {"IdentityWriteFromAnImageFile", "identity write --image {dir}\\identity.bin", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM written\n"),
+    {"IdentityWriteFromAnImageFile", "identity write --image {dir}\\identity.bin", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.
+"),
      [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xff'); },
      [] { WriteFileBytes(TestDir() + "\\identity.bin", BytesFromHex(kImage)); },
      [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage))); }},
@@ -309,14 +314,14 @@ const CommandCase kCases[] = {
      [] { WriteEeprom(0, BytesFromHex(kImage)); },
      [] { EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 32u); }},
     // Without the mark the chip loads no image: none is shown.
-    {"IdentityShowOfAnErasedPart", "identity show", 1, "", InFace(u8"EEPROM中没有标识映像\n", "The EEPROM holds no identity image\n"), nullptr},
-    {"IdentityShowOfAnImageWithoutItsMark", "identity show", 1, "", InFace(u8"EEPROM中没有标识映像\n", "The EEPROM holds no identity image\n"), nullptr,
+    {"IdentityShowOfAnErasedPart", "identity show", 1, "", InFace(u8"EEPROM中没有标识映像\n", "The EEPROM holds no identity image.\n"), nullptr},
+    {"IdentityShowOfAnImageWithoutItsMark", "identity show", 1, "", InFace(u8"EEPROM中没有标识映像\n", "The EEPROM holds no identity image.\n"), nullptr,
      [] { WriteEeprom(0, "\xff" + BytesFromHex(kImage).substr(1)); }},
-    {"SpiSetDefaults", "spi set", 0, "", InFace(u8"设置SPI成功\n", "SPI set\n"),
+    {"SpiSetDefaults", "spi set", 0, "", InFace(u8"设置SPI成功\n", "SPI settings applied.\n"),
      [] { return Calls{"QZ573SetStream(0x0, 0x0) = 0x1"}; }},
-    {"SpiSetFourLinesSlowClock", "spi set --lines 4 --clock 15.6", 0, "", InFace(u8"设置SPI成功\n", "SPI set\n"),
+    {"SpiSetFourLinesSlowClock", "spi set --lines 4 --clock 15.6", 0, "", InFace(u8"设置SPI成功\n", "SPI settings applied.\n"),
      [] { return Calls{"QZ573SetStream(0x0, 0x3) = 0x1"}; }},
-    {"SpiSetThreeLinesSlowClock", "spi set --clock 15.6 --lines 3", 0, "", InFace(u8"设置SPI成功\n", "SPI set\n"),
+    {"SpiSetThreeLinesSlowClock", "spi set --clock 15.6 --lines 3", 0, "", InFace(u8"设置SPI成功\n", "SPI settings applied.\n"),
      [] { return Calls{"QZ573SetStream(0x0, 0x1) = 0x1"}; }},
     {"FlashId", "flash id", 0, "BF 48 BF 48\n", "",
      [] { return Calls{"QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[bf 48 bf 48]) = 0x1"}; }},
@@ -324,13 +329,13 @@ const CommandCase kCases[] = {
     {"FlashIdOfAnotherPart", "flash id", 1, "BF 49 BF 49\n",
      InFace(u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48)\n", "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48)\n"), nullptr,
      [] {}, [] {}, "[chip0]\nspi_id = bf 49\n"},
-    {"FlashErase", "flash erase", 0, "", InFace(u8"擦除FLASH成功\n", "Flash erased\n"),
+    {"FlashErase", "flash erase", 0, "", InFace(u8"擦除FLASH成功\n", "Flash erased.\n"),
      [] { return Calls{kIdAsked, "QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1"}; },
      [] { WriteFlash(FlashPattern()); }, [] { EXPECT_TRUE(SameBytes(ReadFlash(), ErasedFlash())); }},
     // Another part is left alone, as it answered; --force asks nothing.
     {"FlashEraseOfAnotherPart", "flash erase", 1, "", kOtherPartRefused, [] { return Calls{kOtherIdAsked}; },
      [] { WriteFlash(FlashPattern()); }, [] { EXPECT_TRUE(SameBytes(ReadFlash(), FlashPattern())); }, kOtherPart},
-    {"FlashEraseOfAnotherPartForced", "flash erase --force", 0, "", InFace(u8"擦除FLASH成功\n", "Flash erased\n"),
+    {"FlashEraseOfAnotherPartForced", "flash erase --force", 0, "", InFace(u8"擦除FLASH成功\n", "Flash erased.\n"),
      [] { return Calls{"QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1"}; },
      [] { WriteFlash(FlashPattern()); }, [] { EXPECT_TRUE(SameBytes(ReadFlash(), ErasedFlash())); }, kOtherPart},
     {"FlashWriteOfAnotherPart", "flash write {dir}\\image.bin --erase", 1, "", kOtherPartRefused,
@@ -341,7 +346,7 @@ const CommandCase kCases[] = {
      },
      [] { EXPECT_TRUE(SameBytes(ReadFlash(), FlashPattern())); }, kOtherPart},
     {"FlashWriteOfAnotherPartForced", "flash write {dir}\\image.bin --erase --force", 0, "",
-     InFace(u8"擦除FLASH成功\n写FLASH完成\n", "Flash erased\nFlash written\n"), nullptr, [] { WriteFileBytes(TestDir() + "\\image.bin", Pattern512()); },
+     InFace(u8"擦除FLASH成功\n写FLASH完成\n", "Flash erased.\nFlash written.\n"), nullptr, [] { WriteFileBytes(TestDir() + "\\image.bin", Pattern512()); },
      [] {
          EXPECT_TRUE(SameBytes(ReadFlash(), ErasedWith(Pattern512())));
          EXPECT_TRUE(TraceCalls("QZ573StreamSPI").empty());
@@ -350,7 +355,7 @@ const CommandCase kCases[] = {
     {"FlashReadOfAnotherPart", "flash read {dir}\\flash.bin", 1, "", kOtherPartRefused,
      [] { return Calls{kOtherIdAsked}; }, [] {},
      [] { EXPECT_FALSE(FileExists(TestDir() + "\\flash.bin")); }, kOtherPart},
-    {"FlashReadOfAnotherPartForced", "--force flash read {dir}\\flash.bin", 0, "", InFace(u8"读FLASH成功\n", "Flash read\n"), nullptr,
+    {"FlashReadOfAnotherPartForced", "--force flash read {dir}\\flash.bin", 0, "", InFace(u8"读FLASH成功\n", "Flash saved to the file.\n"), nullptr,
      [] { WriteFlash(FlashPattern()); },
      [] {
          EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + "\\flash.bin"), FlashPattern()));
@@ -358,20 +363,20 @@ const CommandCase kCases[] = {
      },
      kOtherPart},
     // No flash fitted: nothing answers the identification, and nothing else is asked.
-    {"FlashEraseWithoutAFlash", "flash erase", 1, "", InFace(u8"FLASH已经损坏,或者没有连接\n", "The flash is damaged or not connected\n"),
+    {"FlashEraseWithoutAFlash", "flash erase", 1, "", InFace(u8"FLASH已经损坏,或者没有连接\n", "The flash is damaged or not connected.\n"),
      [] { return Calls{"QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[ff ff ff ff]) = 0x1"}; }, [] {}, [] {},
      "[chip0]\nflash = no\n"},
     {"FlashEraseWithoutAFlashForced", "flash erase --force", 1, "",
      InFace(u8"擦除FLASH失败: 不能解除FLASH的写保护,FLASH可能没有连接\n", "Flash erase failed: cannot clear the flash's write protection. The flash may not be connected.\n"),
      [] { return Calls{"QZ571mLockFlash(0x0, 0x0) = 0x0", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x0"}; }, [] {},
      [] {}, "[chip0]\nflash = no\n"},
-    {"FlashWriteWithoutAFlash", "flash write {dir}\\image.bin --erase", 1, "", InFace(u8"FLASH已经损坏,或者没有连接\n", "The flash is damaged or not connected\n"),
+    {"FlashWriteWithoutAFlash", "flash write {dir}\\image.bin --erase", 1, "", InFace(u8"FLASH已经损坏,或者没有连接\n", "The flash is damaged or not connected.\n"),
      [] { return Calls{"QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[ff ff ff ff]) = 0x1"}; },
      [] { WriteFileBytes(TestDir() + "\\image.bin", Pattern512()); }, [] {}, "[chip0]\nflash = no\n"},
-    {"FlashReadWithoutAFlash", "flash read {dir}\\flash.bin", 1, "", InFace(u8"FLASH已经损坏,或者没有连接\n", "The flash is damaged or not connected\n"),
+    {"FlashReadWithoutAFlash", "flash read {dir}\\flash.bin", 1, "", InFace(u8"FLASH已经损坏,或者没有连接\n", "The flash is damaged or not connected.\n"),
      [] { return Calls{"QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[ff ff ff ff]) = 0x1"}; }, [] {},
      [] { EXPECT_FALSE(FileExists(TestDir() + "\\flash.bin")); }, "[chip0]\nflash = no\n"},
-    {"FlashRead", "flash read {dir}\\flash.bin", 0, "", InFace(u8"读FLASH成功\n", "Flash read\n"), nullptr,
+    {"FlashRead", "flash read {dir}\\flash.bin", 0, "", InFace(u8"读FLASH成功\n", "Flash saved to the file.\n"), nullptr,
      [] { WriteFlash(FlashPattern()); },
      [] {
          EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + "\\flash.bin"), FlashPattern()));
@@ -379,7 +384,7 @@ const CommandCase kCases[] = {
      }},
     // A Chinese folder and name: the new file beside the target must not be
     // misled by the second byte of 淺 (9C 5C in code page 936), a backslash.
-    {"FlashReadToAChineseName", u8"flash read {dir}\\镜像文件夹\\读出的淺映像.bin", 0, "", InFace(u8"读FLASH成功\n", "Flash read\n"), nullptr,
+    {"FlashReadToAChineseName", u8"flash read {dir}\\镜像文件夹\\读出的淺映像.bin", 0, "", InFace(u8"读FLASH成功\n", "Flash saved to the file.\n"), nullptr,
      [] {
          WriteFlash(FlashPattern());
          MakeDirs(TestDir() + u8"\\镜像文件夹");
@@ -390,7 +395,7 @@ const CommandCase kCases[] = {
          EXPECT_EQ(NamesIn(folder), std::vector<std::string>{u8"读出的淺映像.bin"});
      }},
     {"FlashWriteEraseFirstThenProgramsAndVerifies", "flash write {dir}\\image.bin --erase", 0, "",
-     InFace(u8"擦除FLASH成功\n写FLASH完成\n", "Flash erased\nFlash written\n"),
+     InFace(u8"擦除FLASH成功\n写FLASH完成\n", "Flash erased.\nFlash written.\n"),
      [] {
          return Calls{kIdAsked, "QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1",
                       "QZ571mWriteFlash(0x0, 0x0, buf[512], 0x200) = 0x1",
@@ -405,14 +410,14 @@ const CommandCase kCases[] = {
     // Without --erase it only programs, as 写FLASH does: the part is still
     // protected since power-up, as its status register tells.
     {"FlashWriteWithoutEraseOnAProtectedPart", "flash write {dir}\\image.bin", 1, "",
-     InFace(u8"写FLASH失败: FLASH写保护,擦除后才能写\n", "Flash write failed: the flash is write-protected; erase it first\n"),
+     InFace(u8"写FLASH失败: FLASH写保护,擦除后才能写\n", "Flash write failed: the flash is write-protected. Erase the flash, then write again.\n"),
      [] {
          return Calls{kIdAsked, "QZ571mWriteFlash(0x0, 0x0, buf[512], 0x200) = 0x0",
                       "QZ573StreamSPI(0x0, 0x1, [05], 0x1, out=[0c]) = 0x1"};
      },
      [] { WriteFileBytes(TestDir() + "\\image.bin", Pattern512()); },
      [] { EXPECT_TRUE(SameBytes(ReadFlash(), ErasedFlash())); }},
-    {"FlashVerifySame", "flash verify {dir}\\image.bin", 0, "", InFace(u8"校验FLASH成功\n", "Flash verified\n"),
+    {"FlashVerifySame", "flash verify {dir}\\image.bin", 0, "", InFace(u8"校验FLASH成功\n", "Flash verified.\n"),
      [] {
          return Calls{"QZ571mReadFlash(0x0, 0x0, buf[256], 0x100) = 0x1",
                       "QZ571mReadFlash(0x0, 0x100, buf[256], 0x100) = 0x1"};
@@ -422,7 +427,7 @@ const CommandCase kCases[] = {
          WriteFileBytes(TestDir() + "\\image.bin", Pattern512().substr(0, 300));
      }},
     {"FlashVerifySaysTheFirstDifferenceAndHowMany", "flash verify {dir}\\image.bin", 1, "",
-     InFace(u8"校验FLASH失败,地址01AB: 应为44,读出BB,共2个字节不同\n", "Flash verify failed at address 01AB: expected 44, read BB, 2 byte(s) differ\n"),
+     InFace(u8"校验FLASH失败,地址01AB: 应为44,读出BB,共2个字节不同\n", "Flash verify failed at address 01AB: expected 44, read BB; 2 byte(s) differ.\n"),
      [] {
          return Calls{"QZ571mReadFlash(0x0, 0x0, buf[256], 0x100) = 0x1",
                       "QZ571mReadFlash(0x0, 0x100, buf[256], 0x100) = 0x1"};
@@ -437,7 +442,7 @@ const CommandCase kCases[] = {
     // A block of its own: only its sectors erased, programmed and read back;
     // the flash around it keeps its bytes.
     {"FlashWriteOfABlock", "flash write {dir}\\block.bin --offset 4000 --erase", 0, "",
-     InFace(u8"擦除FLASH成功\n写FLASH完成\n", "Flash erased\nFlash written\n"),
+     InFace(u8"擦除FLASH成功\n写FLASH完成\n", "Flash erased.\nFlash written.\n"),
      [] {
          Calls calls{kIdAsked, "QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x4000, 0x4000) = 0x1",
                      "QZ571mWriteFlash(0x0, 0x4000, buf[16384], 0x4000) = 0x1"};
@@ -455,7 +460,7 @@ const CommandCase kCases[] = {
          EXPECT_TRUE(SameBytes(ReadFlash(), flash));
      }},
     {"FlashVerifyOfARangeComparesOnlyIt", "flash verify {dir}\\image.bin --offset fe00", 1, "",
-     InFace(u8"校验FLASH失败,地址FFAB: 应为BB,读出44,共1个字节不同\n", "Flash verify failed at address FFAB: expected BB, read 44, 1 byte(s) differ\n"),
+     InFace(u8"校验FLASH失败,地址FFAB: 应为BB,读出44,共1个字节不同\n", "Flash verify failed at address FFAB: expected BB, read 44; 1 byte(s) differ.\n"),
      [] {
          return Calls{"QZ571mReadFlash(0x0, 0xfe00, buf[256], 0x100) = 0x1",
                       "QZ571mReadFlash(0x0, 0xff00, buf[256], 0x100) = 0x1"};
@@ -468,7 +473,7 @@ const CommandCase kCases[] = {
          WriteFileBytes(TestDir() + "\\image.bin", Pattern512());
      }},
     // A read at the flash's end is as long as what is left.
-    {"FlashReadOfARange", "flash read {dir}\\tail.bin --offset fe80", 0, "", InFace(u8"读FLASH成功\n", "Flash read\n"),
+    {"FlashReadOfARange", "flash read {dir}\\tail.bin --offset fe80", 0, "", InFace(u8"读FLASH成功\n", "Flash saved to the file.\n"),
      [] {
          return Calls{kIdAsked, "QZ571mReadFlash(0x0, 0xfe80, buf[256], 0x100) = 0x1",
                       "QZ571mReadFlash(0x0, 0xff80, buf[128], 0x80) = 0x1"};
@@ -530,14 +535,14 @@ TEST(CommandOutput, AKoreanFileNameWorksAndTheMessagesAreCodePage936OrUtf8)
     const std::string file = u8"{dir}\\읽은덤프.bin";
     ConsoleRun run = RunOnBoard(u8"--utf8 flash read " + file);
     EXPECT_EQ(run.exitCode, 0) << run.rawErr;
-    EXPECT_EQ(run.rawErr, InFace(u8"读FLASH成功\r\n", "Flash read\r\n"));
+    EXPECT_EQ(run.rawErr, InFace(u8"读FLASH成功\r\n", "Flash saved to the file.\r\n"));
     EXPECT_TRUE(SameBytes(ReadFileBytes(TestDir() + u8"\\읽은덤프.bin"), FlashPattern()));
 
     run = RunOnBoard(u8"flash verify " + file);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.rawErr, GbkFromUtf8(InFace(u8"校验FLASH成功\r\n", "Flash verified\r\n")));
+    EXPECT_EQ(run.rawErr, GbkFromUtf8(InFace(u8"校验FLASH成功\r\n", "Flash verified.\r\n")));
     run = RunOnBoard(u8"flash verify " + file + " --utf8");
-    EXPECT_EQ(run.rawErr, InFace(u8"校验FLASH成功\r\n", "Flash verified\r\n"));
+    EXPECT_EQ(run.rawErr, InFace(u8"校验FLASH成功\r\n", "Flash verified.\r\n"));
 }
 
 // A save that fails names the file as it was given and the system's reason:
@@ -584,7 +589,7 @@ TEST(FlashWrite, OverOldContentsSaysTheFlashWasNotErased)
     WriteFileBytes(TestDir() + "\\image.bin", std::string(0x2000, '\x5A'));
     ConsoleRun run = RunOnBoard("flash write {dir}\\image.bin");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(WithoutCr(run.err), InFace(u8"校验FLASH失败,地址12AB: 应为5A,读出00,共2个字节不同,写之前FLASH没有擦除\n", "Flash verify failed at address 12AB: expected 5A, read 00, 2 byte(s) differ; the flash was not erased before the write\n"));
+    EXPECT_EQ(WithoutCr(run.err), InFace(u8"校验FLASH失败,地址12AB: 应为5A,读出00,共2个字节不同,写之前FLASH没有擦除\n", "Flash verify failed at address 12AB: expected 5A, read 00; 2 byte(s) differ. The flash was not erased before the write. Erase the flash, then write again.\n"));
     EXPECT_EQ((unsigned char)ReadFlash()[0x12AC], 0x0A) << "0F AND 5A";
 
     run = RunOnBoard("flash write {dir}\\image.bin --json");
@@ -595,8 +600,8 @@ TEST(FlashWrite, OverOldContentsSaysTheFlashWasNotErased)
                        R"(\\image.bin","bytes":8192,"erase":false,"written":true,"verified":false,"first":"12AB","expected":"5A","found":"00",)"
                        R"("differing":2,"seconds":S,"error":")" +
                        JsonText(InFace(u8"校验FLASH失败,地址12AB: 应为5A,读出00,共2个字节不同,写之前FLASH没有擦除",
-                                       "Flash verify failed at address 12AB: expected 5A, read 00, 2 byte(s) differ; "
-                                       "the flash was not erased before the write")) +
+                                       "Flash verify failed at address 12AB: expected 5A, read 00; 2 byte(s) differ. "
+                                       "The flash was not erased before the write. Erase the flash, then write again.")) +
                        R"(","code":"flash-not-erased","exit":1})" "\r\n");
 }
 
@@ -646,20 +651,20 @@ TEST(FailureCodes, AreTheSameInEveryFace)
     const CodeCase cases[] = {
         {"eeprom write 7 5a", "[chip0]\neeprom_wp = yes\n", 1, "eeprom-write-protected",
          InFace(u8"校验EEPROM失败,地址07: 应为5A,读出FF,共1个字节不同,可能EEPROM写保护",
-                "EEPROM verify failed at cell 07: expected 5A, read FF, 1 byte(s) differ; the EEPROM may be write-protected")},
-        {"identity show", "", 1, "identity-missing", InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image")},
+                "EEPROM verify failed at cell 07: expected 5A, read FF; 1 byte(s) differ. The EEPROM may be write-protected.")},
+        {"identity show", "", 1, "identity-missing", InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image.")},
         // The burns say it as eeprom write does.
         {"identity write 1a2b 3c4d 5 6e7f 9a8b", "[chip0]\neeprom_wp = yes\n", 1, "eeprom-write-protected", nullptr},
         {"eeprom load {dir}\\cells.bin", "[chip0]\neeprom_wp = yes\n", 1, "eeprom-write-protected", nullptr},
         // One EEPROM fault, one code, whichever command met it.
         {"eeprom read 7", "[chip0]\neeprom = no\n", 1, "eeprom-read-failed",
-         InFace(u8"读EEPROM失败,地址07,可能EEPROM损坏或没有连接",
-                "EEPROM read failed at cell 07. The EEPROM may be damaged or not connected.")},
+         InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接 (地址07)",
+                "EEPROM read failed. The EEPROM may be damaged or not connected. (cell 07)")},
         {"eeprom dump", "[chip0]\neeprom = no\n", 1, "eeprom-read-failed", nullptr},
         {"identity show", "[chip0]\neeprom = no\n", 1, "eeprom-read-failed", nullptr},
         {"eeprom write 7 5a", "[chip0]\neeprom = no\n", 1, "eeprom-write-failed",
-         InFace(u8"写EEPROM失败,地址07,可能EEPROM损坏或没有连接",
-                "EEPROM write failed at cell 07. The EEPROM may be damaged or not connected.")},
+         InFace(u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址07)",
+                "EEPROM programming failed. The EEPROM may be damaged or not connected. (cell 07)")},
         {"identity write 1a2b 3c4d 5 6e7f 9a8b", "[chip0]\neeprom = no\n", 1, "eeprom-write-failed", nullptr},
         {"eeprom load {dir}\\cells.bin", "[chip0]\neeprom = no\n", 1, "eeprom-write-failed", nullptr},
         // Another part answering is wrong-flash wherever it is met.
@@ -667,18 +672,18 @@ TEST(FailureCodes, AreTheSameInEveryFace)
          InFace(u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48)", "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48)")},
         {"flash erase", kOtherPart, 1, "wrong-flash",
          InFace(u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48),未操作;加--force仍然操作",
-                "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48); nothing done. Add --force to work on it anyway")},
+                "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48); nothing done. Add --force to work on it anyway.")},
         {"flash id", "[chip0]\nflash = no\n", 1, "flash-not-found",
-         InFace(u8"FLASH已经损坏,或者没有连接", "The flash is damaged or not connected")},
+         InFace(u8"FLASH已经损坏,或者没有连接", "The flash is damaged or not connected.")},
         {"-d 5 info", "", 1, "open-failed",
          InFace(u8"无法打开设备5,请确保设备已经插入", "Cannot open device 5. Make sure the board is plugged in.")},
         {"interrupt 2", "[chip0]\nint_wired = no\n", 1, "interrupt-missing",
-         InFace(u8"请确保INT#与A15连接,否则将不会产生中断", "Make sure INT# is wired to A15, or no interrupt will occur")},
+         InFace(u8"请确保INT#与A15连接,否则将不会产生中断", "Make sure INT# is wired to A15; without that wire no interrupt occurs.")},
         {"eeprom load {dir}\\three.bin", "", 1, "eeprom-image-size", nullptr},
         {"eeprom verify {dir}\\three.bin --length 4", "", 1, "file-not-length", nullptr},
         {"flash verify {dir}\\three.bin", "", 1, "flash-verify-failed",
          InFace(u8"校验FLASH失败,地址0000: 应为01,读出FF,共3个字节不同",
-                "Flash verify failed at address 0000: expected 01, read FF, 3 byte(s) differ")},
+                "Flash verify failed at address 0000: expected 01, read FF; 3 byte(s) differ.")},
         {"flash verify {dir}\\none.bin", "", 1, "file-open-failed", nullptr},
         {"selftest", "[chip0]\neeprom = no\n", 1, "eeprom-read-failed", nullptr},
         {"--hardware info", "", 3, "simulated-board", nullptr},
@@ -727,7 +732,7 @@ TEST(FailureCodes, NameEachSelftestCheck)
     EXPECT_NE(run.out.find(R"(","code":"eeprom-read-failed","exit":1})"), std::string::npos) << run.out;
 
     ConsoleRun text = RunOnBoard("selftest", "[chip0]\neeprom = no\nflash = no\nint_wired = no\n");
-    EXPECT_NE(text.out.find(InFace(u8"SKIP identity: EEPROM不可读\r\n", "SKIP identity: The EEPROM cannot be read\r\n")),
+    EXPECT_NE(text.out.find(InFace(u8"SKIP identity: EEPROM不可读\r\n", "SKIP identity: The EEPROM cannot be read.\r\n")),
               std::string::npos)
         << text.out;
     if (EnglishFace()) {

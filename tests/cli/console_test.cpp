@@ -57,7 +57,7 @@ TEST(Console, ShowsTheTextsInItsFaceAndTheProgress)
     FreeConsole();
 
     EXPECT_EQ(code, 0);
-    EXPECT_NE(screen.find(InFace(u8"写EEPROM 100%\n写EEPROM完成\n", "Writing EEPROM 100%\nEEPROM written\n")), std::string::npos) << screen;
+    EXPECT_NE(screen.find(InFace(u8"写EEPROM 100%\n写EEPROM完成\n", "Programming EEPROM 100%\nEEPROM programmed.\n")), std::string::npos) << screen;
     if (EnglishFace()) {
         EXPECT_EQ(FirstCjk(screen), "") << screen;
     }

@@ -18,7 +18,7 @@ const char kIdentityLine[] = "identity write 1a2b 3c4d 5 6e7f 9a8b";
 const char kIdentityImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
                               "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
 // A burn's first write takes the mark from cell 0.
-const char kWriteFailedAtCell0[] = u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接\n";
+const char kWriteFailedAtCell0[] = u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址00)\n";
 
 struct WriteCase {
     const char *name;
@@ -56,7 +56,7 @@ const WriteCase kCases[] = {
     {"TooSlowCycleIdentityWrite", kTooSlowPart, kIdentityLine, 1, kWriteFailedAtCell0, Shipped(), 1},
     {"TooSlowCycleEepromLoad", kTooSlowPart, "eeprom load {dir}\\cells.bin", 1, kWriteFailedAtCell0,
      Shipped(), 1},
-    {"TooSlowCycleEepromWrite", kTooSlowPart, "eeprom write 7 5a", 1, u8"写EEPROM失败,地址07,可能EEPROM损坏或没有连接\n",
+    {"TooSlowCycleEepromWrite", kTooSlowPart, "eeprom write 7 5a", 1, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址07)\n",
      Shipped().replace(7, 1, "\x5a"), 1},
     // Every write acknowledged, so only the comparison of the read-back
     // fails; every differing cell holds its old byte, as after eeprom write.

@@ -138,7 +138,7 @@ const FaultCase kCases[] = {
      "VID FFFF\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      "", 0, [] {}, [] {}, "header_vendor = 0xffff\n"},
     // An EEPROM cell's failure is the EEPROM's, with its cell, as the burn's are.
-    {"EepromRead", "QZ573mReadI2C = 1 for 50 ms", "eeprom read 0", "", u8"读EEPROM失败,地址00,可能EEPROM损坏或没有连接\n"},
+    {"EepromRead", "QZ573mReadI2C = 1 for 50 ms", "eeprom read 0", "", u8"读EEPROM失败,可能EEPROM损坏或没有连接 (地址00)\n"},
     // A part silent for a moment (in a cycle of another program's) is asked
     // again and answers: no failure.
     {"EepromReadAnsweredWhenAskedAgain", "QZ573mReadI2C = 1", "eeprom read 7", "FF\n", "", 0, [] {},
@@ -148,12 +148,12 @@ const FaultCase kCases[] = {
          EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 2u);
          EXPECT_EQ((unsigned char)ReadEeprom(0)[7], 0x5A);
      }},
-    {"EepromWrite", "QZ573mWriteI2C = 1 for 50 ms", "eeprom write 0 1", "", u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接\n"},
+    {"EepromWrite", "QZ573mWriteI2C = 1 for 50 ms", "eeprom write 0 1", "", u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址00)\n"},
     {"IdentityShow", "QZ573mReadI2C = 32 for 50 ms", "identity show", "", kEepromReadFailed},
     // Cell 0 lost its mark first; the cells before the failed one hold the
     // new bytes, nothing after it is tried; the chip now loads no identity.
     {"IdentityWriteAtCell5", "QZ573mWriteI2C = 6 for 50 ms", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
-     u8"写EEPROM失败,地址05,可能EEPROM损坏或没有连接;EEPROM中现在没有标识映像,再写一次即可恢复\n", 1,
+     u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址05);EEPROM中现在没有标识映像,再写一次即可恢复\n", 1,
      [] { WriteEeprom(0, std::string(32, '\xCC')); },
      [] {
          EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 7)), "ff 00 00 00 2b cc cc");
@@ -165,12 +165,12 @@ const FaultCase kCases[] = {
     // the 32 reads before the burn, its 33 writes make 33, and the 68th is
     // the read-back of cell 2.
     {"IdentityWriteReadBack", "QZ573mReadI2C = 68 for 50 ms", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
-     u8"读EEPROM失败,地址02,可能EEPROM损坏或没有连接\n", 1, [] {},
+     u8"读EEPROM失败,可能EEPROM损坏或没有连接 (地址02)\n", 1, [] {},
      [] { ExpectStoppedAt("QZ573mReadI2C", 68); }, "", nullptr, "eeprom_write_ms = 0\n"},
     {"EepromDumpLeavesNoFile", "QZ573mReadI2C = 256 for 50 ms", "eeprom dump {dir}\\eeprom.bin", "", kEepromReadFailed, 1,
      [] {}, [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({})); }},
     {"EepromLoadWrite", "QZ573mWriteI2C = 100 for 50 ms", "eeprom load {dir}\\image.bin", "",
-     u8"写EEPROM失败,地址63,可能EEPROM损坏或没有连接;EEPROM中现在没有标识映像,再写一次即可恢复\n", 1,
+     u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址63);EEPROM中现在没有标识映像,再写一次即可恢复\n", 1,
      [] { WriteImage(256); }, [] { ExpectStoppedAt("QZ573mWriteI2C", 100); }},
     {"EepromLoadOfAFileNotOf256Bytes", "", "eeprom load {dir}\\image.bin", "",
      u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1, [] { WriteImage(255); },
@@ -189,7 +189,7 @@ const FaultCase kCases[] = {
      u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1, [] { WriteImage(255); },
      [] { EXPECT_TRUE(TraceCalls("QZ573mReadI2C").empty()); }},
     {"EepromVerifyRead", "QZ573mReadI2C = 3 for 50 ms", "eeprom verify {dir}\\image.bin --offset 10", "",
-     u8"读EEPROM失败,地址12,可能EEPROM损坏或没有连接\n", 1, [] { WriteImage(16); }},
+     u8"读EEPROM失败,可能EEPROM损坏或没有连接 (地址12)\n", 1, [] { WriteImage(16); }},
     // identity write --image burns an identity image or nothing: 32 bytes,
     // the mark and the constant bytes where they belong.
     {"IdentityWriteOfAFileNotOf32Bytes", "", "identity write --image {dir}\\image.bin", "",

@@ -10,6 +10,7 @@
 #include "eeprom_state.h"
 #include "face_text.h"
 #include "test_board.h"
+#include "win_text.h"
 
 using namespace probe_test;
 
@@ -118,7 +119,27 @@ TEST_P(Faces, UsageErrorHelpAndMessagesComeInTheChosenFace)
     for (const std::vector<std::string> &line : Lines("eeprom write 7 5a")) {
         ConsoleRun run = RunConsole(line);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.err, chinese ? u8"写数据成功!\r\n" : "Write succeeded!\r\n");
+        EXPECT_EQ(run.err, chinese ? u8"写数据成功!\r\n" : "Write succeeded.\r\n");
+    }
+    // The system's reason for a file it cannot open comes in the face too,
+    // not in the system's language (German here).
+    const LANGID language = chinese ? MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)
+                                    : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    wchar_t *reason = nullptr;
+    ASSERT_TRUE(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+                                   FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                               nullptr, ERROR_PATH_NOT_FOUND, language, (wchar_t *)&reason, 0, nullptr));
+    std::wstring said = reason;
+    LocalFree(reason);
+    while (!said.empty() && (said.back() == L'\n' || said.back() == L'\r' || said.back() == L' '))
+        said.pop_back();
+    EXPECT_EQ(FirstCjk(Utf8FromWide(said)) == "", !chinese) << Utf8FromWide(said);
+    const std::string missing = "C:\\no-such-folder\\image.bin";
+    for (const std::vector<std::string> &line : Lines("eeprom verify " + missing)) {
+        ConsoleRun run = RunConsole(line);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, (chinese ? u8"创建/打开文件出错: " : "Cannot create or open the file: ") + missing + ": " +
+                               Utf8FromWide(said) + "\r\n");
     }
     // --lang chooses for the run; it changes nothing remembered.
     EXPECT_EQ(Remembered(), GetParam().remembered ? GetParam().remembered : L"");
@@ -176,7 +197,7 @@ TEST_F(Language, ARunFileFollowsTheRunsFace)
     EXPECT_EQ(run.err, u8"写数据成功!\r\n写数据成功!\r\n");
     run = RunConsole({"run", file, "--lang", "en"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "Write succeeded!\r\nWrite succeeded!\r\n");
+    EXPECT_EQ(run.err, "Write succeeded.\r\nWrite succeeded.\r\n");
 
     std::ofstream(file, std::ios::binary) << "eeprom write 7 5a\nio peek 1\neeprom read 7 --lang en\n";
     run = RunConsole({"run", file});

@@ -120,19 +120,20 @@ const RunCase kCases[] = {
     {"FormOfTheLines",
      "\xEF\xBB\xBF# the station\r\n\r\n   \r\n  flash write \"{dir}\\\xE5\x9B\xBA\xE4\xBB\xB6 1.bin\" --erase  # the image\r\n"
      "qz573 flash verify \"{dir}\\\xE5\x9B\xBA\xE4\xBB\xB6 1.bin\"\r\n\t# done\r\n",
-     "run {file}", 0, "", InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n", "Flash erased\r\nFlash written\r\nFlash verified\r\n"),
+     "run {file}", 0, "", InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n", "Flash erased.\r\nFlash written.\r\nFlash verified.\r\n"),
      [](const std::vector<std::string> &trace) {
          OpenedOnceEach(trace, {0});
          EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 300), FlashPattern(300)));
      }},
     // The value is printed, the note of a line with -q is not.
     {"QuietOnALine", "eeprom write 7 5a -q\neeprom write 8 5b\neeprom read 7 -q\n", "run {file}", 0, "5A\r\n",
-     InFace(u8"写数据成功!\r\n", "Write succeeded!\r\n")},
+     InFace(u8"写数据成功!\r\n", "Write succeeded.\r\n")},
     {"QuietOnRunsLine", "eeprom write 7 5a\neeprom read 7\n", "-q run {file}", 0, "5A\r\n", ""},
     // The first failure ends the run with its exit code; what follows does not run.
     {"StopsAtTheFirstFailure", "flash id\n# next\n-d 3 identity show\nflash erase\n", "run {file}", 1,
      "BF 48 BF 48\r\n", InFace(u8"EEPROM中没有标识映像\r\n{file}:3: 设备3的identity show失败 (identity-missing, 退出码1), run停止\r\n",
-            "The EEPROM holds no identity image\r\n{file}:3: device 3, identity show failed (identity-missing, exit code 1); run stopped\r\n"),
+            "The EEPROM holds no identity image.
+{file}:3: device 3, identity show failed (identity-missing, exit code 1); run stopped\r\n"),
      [](const std::vector<std::string> &trace) {
          OpenedOnceEach(trace, {0, 3});
          EXPECT_EQ(Count(trace, "QZ571mEarseFlash("), 0) << "line 4 ran";
@@ -178,7 +179,7 @@ const RunCase kCases[] = {
     {"AQuoteLeftOpen", "flash write \"a b.bin --erase\n", "run {file}", 2, "", InFace(u8"{file}:1: 引号不成对\r\n", "{file}:1: a quote is not closed\r\n")},
     // A file saved in code page 936 would name other files: refused.
     {"ALineNotInUtf8", "flash id\nflash read \xB9\xCC\xBC\xFE.bin\n", "run {file}", 2, "", InFace(u8"{file}:2: 不是UTF-8文本\r\n", "{file}:2: not UTF-8 text\r\n")},
-    {"NoCommand", "# nothing\n\n", "run {file}", 1, "", InFace(u8"{file}: 文件中没有命令\r\n", "{file}: the file holds no command\r\n")},
+    {"NoCommand", "# nothing\n\n", "run {file}", 1, "", InFace(u8"{file}: 文件中没有命令\r\n", "{file}: the file holds no command.\r\n")},
     {"EmptyFile", "", "run {file}", 1, "", InFace(u8"文件为空: {file}\r\n", "The file is empty: {file}\r\n")},
     {"HardwareRefusesTheSimulatedBoard", "flash id\n", "--hardware run {file}", 3, "", nullptr},
 };
@@ -234,7 +235,10 @@ TEST(NamesOutsideCodePage936, ReachTheFilesAndTheOutputExactly)
     WriteFileBytes(station, u8"flash write \"" + image + u8"\" --erase\nflash verify \"" + image + u8"\"\n");
     run = RunOnBoard(u8"--utf8 run " + station);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.rawErr, InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n", "Flash erased\r\nFlash written\r\nFlash verified\r\n"));
+    EXPECT_EQ(run.rawErr, InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n", "Flash erased.
+Flash written.
+Flash verified.
+"));
     EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 300), FlashPattern(300))) << "the file was read";
 }
 
@@ -347,13 +351,13 @@ TEST_P(JsonRun, IsAnObjectALineAndTheRunsLast)
     std::string expected = c.out;
     for (size_t at; (at = expected.find("{file}")) != std::string::npos;)
         expected.replace(at, 6, JsonText(StationPath()));
-    const std::string noImage = JsonText(InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image"));
+    const std::string noImage = JsonText(InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image."));
     for (size_t at; (at = expected.find("{no image}")) != std::string::npos;)
         expected.replace(at, 10, noImage);
     EXPECT_EQ(WithSeconds(run.out), expected);
     if (c.err) {
         std::string err = c.err;
-        const std::string noImageText = InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image");
+        const std::string noImageText = InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image.");
         for (size_t at; (at = err.find("{no image}")) != std::string::npos;)
             err.replace(at, 10, noImageText);
         EXPECT_EQ(run.err, Expanded(err));

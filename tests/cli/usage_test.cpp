@@ -52,10 +52,10 @@ const UsageCase kCases[] = {
     {"io read 10000 --direct", InFace(u8"地址超出范围: 10000 (最大FFFF)", "Address out of range: 10000 (largest FFFF)")},
     {"io read 10 -w 3", InFace(u8"宽度应为1、2或4: 3", "Width must be 1, 2 or 4: 3")},
     {"io read 10 -w", InFace(u8"选项-w缺少值", "Option -w needs a value")},
-    {"io read 11 -w 2", InFace(u8"请输入能存储字的起始地址", "Enter an address where a word starts (a multiple of 2)")},
-    {"io read 12 -w 4", InFace(u8"请输入能存储双字的起始地址!", "Enter an address where a double word starts (a multiple of 4)!")},
-    {"io read ff -w 2", InFace(u8"请输入能存储字的起始地址", "Enter an address where a word starts (a multiple of 2)")},
-    {"io read fffe -w 4 --direct", InFace(u8"请输入能存储双字的起始地址!", "Enter an address where a double word starts (a multiple of 4)!")},
+    {"io read 11 -w 2", InFace(u8"请输入能存储字的起始地址", "Enter a word address (a multiple of 2).")},
+    {"io read 12 -w 4", InFace(u8"请输入能存储双字的起始地址!", "Enter a double word address (a multiple of 4).")},
+    {"io read ff -w 2", InFace(u8"请输入能存储字的起始地址", "Enter a word address (a multiple of 2).")},
+    {"io read fffe -w 4 --direct", InFace(u8"请输入能存储双字的起始地址!", "Enter a double word address (a multiple of 4).")},
     {"io read 10 --erase", InFace(u8"未知的选项: --erase", "Unknown option: --erase")},
     {"io write 10", InFace(u8"缺少参数", "Missing argument")},
     {"io write 10 100", InFace(u8"数据超出范围: 100 (最大FF)", "Data out of range: 100 (largest FF)")},
@@ -66,7 +66,7 @@ const UsageCase kCases[] = {
     {"io write 10 -- -5", InFace(u8"数据不是十六进制数: -5", "Data is not a hexadecimal number: -5")},
     {"config read 100", InFace(u8"地址超出范围: 100 (最大FF)", "Address out of range: 100 (largest FF)")},
     {"config write 10 1ff", InFace(u8"数据超出范围: 1ff (最大FF)", "Data out of range: 1ff (largest FF)")},
-    {"config read 3d -w 2", InFace(u8"请输入能存储字的起始地址", "Enter an address where a word starts (a multiple of 2)")},
+    {"config read 3d -w 2", InFace(u8"请输入能存储字的起始地址", "Enter a word address (a multiple of 2).")},
     {"config write 40 10000 -w 2", InFace(u8"数据超出范围: 10000 (最大FFFF)", "Data out of range: 10000 (largest FFFF)")},
     {"config dump 0", InFace(u8"多余的参数: 0", "Extra argument: 0")},
     {"eeprom read 100", InFace(u8"单元地址超出范围: 100 (最大FF)", "Cell address out of range: 100 (largest FF)")},
@@ -81,7 +81,7 @@ const UsageCase kCases[] = {
     {"identity write 1 2 100 4 5", InFace(u8"RID超出范围: 100 (最大FF)", "RID out of range: 100 (largest FF)")},
     {"identity write 1 10000 3 4 5", InFace(u8"DID超出范围: 10000 (最大FFFF)", "DID out of range: 10000 (largest FFFF)")},
     {"identity show now", InFace(u8"多余的参数: now", "Extra argument: now")},
-    {"spi set --lines 2", InFace(u8"I/O线数应为3或4: 2", "I/O lines must be 3 or 4: 2")},
+    {"spi set --lines 2", InFace(u8"I/O线数应为3或4: 2", "SPI lines must be 3 or 4: 2")},
     {"spi set --clock 20", InFace(u8"时钟应为31.3或15.6: 20", "Clock must be 31.3 or 15.6: 20")},
     {"identity write --image a.bin 1 2 3 4 5", InFace(u8"--image与标识值不能同时给出", "--image and identity values cannot both be given")},
     {"identity write --image", InFace(u8"选项--image缺少值", "Option --image needs a value")},
@@ -202,25 +202,25 @@ struct LimitCase {
 void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.line; }
 
 const LimitCase kLimits[] = {
-    {"eeprom write 0 ff", 0, InFace(u8"写数据成功!\r\n", "Write succeeded!\r\n"), "QZ573mWriteI2C(0x0, 0x50, 0x0, 0xff) = 0x1"},
+    {"eeprom write 0 ff", 0, InFace(u8"写数据成功!\r\n", "Write succeeded.\r\n"), "QZ573mWriteI2C(0x0, 0x50, 0x0, 0xff) = 0x1"},
     {"eeprom read ff", 0, "", "QZ573mReadI2C(0x0, 0x50, 0xff, out=0xff) = 0x1"},
     {"config read ff", 0, "", "QZ573mReadConfig(0x0, 0xff, out=0x0) = 0x1"},
-    {"config write fc ffffffff -w 4", 0, InFace(u8"写数据成功!\r\n", "Write succeeded!\r\n"), "QZ573mWriteConfig(0x0, 0xff, 0xff) = 0x1"},
-    {"io write 10 ffff -w 2", 0, InFace(u8"写数据成功!\r\n", "Write succeeded!\r\n"), "QZ573mWriteIoWord(0x0, 0xd010, 0xffff) = 0x1"},
-    {"io write fc ffffffff -w 4", 0, InFace(u8"写数据成功!\r\n", "Write succeeded!\r\n"), "QZ573mWriteIoDword(0x0, 0xd0fc, 0xffffffff) = 0x1"},
+    {"config write fc ffffffff -w 4", 0, InFace(u8"写数据成功!\r\n", "Write succeeded.\r\n"), "QZ573mWriteConfig(0x0, 0xff, 0xff) = 0x1"},
+    {"io write 10 ffff -w 2", 0, InFace(u8"写数据成功!\r\n", "Write succeeded.\r\n"), "QZ573mWriteIoWord(0x0, 0xd010, 0xffff) = 0x1"},
+    {"io write fc ffffffff -w 4", 0, InFace(u8"写数据成功!\r\n", "Write succeeded.\r\n"), "QZ573mWriteIoDword(0x0, 0xd0fc, 0xffffffff) = 0x1"},
     {"io read ff", 0, "", "QZ573mReadIoByte(0x0, 0xd0ff, out=0x0) = 0x1"},
     {"io read fffe -w 2 --direct", 0, "", "QZ573mReadIoWord(0x0, 0xfffe, out=0xffff) = 0x1"},
-    {"identity write ffff ffff ff ffff ffff", 0, InFace(u8"写EEPROM完成\r\n", "EEPROM written\r\n"), "QZ573mWriteI2C(0x0, 0x50, 0xf, 0xff) = 0x1"},
+    {"identity write ffff ffff ff ffff ffff", 0, InFace(u8"写EEPROM完成\r\n", "EEPROM programmed.\r\n"), "QZ573mWriteI2C(0x0, 0x50, 0xf, 0xff) = 0x1"},
     // The last cell and the last byte of the flash, a range of one; a read at the flash's end is as long as what is left.
     {"eeprom dump --offset ff --length 1", 0, "", "QZ573mReadI2C(0x0, 0x50, 0xff, out=0xff) = 0x1"},
-    {"flash read {dir}\\last.bin --offset ffff", 0, InFace(u8"读FLASH成功\r\n", "Flash read\r\n"), "QZ571mReadFlash(0x0, 0xffff, [ff], 0x1) = 0x1"},
-    {"flash read {dir}\\all.bin --length 10000", 0, InFace(u8"读FLASH成功\r\n", "Flash read\r\n"),
+    {"flash read {dir}\\last.bin --offset ffff", 0, InFace(u8"读FLASH成功\r\n", "Flash saved to the file.\r\n"), "QZ571mReadFlash(0x0, 0xffff, [ff], 0x1) = 0x1"},
+    {"flash read {dir}\\all.bin --length 10000", 0, InFace(u8"读FLASH成功\r\n", "Flash saved to the file.\r\n"),
      "QZ571mReadFlash(0x0, 0xff00, buf[256], 0x100) = 0x1"},
     // The board has no chip 15, and a pulse that brings nothing ends the count.
     {"-d 15 info", 1,
      InFace(u8"无法打开设备15,请确保设备已经插入\r\n", "Cannot open device 15. Make sure the board is plugged in.\r\n"), "QZ573mOpenDevice(0xf, 0x0, 0x1, 0x0) = 0xffffffff"},
     {"interrupt 10000", 1,
-     InFace(u8"请确保INT#与A15连接,否则将不会产生中断\r\n", "Make sure INT# is wired to A15, or no interrupt will occur\r\n"), "", "[chip0]\nint_wired = no\n"},
+     InFace(u8"请确保INT#与A15连接,否则将不会产生中断\r\n", "Make sure INT# is wired to A15; without that wire no interrupt occurs.\r\n"), "", "[chip0]\nint_wired = no\n"},
 };
 
 class AtTheLimit : public testing::TestWithParam<LimitCase> {};
@@ -290,7 +290,7 @@ const HelpCase kHelps[] = {
             u8"  读I/O端口: ADDR为相对I/O基地址的偏移00到FF, --direct为直接地址0000到FFFF; -w为宽度(字节), 默认1\r\n"
             u8"例: qz573 io read f0 -w 2\r\n",
             "Usage: qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]\r\n"
-            "  reads an I/O port: ADDR is an offset 00 to FF from the I/O base, with --direct a port address 0000 to "
+            "  reads an I/O port: ADDR is an offset 00 to FF from the I/O base, with --direct a direct address 0000 to "
             "FFFF; -w the width in bytes, default 1\r\n"
             "Example: qz573 io read f0 -w 2\r\n")},
     // Help wins over the missing arguments and the value past its limit.
@@ -303,13 +303,13 @@ const HelpCase kHelps[] = {
             "Usage: qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]\r\n"
             "  writes the flash and verifies it by reading it back; --erase erases the whole chip first; the file goes from "
             "--offset (default 0); with --offset or --length only that range is written and verified, and --erase erases "
-            "only its 4K sectors; "
+            "only its 4 KB sectors; "
             "--force: works on the flash even when its identification is not the 25VF512's (BF 48)\r\n"
             "Example: qz573 flash write firmware.bin --erase\r\n")},
     {"selftest /?",
      InFace(u8"用法: qz573 [-d N] selftest\r\n  检查评估板而不改变任何存储器, 每项一行: PASS、FAIL或SKIP\r\n"
             u8"例: qz573 -d 3 selftest\r\n",
-            "Usage: qz573 [-d N] selftest\r\n  checks the board without changing any memory, a line a check: PASS, "
+            "Usage: qz573 [-d N] selftest\r\n  checks the board without changing any memory, one line per check: PASS, "
             "FAIL or SKIP\r\nExample: qz573 -d 3 selftest\r\n")},
     // A --lang with a bad value does not keep the help from answering, as a bad -d does not.
     {"--lang fr --help", nullptr},
@@ -322,8 +322,8 @@ const HelpCase kHelps[] = {
             "Usage: qz573 [-d N] identity show\r\n  shows the identity image in the EEPROM (VID DID RID SVID SID)\r\n"
             "Example: qz573 identity show\r\n\r\n"
             "Usage: qz573 [-d N] identity write VID DID RID SVID SID | --image FILE\r\n"
-            "  burns the 32-byte identity image, cell 00 last, and verifies it; --image FILE: the image from a file "
-            "of 32 bytes, a file that is no identity image is not burnt\r\n"
+            "  programs the 32-byte identity image into the EEPROM, cell 00 last, and verifies it; --image FILE: the image "
+            "from a file of 32 bytes, a file that is no identity image is not programmed\r\n"
             "Example: qz573 -d 3 identity write 5730 0573 01 5730 1003\r\n")},
 };
 
@@ -382,7 +382,7 @@ TEST(HelpList, IsOnStdoutAndNamesEveryCommand)
 TEST(HelpList, SaysWhichChipADeviceNumberIs)
 {
     ConsoleRun run = RunConsole({"--help", "--lang", "en"});
-    EXPECT_NE(run.out.find("device 0 is the first chip (the nearest the CPU), device n the (n+1)th"),
+    EXPECT_NE(run.out.find("device 0 is the first chip (the one nearest the processor), device n the (n+1)th"),
               std::string::npos)
         << run.out;
 }

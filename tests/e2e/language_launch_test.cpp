@@ -63,12 +63,12 @@ TEST_P(LanguageLaunch, TheMainWindowComesInTheFaceRemembered)
 INSTANTIATE_TEST_SUITE_P(
     Choices, LanguageLaunch,
     testing::Values(Start{"Chinese", L"zh", u8"打开设备", u8"设备关闭,请先打开指定设备", u8"信息提示"},
-                    Start{"English", L"en", "Open device", "No device open. Open the selected device first.",
-                          "Information"},
-                    Start{"None", nullptr, "Open device", "No device open. Open the selected device first.",
-                          "Information"},
-                    Start{"Unknown", L"de", "Open device", "No device open. Open the selected device first.",
-                          "Information"}),
+                    Start{"English", L"en", "&Open device", "No device is open. Choose a device and press Open device.",
+                          "PROBE573"},
+                    Start{"None", nullptr, "&Open device", "No device is open. Choose a device and press Open device.",
+                          "PROBE573"},
+                    Start{"Unknown", L"de", "&Open device", "No device is open. Choose a device and press Open device.",
+                          "PROBE573"}),
     [](const testing::TestParamInfo<Start> &info) { return std::string(info.param.name); });
 
 }  // namespace

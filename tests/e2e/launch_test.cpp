@@ -62,8 +62,8 @@ TEST_P(LaunchWithoutLibrary, OneBoxAndExitCode129BeforeTheWindowShows)
     ASSERT_TRUE(shown) << "no box";
     EXPECT_EQ(run.Windows(), std::vector<HWND>{shown}) << "a window besides the box is visible";
     MessageBoxInfo box = run.ExpectBox();
-    EXPECT_EQ(box.text, InFace(u8"无法加载QZ573的DLL", "Cannot load the QZ573 library (QZ573DLL.DLL)"));
-    EXPECT_EQ(box.caption, InFace(u8"信息提示", "Information"));
+    EXPECT_EQ(box.text, InFace(u8"无法加载QZ573的DLL", "Cannot load the QZ573 library (QZ573DLL.DLL). Put the maker's QZ573DLL.DLL beside the program."));
+    EXPECT_EQ(box.caption, InFace(u8"信息提示", "PROBE573"));
     if (EnglishFace()) {
         EXPECT_EQ(FirstCjk(box.text + box.caption), "") << "the English face";
     }
@@ -93,7 +93,7 @@ TEST(Launch, FindsTheLibraryBesideItWhenStartedElsewhere)
     HWND main = run.WaitForWindow("PROBE573");
     ASSERT_TRUE(main) << "the main window did not appear";
     ProgramRun::Click(main, IDC_OPEN_DEVICE);
-    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, InFace(u8"设备0已经打开", "Device 0 is open")));
+    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, InFace(u8"设备0已经打开", "Device 0 is open.")));
     EXPECT_FALSE(run.HasBox());
     ProgramRun::Click(main, IDC_EXIT);
     EXPECT_EQ(run.WaitForExit(), 1);
@@ -137,14 +137,14 @@ TEST(Launch, OpenCloseAndExitAgainstTheSimulatedBoard)
     ProgramRun run;
     HWND main = run.StartShipped("[board]\nchips = 0, 2\n", false);
     ASSERT_TRUE(main);
-    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, InFace(u8"设备关闭,请先打开指定设备", "No device open. Open the selected device first.")));
+    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, InFace(u8"设备关闭,请先打开指定设备", "No device is open. Choose a device and press Open device.")));
 
     SendDlgItemMessageA(main, IDC_DEVICE_NUMBER, CB_SETCURSEL, 2, 0);
     ProgramRun::Click(main, IDC_OPEN_DEVICE);
-    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, InFace(u8"设备2已经打开", "Device 2 is open")));
+    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, InFace(u8"设备2已经打开", "Device 2 is open.")));
     EXPECT_FALSE(run.HasBox());
     ProgramRun::Click(main, IDC_CLOSE_DEVICE);
-    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, InFace(u8"设备2已经关闭", "Device 2 is closed")));
+    EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, InFace(u8"设备2已经关闭", "Device 2 is closed.")));
     ProgramRun::Click(main, IDC_EXIT);
     EXPECT_EQ(run.WaitForExit(), 1);
 

@@ -121,7 +121,7 @@ TEST_F(EnglishDialogs, TheIdentityWindowBurnsAndSaysSo)
     ASSERT_TRUE(identity);
     CheckWindow(identity, IDD_IDENTITY, "en-identity-dialog");
     ProgramRun::Click(identity, IDC_ID_BURN);
-    ExpectBox(identity, "EEPROM written", "en-identity-box");
+    ExpectBox(identity, "EEPROM programmed.", "en-identity-box");
     ProgramRun::Click(identity, IDC_ID_EXIT);
     EXPECT_TRUE(UiSession::WaitFor([&] { return !IsWindow(identity); }, 20000));
 }
@@ -134,15 +134,15 @@ TEST_F(EnglishDialogs, TheFlashWindowAndItsFileDialogsEraseProgramAndDump)
     WriteFileBytes(Path("image.txt"), bytes);
 
     ProgramRun::Click(flash, IDC_FLASH_ERASE);
-    ExpectBox(flash, "Flash erased", "en-flash-box");
+    ExpectBox(flash, "Flash erased.", "en-flash-box");
     ChooseFile(flash, IDC_FLASH_OPEN, "Choose the file to write to the flash", Path("image.txt"),
                "en-open-dialog");
     ASSERT_TRUE(ProgramRun::WaitForText(flash, IDC_FLASH_PATH, Path("image.txt")));
     CheckWindow(flash, IDD_SPI_TEST, "en-flash-dialog");
     ProgramRun::Click(flash, IDC_FLASH_WRITE);
-    ExpectBox(flash, "Flash written");
+    ExpectBox(flash, "Flash written.");
     ChooseFile(flash, IDC_FLASH_READ, "Save the flash to a file", Path("dump.bin"), "en-save-dialog");
-    ExpectBox(flash, "Flash read");
+    ExpectBox(flash, "Flash saved to the file.");
     EXPECT_TRUE(SameBytes(ReadFileBytes(Path("dump.bin")), bytes + ErasedFlash().substr(bytes.size())));
 
     ProgramRun::Click(flash, IDC_FLASH_EXIT);
@@ -155,7 +155,7 @@ TEST_F(EnglishDialogs, TheHelpWindowCountsDevicesFromZero)
     ASSERT_TRUE(help);
     std::string text = ItemTextUtf8(help, IDC_HELP_TEXT);
     EXPECT_EQ(text.rfind("1-Several devices \r\n", 0), 0u) << text;
-    EXPECT_NE(text.find("  0 is the first device (the one nearest the CPU) \r\n"), std::string::npos);
+    EXPECT_NE(text.find("  0 is the first device (the one nearest the processor) \r\n"), std::string::npos);
     EXPECT_NE(text.find("  n is the (n+1)th device \r\n"), std::string::npos);
     CheckWindow(help, IDD_HELP, "en-help-dialog");
 

@@ -21,8 +21,8 @@ TEST(EnglishSystem, PicturesOfTheMainWindowAndABox)
     HWND main = run.StartShipped("", true);
     ASSERT_TRUE(main) << "the program did not come up with chip 0 open";
     EXPECT_EQ(WindowTextUtf8(main), "PROBE573");
-    EXPECT_EQ(ItemTextUtf8(main, IDC_OPEN_DEVICE), "Open device");
-    EXPECT_EQ(ItemTextUtf8(main, IDC_STATUS), "Device 0 is open");
+    EXPECT_EQ(ItemTextUtf8(main, IDC_OPEN_DEVICE), "&Open device");
+    EXPECT_EQ(ItemTextUtf8(main, IDC_STATUS), "Device 0 is open.");
     for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         EXPECT_EQ(FirstCjk(WindowTextUtf8(child)), "") << "control " << GetDlgCtrlID(child);
     EXPECT_NE(SaveScreenshot(main, "en-main-window"), "");
@@ -31,8 +31,8 @@ TEST(EnglishSystem, PicturesOfTheMainWindowAndABox)
     HWND box = run.WaitForBox();
     ASSERT_TRUE(box);
     MessageBoxInfo shown = ReadMessageBox(box);
-    EXPECT_EQ(shown.text, "Make sure INT# is wired to A15, or no interrupt will occur");
-    EXPECT_EQ(shown.caption, "Information");
+    EXPECT_EQ(shown.text, "Make sure INT# is wired to A15; without that wire no interrupt occurs.");
+    EXPECT_EQ(shown.caption, "PROBE573");
     EXPECT_EQ(FirstCjk(shown.text + shown.caption), "");
     EXPECT_NE(SaveScreenshot(box, "en-box"), "");
     PressOk(box);

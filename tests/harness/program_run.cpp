@@ -47,7 +47,7 @@ HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip, const 
     if (!main || !openChip)
         return main;
     Click(main, IDC_OPEN_DEVICE);
-    return WaitForText(main, IDC_STATUS, InFace(u8"设备0已经打开", "Device 0 is open")) ? main : nullptr;
+    return WaitForText(main, IDC_STATUS, InFace(u8"设备0已经打开", "Device 0 is open.")) ? main : nullptr;
 }
 
 std::vector<HWND> ProgramRun::Windows() const

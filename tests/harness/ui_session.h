@@ -94,8 +94,8 @@ struct ExpectedBox {
 void CheckBox(const MessageBoxInfo &box, const ExpectedBox &expected, HWND owner);
 
 // The caption texts in the face here, for checks.
-#define U8_CAPTION_INFO InFace(u8"信息提示", "Information")
-#define U8_CAPTION_NOTE InFace(u8"提示", "Note")
+#define U8_CAPTION_INFO InFace(u8"信息提示", "PROBE573")
+#define U8_CAPTION_NOTE InFace(u8"提示", "PROBE573")
 
 }  // namespace probe_test
 

@@ -95,7 +95,7 @@ TEST(ReleaseDemo, AnEepromByteWrittenInOneRunIsReadBackInTheNext)
         ProgramRun::Click(main, IDC_I2C_WRITE);
         ReplaceText(main, IDC_I2C_DATA, valueText);
         ProgramRun::Click(main, IDC_I2C_GO);
-        EXPECT_EQ(run.ExpectBox().text, InFace(u8"写数据成功!", "Write succeeded!"));
+        EXPECT_EQ(run.ExpectBox().text, InFace(u8"写数据成功!", "Write succeeded."));
         Leave(run, main);
     }
     std::string eeprom = ReadFileBytes(DemoDir() + "\\state\\chip0-eeprom.bin");

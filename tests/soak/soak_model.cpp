@@ -741,16 +741,14 @@ void Model::IdentityBurn()
     order.push_back({0, image[0]});
     for (const auto &write : order) {
         if (!lib.WriteI2C(p.deviceIndex, (uint8_t)write.first, write.second)) {
-            Show(u8"写EEPROM失败,地址" + Hex2((uint8_t)write.first) + u8",可能EEPROM损坏或没有连接", kInfo, false,
-                 kIdentityCaption);
+            Show(u8"写EEPROM失败,可能EEPROM损坏或没有连接", kInfo, false, kIdentityCaption);
             return;
         }
     }
     uint8_t found[32];
     for (int cell = 0; cell < 32; ++cell) {
         if (!lib.ReadI2C(p.deviceIndex, (uint8_t)cell, &found[cell])) {
-            Show(u8"读EEPROM失败,地址" + Hex2((uint8_t)cell) + u8",可能EEPROM损坏或没有连接", kInfo, true,
-                 kIdentityCaption);
+            Show(u8"读EEPROM失败,可能EEPROM损坏或没有连接", kInfo, true, kIdentityCaption);
             return;
         }
     }

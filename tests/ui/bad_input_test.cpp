@@ -20,7 +20,7 @@ using namespace probe_test;
 namespace {
 
 ExpectedBox Note(const char *text, MessageBoxInfo::Icon icon) { return {text, U8_CAPTION_NOTE, icon}; }
-const ExpectedBox kWritten = Note(InFace(u8"写数据成功!", "Write succeeded!"), MessageBoxInfo::kNone);
+const ExpectedBox kWritten = Note(InFace(u8"写数据成功!", "Write succeeded."), MessageBoxInfo::kNone);
 
 // ---- pasted text in the main window's hex fields ----
 
@@ -50,7 +50,7 @@ const PastedCase kPasted[] = {
     {"single g", IDC_IO_GO, {IDC_IO_WORD, IDC_IO_READ, IDC_IO_OFFSET}, "g", "",
      "QZ573mReadIoWord(0x3, 0xd310, out=0x0) = 0x1", kNoBox, "0000"},
     {"odd once converted", IDC_IO_GO, {IDC_IO_WORD, IDC_IO_READ, IDC_IO_OFFSET}, "G1", "", nullptr,
-     {InFace(u8"请输入能存储字的起始地址", "Enter an address where a word starts (a multiple of 2)"), U8_CAPTION_NOTE, MessageBoxInfo::kError}, nullptr},
+     {InFace(u8"请输入能存储字的起始地址", "Enter a word address (a multiple of 2)."), U8_CAPTION_NOTE, MessageBoxInfo::kError}, nullptr},
     // IDC_IO_DATA: HEX_BYTE, HEX_WORD or HEX_DWORD by width
     {"byte 1G", IDC_IO_GO, {IDC_IO_BYTE, IDC_IO_WRITE, IDC_IO_OFFSET}, "20", "1G",
      "QZ573mWriteIoByte(0x3, 0xd320, 0x10) = 0x1", kWritten, nullptr},
@@ -145,7 +145,7 @@ TEST_F(BadInput, PastedTextInTheIdentityFieldsIsBurnedAsTheConversionsValues)
         ui.Paste(dialog, field.id, field.text);
     size_t mark = TraceLines().size();
     ui.Click(dialog, IDC_ID_BURN);
-    CheckBox(ui.ExpectBox(), {InFace(u8"写EEPROM完成", "EEPROM written"), U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
+    CheckBox(ui.ExpectBox(), {InFace(u8"写EEPROM完成", "EEPROM programmed."), U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
 
     const char *const identifierWrites[] = {
         "QZ573mWriteI2C(0x3, 0x50, 0x4, 0xff) = 0x1",  "QZ573mWriteI2C(0x3, 0x50, 0x5, 0xf) = 0x1",
@@ -195,7 +195,7 @@ protected:
         StartOpen();
         ASSERT_TRUE(OpenFlashDialog());
         ui.Click(flash, IDC_FLASH_ERASE);
-        ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased"), MessageBoxInfo::kNone);
+        ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased."), MessageBoxInfo::kNone);
     }
 
     // "写FLASH" with `path` in the path field.
@@ -245,7 +245,7 @@ TEST_F(BadPath, AnImageHeldOpenWithoutSharingCannotBeProgrammed)
 
     // Once the other program lets go, the same press programs it.
     ui.Click(flash, IDC_FLASH_WRITE);
-    ExpectFlashBox(InFace(u8"写FLASH完成", "Flash written"), MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"写FLASH完成", "Flash written."), MessageBoxInfo::kNone);
 }
 
 TEST_F(BadPath, ADumpTargetHeldOpenWithoutSharingIsLeftAsItWas)

@@ -110,15 +110,15 @@ Box Plain(const char *text, const char *caption, Owner owner) { return {text, ca
 Box Error(const char *text, const char *caption, Owner owner) { return {text, caption, MessageBoxInfo::kError, owner}; }
 const Box kSilent = {nullptr, nullptr, MessageBoxInfo::kNone, kMainWindow};
 
-const char *const kOpened = InFace(u8"设备3已经打开", "Device 3 is open");
+const char *const kOpened = InFace(u8"设备3已经打开", "Device 3 is open.");
 const char *const kWarning =
-    InFace(u8"请确保INT#与A15连接,否则将不会产生中断", "Make sure INT# is wired to A15, or no interrupt will occur");
+    InFace(u8"请确保INT#与A15连接,否则将不会产生中断", "Make sure INT# is wired to A15; without that wire no interrupt occurs.");
 const char *const kEepromReadFailed =
     InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接", "EEPROM read failed. The EEPROM may be damaged or not connected.");
-const char *const kFlashReadFailed = InFace(u8"读FLASH失败", "Flash read failed");
+const char *const kFlashReadFailed = InFace(u8"读FLASH失败", "Flash read failed.");
 
-const Box kIoReadFailed = Error(InFace(u8"读数据失败!", "Read failed!"), U8_CAPTION_NOTE, kMainWindow);
-const Box kIoWriteFailed = Error(InFace(u8"写数据失败!", "Write failed!"), U8_CAPTION_NOTE, kMainWindow);
+const Box kIoReadFailed = Error(InFace(u8"读数据失败!", "Read failed."), U8_CAPTION_NOTE, kMainWindow);
+const Box kIoWriteFailed = Error(InFace(u8"写数据失败!", "Write failed."), U8_CAPTION_NOTE, kMainWindow);
 const Box kWarned = Plain(kWarning, U8_CAPTION_INFO, kMainWindow);
 
 const Field kIoDataKept = {kMainWindow, IDC_IO_DATA, "77"};
@@ -132,15 +132,15 @@ const FaultCase kCases[] = {
     {"QZ573mOpenDevice", 1, "", kOpen,
      Error(InFace(u8"无法打开设备3,请确保设备已经插入", "Cannot open device 3. Make sure the board is plugged in."), U8_CAPTION_INFO, kMainWindow),
      "QZ573mOpenDevice(0x3, 0x0, 0x1, 0x0) = 0xffffffff", true,
-     {{kMainWindow, IDC_STATUS, InFace(u8"设备关闭,请先打开指定设备", "No device open. Open the selected device first.")}, kNothing}},
+     {{kMainWindow, IDC_STATUS, InFace(u8"设备关闭,请先打开指定设备", "No device is open. Choose a device and press Open device.")}, kNothing}},
     {"QZ573GetVersion", 1, "", kOpen, kSilent, "QZ573GetVersion() = 0x0", false,
      {{kMainWindow, IDC_STATUS, kOpened}, {kMainWindow, IDC_DLL_VERSION, "0"}}},
     {"QZ573GetDrvVersion", 1, "", kOpen, kSilent, "QZ573GetDrvVersion() = 0x0", false,
      {{kMainWindow, IDC_STATUS, kOpened}, {kMainWindow, IDC_DRIVER_VERSION, "0"}}},
-    {"QZ573mGetIntLine", 1, "", kOpen, Error(InFace(u8"获得中断号失败!", "Cannot read the interrupt line!"), U8_CAPTION_NOTE, kMainWindow),
+    {"QZ573mGetIntLine", 1, "", kOpen, Error(InFace(u8"获得中断号失败!", "Cannot read the interrupt line."), U8_CAPTION_NOTE, kMainWindow),
      "QZ573mGetIntLine(0x3, out=-) = 0x0", false,
      {{kMainWindow, IDC_STATUS, kOpened}, {kMainWindow, IDC_IRQ_LINE, ""}}},
-    {"QZ573mGetIoBaseAddr", 1, "", kOpen, Error(InFace(u8"获得I/O基址失败!", "Cannot read the I/O base address!"), U8_CAPTION_NOTE, kMainWindow),
+    {"QZ573mGetIoBaseAddr", 1, "", kOpen, Error(InFace(u8"获得I/O基址失败!", "Cannot read the I/O base address."), U8_CAPTION_NOTE, kMainWindow),
      "QZ573mGetIoBaseAddr(0x3, out=-) = 0x0", false,
      {{kMainWindow, IDC_STATUS, kOpened}, {kMainWindow, IDC_IO_BASE, ""}}},
     {"QZ573mSetIntRoutine", 1, "", kOpen, kSilent, "QZ573mSetIntRoutine(0x3, routine) = 0x0", true,
@@ -148,7 +148,7 @@ const FaultCase kCases[] = {
 
     // Close and Exit do not examine the close.
     {"QZ573mCloseDevice", 1, "", kClose, kSilent, "QZ573mCloseDevice(0x3) = 0x0", true,
-     {{kMainWindow, IDC_STATUS, InFace(u8"设备3已经关闭", "Device 3 is closed")}, kNothing}},
+     {{kMainWindow, IDC_STATUS, InFace(u8"设备3已经关闭", "Device 3 is closed.")}, kNothing}},
     {"QZ573mCloseDevice", 1, "", kExit, kSilent, "QZ573mCloseDevice(0x0) = 0x0", true,
      {kNothing, kNothing}},
 
@@ -159,7 +159,7 @@ const FaultCase kCases[] = {
      "QZ573mReadIoWord(0x3, 0xd310, out=-) = 0x0", true, {kIoDataKept, kNothing}},
     {"QZ573mReadIoDword", 1, "", kIoDwordRead, kIoReadFailed,
      "QZ573mReadIoDword(0x3, 0xd310, out=-) = 0x0", true, {kIoDataKept, kNothing}},
-    {"QZ573mReadIoDword", 1, "", kIoDwordReadDirect, Error(InFace(u8"读数据失败！", "Read failed!"), U8_CAPTION_NOTE, kMainWindow),
+    {"QZ573mReadIoDword", 1, "", kIoDwordReadDirect, Error(InFace(u8"读数据失败！", "Read failed."), U8_CAPTION_NOTE, kMainWindow),
      "QZ573mReadIoDword(0x3, 0xd310, out=-) = 0x0", true, {kIoDataKept, kNothing}},
     {"QZ573mWriteIoByte", 1, "", kIoByteWrite, kIoWriteFailed,
      "QZ573mWriteIoByte(0x3, 0xd310, 0x77) = 0x0", true, {kIoDataKept, kNothing}},
@@ -185,21 +185,21 @@ const FaultCase kCases[] = {
      "QZ573mReadI2C(0x3, 0x50, 0xf, out=-) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, ""}, {kIdentityDialog, IDC_ID_SID, ""}}},
     {"QZ573mReadI2C", 32, "Last", kIdentityOpen, Plain(kEepromReadFailed, U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mReadI2C(0x3, 0x50, 0x1f, out=-) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, ""}, {kIdentityDialog, IDC_ID_SID, ""}}},
-    {"QZ573mWriteI2C", 1, "First", kIdentityBurn, Plain(InFace(u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接", "EEPROM write failed at cell 00. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
+    {"QZ573mWriteI2C", 1, "First", kIdentityBurn, Plain(InFace(u8"写EEPROM失败,可能EEPROM损坏或没有连接", "EEPROM programming failed. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mWriteI2C(0x3, 0x50, 0x0, 0xff) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
-    {"QZ573mWriteI2C", 16, "Middle", kIdentityBurn, Plain(InFace(u8"写EEPROM失败,地址0F,可能EEPROM损坏或没有连接", "EEPROM write failed at cell 0F. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
+    {"QZ573mWriteI2C", 16, "Middle", kIdentityBurn, Plain(InFace(u8"写EEPROM失败,可能EEPROM损坏或没有连接", "EEPROM programming failed. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mWriteI2C(0x3, 0x50, 0xf, 0x9a) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
-    {"QZ573mWriteI2C", 32, "LastCell", kIdentityBurn, Plain(InFace(u8"写EEPROM失败,地址1F,可能EEPROM损坏或没有连接", "EEPROM write failed at cell 1F. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
+    {"QZ573mWriteI2C", 32, "LastCell", kIdentityBurn, Plain(InFace(u8"写EEPROM失败,可能EEPROM损坏或没有连接", "EEPROM programming failed. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mWriteI2C(0x3, 0x50, 0x1f, 0x0) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
-    {"QZ573mWriteI2C", 33, "TheMark", kIdentityBurn, Plain(InFace(u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接", "EEPROM write failed at cell 00. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
+    {"QZ573mWriteI2C", 33, "TheMark", kIdentityBurn, Plain(InFace(u8"写EEPROM失败,可能EEPROM损坏或没有连接", "EEPROM programming failed. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mWriteI2C(0x3, 0x50, 0x0, 0x78) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
-    {"QZ573mReadI2C", 80, "ReadBack", kIdentityBurn, Error(InFace(u8"读EEPROM失败,地址0F,可能EEPROM损坏或没有连接", "EEPROM read failed at cell 0F. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
+    {"QZ573mReadI2C", 80, "ReadBack", kIdentityBurn, Error(InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接", "EEPROM read failed. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mReadI2C(0x3, 0x50, 0xf, out=-) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
 
     // SPI: the setting is examined; a failed exchange shows through its answer.
-    {"QZ573SetStream", 1, "", kSpiSet, Error(InFace(u8"设置SPI失败", "SPI setting failed"), U8_CAPTION_INFO, kMainWindow),
+    {"QZ573SetStream", 1, "", kSpiSet, Error(InFace(u8"设置SPI失败", "Applying the SPI settings failed."), U8_CAPTION_INFO, kMainWindow),
      "QZ573SetStream(0x3, 0x0) = 0x0", true, {kNothing, kNothing}},
-    {"QZ573StreamSPI", 1, "", kSpiTest, Plain(InFace(u8"FLASH已经损坏,或者没有连接", "The flash is damaged or not connected"), U8_CAPTION_INFO, kMainWindow),
+    {"QZ573StreamSPI", 1, "", kSpiTest, Plain(InFace(u8"FLASH已经损坏,或者没有连接", "The flash is damaged or not connected."), U8_CAPTION_INFO, kMainWindow),
      "QZ573StreamSPI(0x3, 0x4, [90 00 00 00], 0x4, out=-) = 0x0", true, {kNothing, kNothing}},
 
     // The flash dialog: the dump's 256 chunk reads; the program's write and
@@ -212,7 +212,7 @@ const FaultCase kCases[] = {
      "QZ571mReadFlash(0x3, 0xff00, out=-, 0x100) = 0x0", true, {{kFlashDialog, IDC_FLASH_PATH, ""}, kNothing}},
     // A refused write is followed by the status register's read, which
     // finds the part unprotected: the write itself failed.
-    {"QZ571mWriteFlash", 1, "", kFlashProgram, Error(InFace(u8"写FLASH失败", "Flash write failed"), U8_CAPTION_INFO, kFlashDialog),
+    {"QZ571mWriteFlash", 1, "", kFlashProgram, Error(InFace(u8"写FLASH失败", "Flash write failed."), U8_CAPTION_INFO, kFlashDialog),
      "QZ571mWriteFlash(0x3, 0x0, buf[65536], 0x10000) = 0x0", false, {kNothing, kNothing}},
     {"QZ571mReadFlash", 1, "VerifyFirst", kFlashProgram, Error(kFlashReadFailed, U8_CAPTION_INFO, kFlashDialog),
      "QZ571mReadFlash(0x3, 0x0, out=-, 0x100) = 0x0", true, {kNothing, kNothing}},
@@ -220,11 +220,11 @@ const FaultCase kCases[] = {
      "QZ571mReadFlash(0x3, 0x7f00, out=-, 0x100) = 0x0", true, {kNothing, kNothing}},
     {"QZ571mReadFlash", 256, "VerifyLast", kFlashProgram, Error(kFlashReadFailed, U8_CAPTION_INFO, kFlashDialog),
      "QZ571mReadFlash(0x3, 0xff00, out=-, 0x100) = 0x0", true, {kNothing, kNothing}},
-    {"QZ571mEarseFlash", 1, "", kFlashErase, Error(InFace(u8"擦除FLASH失败", "Flash erase failed"), U8_CAPTION_INFO, kFlashDialog),
+    {"QZ571mEarseFlash", 1, "", kFlashErase, Error(InFace(u8"擦除FLASH失败", "Flash erase failed."), U8_CAPTION_INFO, kFlashDialog),
      "QZ571mEarseFlash(0x3, 0x0, 0x10000) = 0x0", true, {kNothing, kNothing}},
     // The unlock is not examined: the part stays protected, and the erase
     // that follows reports it.
-    {"QZ571mLockFlash", 1, "", kFlashErase, Error(InFace(u8"擦除FLASH失败", "Flash erase failed"), U8_CAPTION_INFO, kFlashDialog),
+    {"QZ571mLockFlash", 1, "", kFlashErase, Error(InFace(u8"擦除FLASH失败", "Flash erase failed."), U8_CAPTION_INFO, kFlashDialog),
      "QZ571mLockFlash(0x3, 0x0) = 0x0", false, {kNothing, kNothing}},
 
     // The interrupt test: the button's four calls and the routine's two,
@@ -380,7 +380,7 @@ protected:
         case kFlashProgram:
             ASSERT_TRUE(OpenFlashDialog());
             ui.Click(flash, IDC_FLASH_ERASE);
-            ExpectBoxOf(InFace(u8"擦除FLASH成功", "Flash erased"), U8_CAPTION_INFO, MessageBoxInfo::kNone, flash);
+            ExpectBoxOf(InFace(u8"擦除FLASH成功", "Flash erased."), U8_CAPTION_INFO, MessageBoxInfo::kNone, flash);
             ui.Paste(flash, IDC_FLASH_PATH, Path("image.bin"));
             break;
         default:
@@ -498,7 +498,7 @@ protected:
                 ui.ExpectNoBox();
                 EXPECT_EQ(ui.Text(main, IDC_IO_DATA), in.shownAfterRead);
             } else {
-                ExpectBoxOf(InFace(u8"写数据成功!", "Write succeeded!"), U8_CAPTION_NOTE, MessageBoxInfo::kNone, main);
+                ExpectBoxOf(InFace(u8"写数据成功!", "Write succeeded."), U8_CAPTION_NOTE, MessageBoxInfo::kNone, main);
             }
             return;
         }
@@ -526,7 +526,7 @@ protected:
         case kConfigWrite:
         case kI2cWrite:
             ui.Click(main, command == kConfigWrite ? IDC_CFG_GO : IDC_I2C_GO);
-            ExpectBoxOf(InFace(u8"写数据成功!", "Write succeeded!"), U8_CAPTION_NOTE, MessageBoxInfo::kNone, main);
+            ExpectBoxOf(InFace(u8"写数据成功!", "Write succeeded."), U8_CAPTION_NOTE, MessageBoxInfo::kNone, main);
             if (command == kI2cWrite) {
                 EXPECT_EQ((unsigned char)ReadFileBytes(EepromPath())[0x41], 0x0E);
             }
@@ -548,13 +548,13 @@ protected:
         }
         case kIdentityBurn:
             ui.Click(g_hIdentityDlg, IDC_ID_BURN);
-            ExpectBoxOf(InFace(u8"写EEPROM完成", "EEPROM written"), U8_CAPTION_INFO, MessageBoxInfo::kNone, g_hIdentityDlg);
+            ExpectBoxOf(InFace(u8"写EEPROM完成", "EEPROM programmed."), U8_CAPTION_INFO, MessageBoxInfo::kNone, g_hIdentityDlg);
             EXPECT_EQ(HexBytes(ReadFileBytes(EepromPath())),
                       HexBytes(BurnedImage() + EepromSeed().substr(32)));
             break;
         case kSpiSet:
             ui.Click(main, IDC_SPI_SET);
-            ExpectBoxOf(InFace(u8"设置SPI成功", "SPI set"), U8_CAPTION_INFO, MessageBoxInfo::kNone, main);
+            ExpectBoxOf(InFace(u8"设置SPI成功", "SPI settings applied."), U8_CAPTION_INFO, MessageBoxInfo::kNone, main);
             break;
         case kSpiTest:
             ASSERT_TRUE(OpenFlashDialog());
@@ -563,17 +563,17 @@ protected:
             break;
         case kFlashDump:
             DumpOverOldImage();
-            ExpectBoxOf(InFace(u8"读FLASH成功", "Flash read"), U8_CAPTION_INFO, MessageBoxInfo::kNone, flash);
+            ExpectBoxOf(InFace(u8"读FLASH成功", "Flash saved to the file."), U8_CAPTION_INFO, MessageBoxInfo::kNone, flash);
             EXPECT_TRUE(SameBytes(ReadFileBytes(Path("old.bin")), FlashPattern()));
             break;
         case kFlashProgram:
             ui.Click(flash, IDC_FLASH_WRITE);
-            ExpectBoxOf(InFace(u8"写FLASH完成", "Flash written"), U8_CAPTION_INFO, MessageBoxInfo::kNone, flash);
+            ExpectBoxOf(InFace(u8"写FLASH完成", "Flash written."), U8_CAPTION_INFO, MessageBoxInfo::kNone, flash);
             EXPECT_TRUE(SameBytes(FlashState(3), FlashPattern()));
             break;
         case kFlashErase:
             ui.Click(flash, IDC_FLASH_ERASE);
-            ExpectBoxOf(InFace(u8"擦除FLASH成功", "Flash erased"), U8_CAPTION_INFO, MessageBoxInfo::kNone, flash);
+            ExpectBoxOf(InFace(u8"擦除FLASH成功", "Flash erased."), U8_CAPTION_INFO, MessageBoxInfo::kNone, flash);
             EXPECT_TRUE(SameBytes(FlashState(3), ErasedFlash()));
             break;
         case kInterruptTest: {

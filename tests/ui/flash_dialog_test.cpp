@@ -35,13 +35,13 @@ const FlashControl kChineseControls[] = {
     {-1, "Static", u8"打开文件路径：", 13, 14, 59, 12},  // the colon is the full-width one
 };
 const FlashControl kEnglishControls[] = {
-    {IDC_FLASH_ERASE, "Button", "Erase flash", 207, 37, 59, 15},
-    {IDC_FLASH_OPEN, "Button", "Open file...", 15, 37, 59, 15},
-    {IDC_FLASH_WRITE, "Button", "Write flash", 143, 37, 59, 15},
-    {IDC_FLASH_READ, "Button", "Read flash...", 79, 37, 59, 15},
-    {IDC_FLASH_EXIT, "Button", "Close", 271, 37, 59, 15},
+    {IDC_FLASH_ERASE, "Button", "&Erase flash", 207, 37, 59, 15},
+    {IDC_FLASH_OPEN, "Button", "&Open file...", 15, 37, 59, 15},
+    {IDC_FLASH_WRITE, "Button", "&Write flash", 143, 37, 59, 15},
+    {IDC_FLASH_READ, "Button", "&Read flash...", 79, 37, 59, 15},
+    {IDC_FLASH_EXIT, "Button", "&Close", 271, 37, 59, 15},
+    {-1, "Static", "&Image file:", 15, 15, 45, 9},  // before the path, so that its key reaches it
     {IDC_FLASH_PATH, "Edit", "", 62, 12, 268, 14},
-    {-1, "Static", "Image file:", 15, 15, 45, 9},
 };
 static_assert(std::size(kChineseControls) == std::size(kEnglishControls), "the same controls in both faces");
 
@@ -233,12 +233,12 @@ TEST_F(FlashDialog, EraseUnlocksFirstEveryTimeAndAsksNothing)
     StartOpen("[faults]\nQZ571mEarseFlash = 2\n");
     ASSERT_TRUE(OpenFlashDialog());
     ui.Click(flash, IDC_FLASH_ERASE);
-    ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased"), MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased."), MessageBoxInfo::kNone);
     ui.ExpectNoBox();
     EXPECT_TRUE(SameBytes(FlashState(), ErasedFlash()));
 
     ui.Click(flash, IDC_FLASH_ERASE);
-    ExpectFlashBox(InFace(u8"擦除FLASH失败", "Flash erase failed"), MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"擦除FLASH失败", "Flash erase failed."), MessageBoxInfo::kError);
 
     std::vector<std::string> calls = TraceCalls("QZ571m");
     const std::vector<std::string> expected = {
@@ -254,12 +254,12 @@ TEST_F(FlashDialog, WithChip3OpenEveryFlashCallNamesDevice3)
     StartOpen("", 3, "0, 3");
     ASSERT_TRUE(OpenFlashDialog());
     ui.Click(flash, IDC_FLASH_ERASE);
-    ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased"), MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased."), MessageBoxInfo::kNone);
     ChooseToOpen(Path("image.bin"));
     ui.Click(flash, IDC_FLASH_WRITE);
-    ExpectFlashBox(InFace(u8"写FLASH完成", "Flash written"), MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"写FLASH完成", "Flash written."), MessageBoxInfo::kNone);
     ChooseToSave(Path("dump.bin"));
-    ExpectFlashBox(InFace(u8"读FLASH成功", "Flash read"), MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"读FLASH成功", "Flash saved to the file."), MessageBoxInfo::kNone);
 
     std::vector<std::string> calls = TraceCalls("QZ571m");
     EXPECT_EQ(calls.size(), 2u + 1 + 3 + 256);
@@ -286,18 +286,18 @@ TEST_F(FlashDialog, AKoreanFileNameInAChineseFolderIsChosenProgrammedAndDumpedTo
     StartOpen();
     ASSERT_TRUE(OpenFlashDialog());
     ui.Click(flash, IDC_FLASH_ERASE);
-    ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased"), MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"擦除FLASH成功", "Flash erased."), MessageBoxInfo::kNone);
 
     ChooseToOpen(image);
     ui.ExpectNoBox();
     EXPECT_EQ(ui.Text(flash, IDC_FLASH_PATH), image);
     EXPECT_EQ(Utf8FromWide(g_flashFilePath), image);
     ui.Click(flash, IDC_FLASH_WRITE);
-    ExpectFlashBox(InFace(u8"写FLASH完成", "Flash written"), MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"写FLASH完成", "Flash written."), MessageBoxInfo::kNone);
     EXPECT_TRUE(SameBytes(FlashState(), bytes + ErasedFlash().substr(bytes.size())));
 
     ChooseToSave(dump);
-    ExpectFlashBox(InFace(u8"读FLASH成功", "Flash read"), MessageBoxInfo::kNone);
+    ExpectFlashBox(InFace(u8"读FLASH成功", "Flash saved to the file."), MessageBoxInfo::kNone);
     EXPECT_TRUE(SameBytes(ReadFileBytes(dump), FlashState()));
     EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{u8"읽은 덤프.bin", u8"한국어 이미지.bin"}));
 }

@@ -12,7 +12,7 @@ using namespace probe_test;
 
 namespace {
 
-const char *Dumped() { return InFace(u8"读FLASH成功", "Flash read"); }
+const char *Dumped() { return InFace(u8"读FLASH成功", "Flash saved to the file."); }
 
 // The test folder holds the board's files and its state folder besides.
 std::vector<std::string> FolderNames() { return NamesIn(TestDir()); }
@@ -127,7 +127,7 @@ TEST_P(FlashDumpChunkFailure, TouchesNoFile)
         DumpOver(Path("old.bin"));
     else
         ChooseToSave(Path("old.bin"));
-    ExpectFlashBox(InFace(u8"读FLASH失败", "Flash read failed"), MessageBoxInfo::kError);
+    ExpectFlashBox(InFace(u8"读FLASH失败", "Flash read failed."), MessageBoxInfo::kError);
     ui.ExpectNoBox();
 
     EXPECT_EQ(TraceCalls("QZ571mReadFlash").size(), (size_t)c.chunk) << "no read after the failure";

@@ -24,7 +24,7 @@ struct HelpLine {
 const HelpLine kHelpLines[] = {
     {0, u8"1-支持多个设备", "1-Several devices"},
     {2, u8"通过设备号选择操作哪个设备", "The device number chooses the device the program works on"},
-    {2, u8"0为第一个设备(靠CPU最近的设备)", "0 is the first device (the one nearest the CPU)"},
+    {2, u8"0为第一个设备(靠CPU最近的设备)", "0 is the first device (the one nearest the processor)"},
     {2, u8"1为第二个设备", "1 is the second device"},
     {2, u8"...", "..."},
     {2, u8"n为第n-1个设备", "n is the (n+1)th device"},
@@ -45,11 +45,11 @@ const HelpLine kHelpLines[] = {
     {2, u8"QZ573支持SPI接口与外设通讯,QZ573评估板演示操作25VF512,支持读/编程/擦除FLASH",
      "The QZ573 talks to peripherals over SPI: the evaluation board's 25VF512 flash is read, programmed and erased"},
     {0, u8"6-中断测试", "6-Interrupt test"},
-    {2, u8"电平/边沿中断类型可选(在打开设备时设置)", "Level or edge triggered interrupts (chosen when the device is opened)"},
+    {2, u8"电平/边沿中断类型可选(在打开设备时设置)", "Level or edge triggered interrupts: the program sets the type when it opens the device"},
     {2, u8"该程序通过输出引脚GP0来控制INT#触发中断,在测试时请把INT#与A15短接",
      "The program drives INT# from the output pin GP0: for the test, wire INT# to A15"},
     {2, u8"该程序使用低电平有效的电平触发方式,如采用其他方式请在打开设备时设置",
-     "The program uses level triggering, active low; choose another type when you open the device"},
+     "The program sets level triggering, active low; the window offers no other type"},
     {2, u8"该程序通过\"测试中断\"按键来控制GP0产生一个下降沿脉冲信号和一个上升沿脉冲信号从而触发中断",
      "The \"Test interrupt\" button makes GP0 give a falling and a rising edge pulse, which raise the interrupt"},
 };
@@ -306,14 +306,14 @@ TEST_F(HelpDialogTest, MainWindowWorksOnWhileHelpIsUp)
     ASSERT_TRUE(help);
 
     Open(0);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经打开", "Device 0 is open"));
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经打开", "Device 0 is open."));
     ExpectHelpUp(help);
 
     // A feature button answers from inside the help window's modal loop.
     ui.Click(main, IDC_INT_TEST);
     CheckBox(ui.ExpectBox(),
              {InFace(u8"请确保INT#与A15连接,否则将不会产生中断",
-                     "Make sure INT# is wired to A15, or no interrupt will occur"),
+                     "Make sure INT# is wired to A15; without that wire no interrupt occurs."),
               U8_CAPTION_INFO, MessageBoxInfo::kNone},
              main);
     EXPECT_TRUE(UiSession::WaitFor([&] { return ui.Text(main, IDC_INT_COUNT) != ""; }))
@@ -321,7 +321,7 @@ TEST_F(HelpDialogTest, MainWindowWorksOnWhileHelpIsUp)
     ExpectHelpUp(help);
 
     ui.Click(main, IDC_CLOSE_DEVICE);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经关闭", "Device 0 is closed"));
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经关闭", "Device 0 is closed."));
     ExpectHelpUp(help);
     EXPECT_EQ(g_hHelpDlg, help) << "Close leaves the help window alone";
 

@@ -25,7 +25,12 @@ const char *ReadFailed()
     return InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接",
                   "EEPROM read failed. The EEPROM may be damaged or not connected.");
 }
-const char *Written() { return InFace(u8"写EEPROM完成", "EEPROM written"); }
+const char *WriteFailed()
+{
+    return InFace(u8"写EEPROM失败,可能EEPROM损坏或没有连接",
+                  "EEPROM programming failed. The EEPROM may be damaged or not connected.");
+}
+const char *Written() { return InFace(u8"写EEPROM完成", "EEPROM programmed."); }
 
 std::string Joined(const Fields &fields)
 {
@@ -142,17 +147,17 @@ const ControlRow kChineseControls[] = {
     {-1, LABEL, "HEX", 253, 88, 16, 12},
 };
 const ControlRow kEnglishControls[] = {
-    {IDC_ID_BURN, PUSH, "Write EEPROM", 228, 67, 62, 15},
-    {IDC_ID_EXIT, PUSH, "Close", 228, 84, 62, 15},
-    {-1, LABEL, "VID (Vendor ID)", 12, 16, 110, 9},
+    {IDC_ID_BURN, PUSH, "&Program EEPROM", 220, 67, 70, 15},
+    {IDC_ID_EXIT, PUSH, "&Close", 220, 84, 70, 15},
+    {-1, LABEL, "&VID (Vendor ID)", 12, 16, 110, 9},
     {IDC_ID_VID, EDIT, nullptr, 124, 14, 55, 13},
-    {-1, LABEL, "DID (Device ID)", 12, 34, 110, 9},
+    {-1, LABEL, "&DID (Device ID)", 12, 34, 110, 9},
     {IDC_ID_DID, EDIT, nullptr, 124, 32, 55, 13},
-    {-1, LABEL, "RID (Revision ID)", 12, 52, 110, 9},
+    {-1, LABEL, "&RID (Revision ID)", 12, 52, 110, 9},
     {IDC_ID_RID, EDIT, nullptr, 124, 50, 55, 13},
-    {-1, LABEL, "SVID (Subsystem Vendor ID)", 12, 70, 110, 9},
+    {-1, LABEL, "&SVID (Subsystem Vendor ID)", 12, 70, 110, 9},
     {IDC_ID_SVID, EDIT, nullptr, 124, 68, 55, 13},
-    {-1, LABEL, "SID (Subsystem ID)", 12, 88, 110, 9},
+    {-1, LABEL, "S&ID (Subsystem ID)", 12, 88, 110, 9},
     {IDC_ID_SID, EDIT, nullptr, 124, 86, 55, 13},
     {-1, LABEL, "HEX", 183, 16, 20, 9},
     {-1, LABEL, "HEX", 183, 34, 20, 9},
@@ -380,12 +385,11 @@ TEST_F(IdentityTest, ALongWriteCycleStillTakesAll32Bytes)
 // ---- failures ----
 
 // A burn that stops at a failing write leaves no image the chip would load
-// (cell 0 lost the mark first), names the cell, and the next press burns
-// all 33 writes again.
+// (cell 0 lost the mark first), says so in the same words whatever the
+// cell, and the next press burns all 33 writes again.
 struct FailedWriteCase {
     const char *name;
     int failingWrite;  // 1-based, of the burn's 33
-    const char *chinese, *english;
     const char *image;  // cells 0x00 to 0x1F afterwards
 };
 
@@ -393,16 +397,12 @@ const char kOldImage[] = "78 00 00 00 2b 1a 4d 3c 05 00 00 10 7f 6e 8b 9a"
                          " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
 
 const FailedWriteCase kFailedWrites[] = {
-    {"TheMarksRemoval", 1, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接",
-     "EEPROM write failed at cell 00. The EEPROM may be damaged or not connected.", kOldImage},
-    {"AMiddleCell", 6, u8"写EEPROM失败,地址05,可能EEPROM损坏或没有连接",
-     "EEPROM write failed at cell 05. The EEPROM may be damaged or not connected.",
+    {"TheMarksRemoval", 1, kOldImage},
+    {"AMiddleCell", 6,
      "ff 00 00 00 cd 1a 4d 3c 05 00 00 10 7f 6e 8b 9a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
-    {"TheLastCell", 32, u8"写EEPROM失败,地址1F,可能EEPROM损坏或没有连接",
-     "EEPROM write failed at cell 1F. The EEPROM may be damaged or not connected.",
+    {"TheLastCell", 32,
      "ff 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
-    {"TheMarkWrittenLast", 33, u8"写EEPROM失败,地址00,可能EEPROM损坏或没有连接",
-     "EEPROM write failed at cell 00. The EEPROM may be damaged or not connected.",
+    {"TheMarkWrittenLast", 33,
      "ff 00 00 00 cd ab 01 ef fe 00 00 10 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
 };
 
@@ -419,7 +419,7 @@ TEST_P(IdentityFailedWriteTest, StopsThereAndLeavesNoHalfImage)
     Fill(dialog, typed);
     size_t from = TraceLines().size();
     ui.Click(dialog, IDC_ID_BURN);
-    CheckBox(ui.ExpectBox(), {InFace(c.chinese, c.english), U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
+    CheckBox(ui.ExpectBox(), {WriteFailed(), U8_CAPTION_INFO, MessageBoxInfo::kNone}, dialog);
     ui.ExpectNoBox();
 
     std::vector<std::string> writes = CallsSince(from, "QZ573mWriteI2C");
@@ -453,7 +453,7 @@ TEST_F(IdentityTest, AWriteProtectedEepromIsAVerifyError)
     ui.Click(dialog, IDC_ID_BURN);
     CheckBox(ui.ExpectBox(),
              {InFace(u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同,可能EEPROM写保护",
-                     "EEPROM verify failed at cell 00: expected 78, read FF, 32 byte(s) differ; the EEPROM may be write-protected"),
+                     "EEPROM verify failed at cell 00: expected 78, read FF; 32 byte(s) differ. The EEPROM may be write-protected."),
               U8_CAPTION_INFO, MessageBoxInfo::kError},
              dialog);
     ui.ExpectNoBox();
@@ -556,7 +556,7 @@ TEST_F(IdentityTest, CloseInTheMainWindowEndsTheDialog)
     ui.Click(main, IDC_CLOSE_DEVICE);
     WaitGone(dialog);
     ui.ExpectNoBox();
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed"));
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed."));
     EXPECT_FALSE(ui.Enabled(main, IDC_IDENTITY)) << "stays disabled until the next open";
 
     Open(3);

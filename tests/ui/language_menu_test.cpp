@@ -120,14 +120,20 @@ struct Choice {
     const char *text, *caption;  // UTF-8
 };
 
-// Chinese first, then back to English: each choice is stored, said in its
-// own face and checked; the window keeps the face it came up in.
+// Chinese first, then back to English: each choice is stored, said in the
+// face chosen and, when that is not the face in use, in the face in use
+// below it (a user who chose by mistake reads it), in a plain box of the
+// face in use owned by the main window, and checked; the window keeps the
+// face it came up in.
 TEST_F(LanguageMenu, AChoiceIsStoredAndSaidInTheFaceChosenTheWindowKeepsItsFace)
 {
     const Choice choices[] = {
-        {IDM_FACE_CHINESE, L"zh", u8"PROBE573下次启动时显示中文,已经打开的窗口保持不变", u8"信息提示"},
-        {IDM_FACE_ENGLISH, L"en", "PROBE573 shows English from its next start; the open windows stay as they are.",
-         "Information"},
+        {IDM_FACE_CHINESE, L"zh",
+         u8"PROBE573下次启动时显示中文,已经打开的窗口保持不变\n"
+         "PROBE573 will show Chinese the next time it starts. The open windows keep their language.",
+         "PROBE573"},
+        {IDM_FACE_ENGLISH, L"en", "PROBE573 will show English the next time it starts. The open windows keep their language.",
+         "PROBE573"},
     };
     ui.Type(main, IDC_IO_ADDR, "12");
     for (const Choice &choice : choices) {
@@ -141,8 +147,8 @@ TEST_F(LanguageMenu, AChoiceIsStoredAndSaidInTheFaceChosenTheWindowKeepsItsFace)
         EXPECT_EQ(StoredChoice(), choice.stored);
         ExpectChecked(choice.command);
         EXPECT_TRUE(ReadItem(menu, choice.command).radio);
-        EXPECT_EQ(ui.Text(main, IDC_STATUS), "No device open. Open the selected device first.");
-        EXPECT_EQ(ui.Text(main, IDC_OPEN_DEVICE), "Open device");
+        EXPECT_EQ(ui.Text(main, IDC_STATUS), "No device is open. Choose a device and press Open device.");
+        EXPECT_EQ(ui.Text(main, IDC_OPEN_DEVICE), "&Open device");
         EXPECT_EQ(ui.Text(main, IDC_IO_ADDR), "12") << "the typed address stays";
     }
     Choose(IDM_FACE_ENGLISH);

@@ -51,7 +51,7 @@ TEST_F(MainWindowBehaviour, StartsClosedWithTheDefaults)
     EXPECT_TRUE(ui.Enabled(main, IDC_OPEN_DEVICE));
     EXPECT_TRUE(ui.Enabled(main, IDC_HELP));
     EXPECT_TRUE(ui.Enabled(main, IDC_EXIT));
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备关闭,请先打开指定设备", "No device open. Open the selected device first."));
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备关闭,请先打开指定设备", "No device is open. Choose a device and press Open device."));
 
     // Without a window manager nothing activates the window; activating it
     // gives the focus to the control the dialog manager chose at start.
@@ -74,11 +74,36 @@ TEST_F(MainWindowBehaviour, StartsClosedWithTheDefaults)
     }
 }
 
+// The title bar shows the program's icon (its menu holds the choice of
+// face), and Alt+Tab the big one: each the program's own, at its size (the
+// icon holds a picture of each).
+TEST_F(MainWindowBehaviour, ShowsTheProgramsIconBigAndSmall)
+{
+    Start(kBoard);
+    const struct {
+        WPARAM which;
+        int width;
+    } kIcons[] = {{ICON_BIG, GetSystemMetrics(SM_CXICON)}, {ICON_SMALL, GetSystemMetrics(SM_CXSMICON)}};
+    for (const auto &expected : kIcons) {
+        SCOPED_TRACE(expected.which == ICON_BIG ? "big" : "small");
+        HICON icon = (HICON)SendMessageW(main, WM_GETICON, expected.which, 0);
+        ASSERT_TRUE(icon);
+        EXPECT_NE(icon, LoadIconW(nullptr, (LPCWSTR)IDI_APPLICATION)) << "the program's own";
+        ICONINFO info = {};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP colour = {};
+        GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, expected.width);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+}
+
 TEST_F(MainWindowBehaviour, OpenShowsTheChipAndRegistersTheRoutineLast)
 {
     Start(kBoard);
     Open(3);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经打开", "Device 3 is open"));
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经打开", "Device 3 is open."));
     ExpectDeviceButtons(true);
     EXPECT_FALSE(ui.Enabled(main, IDC_OPEN_DEVICE));
     EXPECT_EQ(ui.Text(main, IDC_DLL_VERSION), "1a");
@@ -120,7 +145,7 @@ TEST_F(MainWindowBehaviour, FailedOpenChangesNothingButTheNumber)
         ui.Click(main, IDC_OPEN_DEVICE);
         CheckBox(ui.ExpectBox(), {c.text, U8_CAPTION_INFO, MessageBoxInfo::kError}, main);
         EXPECT_EQ(TraceLines().back(), c.traceCall);
-        EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备关闭,请先打开指定设备", "No device open. Open the selected device first."));
+        EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备关闭,请先打开指定设备", "No device is open. Choose a device and press Open device."));
         EXPECT_TRUE(ui.Enabled(main, IDC_OPEN_DEVICE));
         ExpectDeviceButtons(false);
         EXPECT_EQ(ui.Text(main, IDC_DLL_VERSION), "");
@@ -158,7 +183,7 @@ TEST_P(ResourceFailureTest, IsReportedOnceTheFieldEmptiedAndTheOpenCompletes)
     ui.ExpectNoBox();
     EXPECT_EQ(ui.Text(main, c.emptyField), "");
     EXPECT_EQ(ui.Text(main, c.shownField), c.shownText);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经打开", "Device 3 is open"));
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经打开", "Device 3 is open."));
     EXPECT_TRUE(ui.Enabled(main, IDC_CLOSE_DEVICE));
     EXPECT_EQ(TraceCalls("QZ573mSetIntRoutine").size(), c.routines);
     EXPECT_EQ(TraceCalls(c.fault).back(), std::string(c.fault) + "(0x3, out=-) = 0x0");
@@ -167,8 +192,8 @@ TEST_P(ResourceFailureTest, IsReportedOnceTheFieldEmptiedAndTheOpenCompletes)
 INSTANTIATE_TEST_SUITE_P(
     Calls, ResourceFailureTest,
     testing::Values(
-        ResourceFailureCase{"QZ573mGetIntLine", InFace(u8"获得中断号失败!", "Cannot read the interrupt line!"), IDC_IRQ_LINE, IDC_IO_BASE, "0300", 2},
-        ResourceFailureCase{"QZ573mGetIoBaseAddr", InFace(u8"获得I/O基址失败!", "Cannot read the I/O base address!"), IDC_IO_BASE, IDC_IRQ_LINE, "09", 1}),
+        ResourceFailureCase{"QZ573mGetIntLine", InFace(u8"获得中断号失败!", "Cannot read the interrupt line."), IDC_IRQ_LINE, IDC_IO_BASE, "0300", 2},
+        ResourceFailureCase{"QZ573mGetIoBaseAddr", InFace(u8"获得I/O基址失败!", "Cannot read the I/O base address."), IDC_IO_BASE, IDC_IRQ_LINE, "09", 1}),
     [](const testing::TestParamInfo<ResourceFailureCase> &info) { return std::string(info.param.fault); });
 
 TEST_F(MainWindowBehaviour, CloseKeepsTheInformationAndOffersOpenAgain)
@@ -177,7 +202,7 @@ TEST_F(MainWindowBehaviour, CloseKeepsTheInformationAndOffersOpenAgain)
     Open(3);
     ui.Click(main, IDC_CLOSE_DEVICE);
     ui.ExpectNoBox();
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed"));
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed."));
     ExpectDeviceButtons(false);
     EXPECT_TRUE(ui.Enabled(main, IDC_OPEN_DEVICE));
     EXPECT_EQ(ui.Text(main, IDC_DLL_VERSION), "1a");
@@ -187,14 +212,14 @@ TEST_F(MainWindowBehaviour, CloseKeepsTheInformationAndOffersOpenAgain)
 
     // The guard now quotes the close text; Close again says the chip is not open.
     ui.Command(main, IDC_IO_GO);
-    CheckBox(ui.ExpectBox(), {InFace(u8"设备3已经关闭", "Device 3 is closed"), U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
+    CheckBox(ui.ExpectBox(), {InFace(u8"设备3已经关闭", "Device 3 is closed."), U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
     ui.Command(main, IDC_CLOSE_DEVICE);
-    CheckBox(ui.ExpectBox(), {InFace(u8"设备3没有打开", "Device 3 is not open"), U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed")) << "the status line stays";
+    CheckBox(ui.ExpectBox(), {InFace(u8"设备3没有打开", "Device 3 is not open."), U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备3已经关闭", "Device 3 is closed.")) << "the status line stays";
 
     // Reopening works, on another number too.
     Open(0);
-    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经打开", "Device 0 is open"));
+    EXPECT_EQ(ui.Text(main, IDC_STATUS), InFace(u8"设备0已经打开", "Device 0 is open."));
 }
 
 TEST_F(MainWindowBehaviour, GuardedCommandsWithNoChipOpenShowTheStatusText)
@@ -213,7 +238,7 @@ TEST_F(MainWindowBehaviour, GuardedCommandsWithNoChipOpenShowTheStatusText)
     // Open while a chip is open repeats the open text.
     Open(0);
     ui.Command(main, IDC_OPEN_DEVICE);
-    CheckBox(ui.ExpectBox(), {InFace(u8"设备0已经打开", "Device 0 is open"), U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
+    CheckBox(ui.ExpectBox(), {InFace(u8"设备0已经打开", "Device 0 is open."), U8_CAPTION_INFO, MessageBoxInfo::kNone}, main);
     EXPECT_EQ(TraceCalls("QZ573mOpenDevice").size(), 1u);
 }
 

@@ -4,6 +4,9 @@
 // those of an English and a Japanese system). A template other than the
 // Chinese one has the Chinese one's controls, in its order, with its ids,
 // classes and styles, in the standard dialog font, and no CJK text.
+#include <ctype.h>
+
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,28 @@ TEST(Templates, EveryTextFitsItsControlInEveryLanguage)
     }
 }
 
+// A label may stand elsewhere in a translation (before its field, so that
+// its access key reaches the field): the controls with an id keep the
+// Chinese order (the tab order and the radio groups), the rest is the same
+// set of controls.
+std::vector<const TemplateItem *> WithId(const DialogTemplate &dialog, bool withId)
+{
+    std::vector<const TemplateItem *> items;
+    for (const TemplateItem &item : dialog.items)
+        if (((short)item.id != -1) == withId)
+            items.push_back(&item);
+    return items;
+}
+
+std::vector<std::string> Kinds(const DialogTemplate &dialog)
+{
+    std::vector<std::string> kinds;
+    for (const TemplateItem *item : WithId(dialog, false))
+        kinds.push_back(item->className + "/" + std::to_string(item->style) + "/" + std::to_string(item->exStyle));
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
 TEST(Templates, EachTranslationHasTheChineseControlsInTheStandardFont)
 {
     for (const DialogResource &resource : DialogResources()) {
@@ -57,17 +82,77 @@ TEST(Templates, EachTranslationHasTheChineseControlsInTheStandardFont)
         EXPECT_EQ(translated.style, chinese.style | DS_SHELLFONT) << "the Chinese styles, and DS_SHELLFONT";
         EXPECT_EQ(translated.exStyle, chinese.exStyle);
         EXPECT_EQ(FirstCjk(translated.title), "") << translated.title;
-        ASSERT_EQ(translated.items.size(), chinese.items.size());
-        for (size_t at = 0; at < chinese.items.size(); at++) {
-            const TemplateItem &mine = translated.items[at], &theirs = chinese.items[at];
-            SCOPED_TRACE(testing::Message() << "control #" << at + 1 << " (id " << (short)theirs.id << ")");
-            EXPECT_EQ(mine.id, theirs.id);
-            EXPECT_EQ(mine.className, theirs.className);
-            EXPECT_EQ(mine.style, theirs.style);
-            EXPECT_EQ(mine.exStyle, theirs.exStyle);
-            EXPECT_EQ(FirstCjk(mine.text), "") << mine.text;
+        const std::vector<const TemplateItem *> mine = WithId(translated, true), theirs = WithId(chinese, true);
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (size_t at = 0; at < theirs.size(); at++) {
+            SCOPED_TRACE(testing::Message() << "control with id " << theirs[at]->id);
+            EXPECT_EQ(mine[at]->id, theirs[at]->id);
+            EXPECT_EQ(mine[at]->className, theirs[at]->className);
+            EXPECT_EQ(mine[at]->style, theirs[at]->style);
+            EXPECT_EQ(mine[at]->exStyle, theirs[at]->exStyle);
         }
+        EXPECT_EQ(Kinds(translated), Kinds(chinese)) << "the labels and boxes";
+        for (const TemplateItem &item : translated.items)
+            EXPECT_EQ(FirstCjk(item.text), "") << item.text;
     }
 }
+
+// The English face's access keys: every button, radio button, check box
+// and input field (through the label just before it) has one, and no two
+// controls of a window share one unless they read the same (Write and Read
+// in each panel).
+struct KeyedWindow {
+    const char *name;
+    int id;
+};
+const KeyedWindow kKeyedWindows[] = {
+    {"Main", IDD_MAIN}, {"Identity", IDD_IDENTITY}, {"Flash", IDD_SPI_TEST}, {"Help", IDD_HELP}};
+
+class AccessKeyTest : public testing::TestWithParam<KeyedWindow> {};
+
+// The letter after a lone '&', lower case; 0 when the text has none.
+char AccessKey(const std::string &text)
+{
+    for (size_t at = 0; at + 1 < text.size(); at++) {
+        if (text[at] != '&')
+            continue;
+        if (text[at + 1] != '&')
+            return (char)tolower((unsigned char)text[at + 1]);
+        at++;
+    }
+    return 0;
+}
+
+bool NeedsKey(const DialogTemplate &dialog, size_t at)
+{
+    const TemplateItem &item = dialog.items[at];
+    if (item.className == "Button")
+        return (item.style & BS_TYPEMASK) != BS_GROUPBOX;
+    if (item.className != "Static" || at + 1 == dialog.items.size())
+        return false;
+    const TemplateItem &next = dialog.items[at + 1];
+    return next.className == "ComboBox" || (next.className == "Edit" && !(next.style & ES_READONLY));
+}
+
+TEST_P(AccessKeyTest, EveryControlHasItsOwnKey)
+{
+    DialogTemplate dialog;
+    ASSERT_TRUE(ReadDialogTemplate(GetParam().id, &dialog, nullptr, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)));
+    std::map<char, std::string> owner;  // key -> the text that has it
+    for (size_t at = 0; at < dialog.items.size(); at++) {
+        const std::string &text = dialog.items[at].text;
+        const char key = AccessKey(text);
+        if (NeedsKey(dialog, at)) {
+            EXPECT_NE(key, 0) << "\"" << text << "\" has no access key";
+        }
+        if (!key)
+            continue;
+        auto taken = owner.emplace(key, text);
+        EXPECT_EQ(taken.first->second, text) << "'" << key << "' is the key of both";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(English, AccessKeyTest, testing::ValuesIn(kKeyedWindows),
+                         [](const testing::TestParamInfo<KeyedWindow> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -81,12 +81,12 @@ TEST(Catalogue, CodesAreLowerCaseWordsJoinedByHyphens)
 TEST(Catalogue, TextFollowsTheFaceInUse)
 {
     UseFace(FACE_ENGLISH);
-    EXPECT_STREQ(Text(TEXT_WRITE_DONE), "Write succeeded!");
-    EXPECT_EQ(std::wstring(WideText(TEXT_WRITE_DONE)), L"Write succeeded!");
+    EXPECT_STREQ(Text(TEXT_WRITE_DONE), "Write succeeded.");
+    EXPECT_EQ(std::wstring(WideText(TEXT_WRITE_DONE)), L"Write succeeded.");
     UseFace(FACE_CHINESE);
     EXPECT_STREQ(Text(TEXT_WRITE_DONE), "\xD0\xB4\xCA\xFD\xBE\xDD\xB3\xC9\xB9\xA6!");  // 写数据成功! in code page 936
     EXPECT_EQ(std::wstring(WideText(TEXT_WRITE_DONE)), L"\u5199\u6570\u636E\u6210\u529F!");
-    EXPECT_STREQ(TextCode(TEXT_EEPROM_CELL_WRITE_FAILED), "eeprom-write-failed");
+    EXPECT_STREQ(TextCode(TEXT_EEPROM_WRITE_FAILED), "eeprom-write-failed");
 }
 
 }  // namespace
