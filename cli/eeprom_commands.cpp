@@ -47,7 +47,7 @@ int RunEepromRead(const Request &request, const ChipOpening &opening)
 {
     UCHAR value = 0;
     if (!ReadEepromCells(opening.chip, request.address, &value, 1, NULL)) {
-        PrintMessage(TEXT_EEPROM_CELL_READ_FAILED, request.address);
+        PrintFailure(TEXT_EEPROM_READ_FAILED, "%s", EepromCellFailureText(TEXT_EEPROM_READ_FAILED, request.address).c_str());
         return EXIT_FAILED;
     }
     PrintResult("%02X", value);
@@ -69,7 +69,8 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     const bool beforeKnown = ReadEepromCells(opening.chip, request.address, &before, 1, NULL);
     if (!WriteEepromCell(opening.chip, request.address, value, EEPROM_POLL_AFTER_WRITE)) {
         JsonBool("written", false);
-        PrintMessage(TEXT_EEPROM_CELL_WRITE_FAILED, request.address);
+        PrintFailure(TEXT_EEPROM_WRITE_FAILED, "%s",
+                     EepromCellFailureText(TEXT_EEPROM_WRITE_FAILED, request.address).c_str());
         return EXIT_FAILED;
     }
     JsonBool("written", true);

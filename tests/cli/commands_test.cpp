@@ -240,8 +240,7 @@ const CommandCase kCases[] = {
          EXPECT_EQ(TraceCalls("QZ573mReadI2C").size(), 256u);
          EXPECT_EQ(TraceCalls("QZ573mReadI2C").back(), "QZ573mReadI2C(0x0, 0x50, 0xff, out=0xff) = 0x1");
      }},
-    {"EepromLoadWritesAllCellsAndVerifies", "eeprom load {dir}\\cells.bin", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.
-"),
+    {"EepromLoadWritesAllCellsAndVerifies", "eeprom load {dir}\\cells.bin", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"),
      [] { return WrittenAndReadBack(FlashPattern(256), '\xff'); },
      [] { WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256)); },
      [] {
@@ -251,8 +250,7 @@ const CommandCase kCases[] = {
          EXPECT_GT(refused, 0u) << "the write cycles are waited for by asking the part, not by a pause";
      }},
     {"IdentityWriteBurnsTheImageAndVerifies", "identity write 1a2b 3C4D 5 0x6e7f 9a8b", 0, "",
-     InFace(u8"写EEPROM完成\n", "EEPROM programmed.
-"), [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xcc'); },
+     InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"), [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xcc'); },
      [] { WriteEeprom(0, std::string(256, '\xCC')); },
      [] {
          EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage)));
@@ -270,8 +268,7 @@ const CommandCase kCases[] = {
      [] { return CellsRead(0x4e, kCellText); }, [] { WriteEeprom(0, kCellText, 0x4e); },
      [] { EXPECT_EQ(HexBytes(ReadFileBytes(TestDir() + "\\part.bin")), HexBytes(kCellText)); }},
     // Cells past 0: written in order; only they are touched.
-    {"EepromLoadOfARange", "eeprom load {dir}\\part.bin --offset 40", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.
-"),
+    {"EepromLoadOfARange", "eeprom load {dir}\\part.bin --offset 40", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"),
      [] { return WrittenInOrderAndReadBack(0x40, FlashPattern(16), '\xcc'); },
      [] {
          WriteEeprom(0, std::string(256, '\xCC'));
@@ -283,8 +280,7 @@ const CommandCase kCases[] = {
          EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(cells));
      }},
     // A range from cell 0 is burned as an image is: the mark last.
-    {"EepromLoadOfARangeFromCell0", "eeprom load {dir}\\image.bin --length 20", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.
-"),
+    {"EepromLoadOfARangeFromCell0", "eeprom load {dir}\\image.bin --length 20", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"),
      [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xcc'); },
      [] {
          WriteEeprom(0, std::string(256, '\xCC'));
@@ -305,8 +301,7 @@ const CommandCase kCases[] = {
          WriteEeprom(0, "0123X56789YBCDEF", 0x80);
          WriteFileBytes(TestDir() + "\\part.bin", kSixteen);
      }},
-    {"IdentityWriteFromAnImageFile", "identity write --image {dir}\\identity.bin", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.
-"),
+    {"IdentityWriteFromAnImageFile", "identity write --image {dir}\\identity.bin", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"),
      [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xff'); },
      [] { WriteFileBytes(TestDir() + "\\identity.bin", BytesFromHex(kImage)); },
      [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage))); }},

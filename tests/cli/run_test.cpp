@@ -132,8 +132,7 @@ const RunCase kCases[] = {
     // The first failure ends the run with its exit code; what follows does not run.
     {"StopsAtTheFirstFailure", "flash id\n# next\n-d 3 identity show\nflash erase\n", "run {file}", 1,
      "BF 48 BF 48\r\n", InFace(u8"EEPROM中没有标识映像\r\n{file}:3: 设备3的identity show失败 (identity-missing, 退出码1), run停止\r\n",
-            "The EEPROM holds no identity image.
-{file}:3: device 3, identity show failed (identity-missing, exit code 1); run stopped\r\n"),
+            "The EEPROM holds no identity image.\r\n{file}:3: device 3, identity show failed (identity-missing, exit code 1); run stopped\r\n"),
      [](const std::vector<std::string> &trace) {
          OpenedOnceEach(trace, {0, 3});
          EXPECT_EQ(Count(trace, "QZ571mEarseFlash("), 0) << "line 4 ran";
@@ -235,10 +234,7 @@ TEST(NamesOutsideCodePage936, ReachTheFilesAndTheOutputExactly)
     WriteFileBytes(station, u8"flash write \"" + image + u8"\" --erase\nflash verify \"" + image + u8"\"\n");
     run = RunOnBoard(u8"--utf8 run " + station);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.rawErr, InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n", "Flash erased.
-Flash written.
-Flash verified.
-"));
+    EXPECT_EQ(run.rawErr, InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n", "Flash erased.\r\nFlash written.\r\nFlash verified.\r\n"));
     EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 300), FlashPattern(300))) << "the file was read";
 }
 
