@@ -394,7 +394,7 @@ const FileCheckCase kFileChecks[] = {
     {"AMissingImage", "flash write {dir}\\fw.bn --erase\n", 2, "flash write", u8"创建/打开文件出错: {dir}\\fw.bn",
      "Cannot create or open the file: {dir}\\fw.bn"},
     {"AnImageLargerThanTheFlash", "flash verify {dir}\\big.bin\n", 2, "flash verify", u8"只能打开小于64K的文件: {dir}\\big.bin",
-     "Only files of at most 64 KB can be opened: {dir}\\big.bin"},
+     "The file is larger than the flash (64 KB): {dir}\\big.bin"},
     {"AnEepromImageOfAnotherSize", "eeprom load \"{dir}\\固件 1.bin\"\n", 2, "eeprom load",
      u8"EEPROM映像文件必须是256字节: {dir}\\固件 1.bin", "An EEPROM image file must be 256 bytes: {dir}\\固件 1.bin"},
     {"AnIdentityImageOfAnotherSize", "identity write --image \"{dir}\\固件 1.bin\"\n", 2, "identity write",
