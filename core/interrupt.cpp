@@ -21,7 +21,6 @@
 #include <mutex>
 
 #include "core/deadline.h"
-#include "core/turns.h"
 #include "device/qz573dll.h"
 
 #define MAX_CHIPS 16
@@ -347,20 +346,13 @@ static bool Pulse(ChipInterrupts &ints, const Chip &chip)
     return high && low;
 }
 
-// How long further interrupts are waited for that should not come, and
-// one of the program before that comes late.
+// How long further interrupts are waited for that should not come.
 #define INTERRUPT_SETTLE_MS 50
 
-bool PulseInTurn(const Chip &chip)
+bool PulseAfterLastInterrupt(const Chip &chip)
 {
     ChipInterrupts *ints = InterruptsOf(chip);
-    if (!chip.ioBaseKnown || !ints)
-        return false;
-    HANDLE turn = TakeTurn(TURNS_INTERRUPT, chip, INTERRUPT_TURN_WAIT_MS);
-    bool pulsed = Pulse(*ints, chip);
-    WaitUntilInterruptOver(*ints, INTERRUPT_WAIT_MS);
-    EndTurn(turn);
-    return pulsed;
+    return chip.ioBaseKnown && ints && Pulse(*ints, chip);
 }
 
 LONG CountPulseInterrupts(const Chip &chip, ULONG pulses, bool *registerFailed)
@@ -369,18 +361,15 @@ LONG CountPulseInterrupts(const Chip &chip, ULONG pulses, bool *registerFailed)
     *registerFailed = false;
     if (!ints)
         return 0;
-    HANDLE turn = TakeTurn(TURNS_INTERRUPT, chip, INTERRUPT_TURN_WAIT_MS);
     ints->registerFailed = false;
     // An interrupt pending at the start (GP0 left low by another program)
     // is served before the count begins; not met without the wire, and the
     // first pulse then tells. A register that cannot be read is not waited
-    // on. The program before, in its turn, may have pulsed: its last
-    // interrupt may still be on its way to this program's routine.
+    // on.
     Deadline deadline = DeadlineAfter(INTERRUPT_WAIT_MS);
     while ((ReleasePending(*ints) || !ReadsHigh(*ints, chip)) && !ints->registerFailed.load() &&
            WaitForChange(*ints, deadline))
         ;
-    PauseFor(INTERRUPT_SETTLE_MS);
     LONG before = ints->count.load();
     bool answered = !ints->registerFailed.load();
     for (ULONG pulse = 0; answered && pulse < pulses; ++pulse) {
@@ -390,7 +379,6 @@ LONG CountPulseInterrupts(const Chip &chip, ULONG pulses, bool *registerFailed)
     if (answered)
         WaitUntilInterruptOver(*ints, INTERRUPT_WAIT_MS);  // the last one's release
     PauseFor(INTERRUPT_SETTLE_MS);
-    EndTurn(turn);
     *registerFailed = ints->registerFailed.load();
     return ints->count.load() - before;
 }

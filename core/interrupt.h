@@ -46,26 +46,14 @@ bool Gp0ReadsHigh(const Chip &chip);
 // GP0 high again.
 #define INTERRUPT_WAIT_MS 1000
 
-// Programs take turns at a chip's interrupt line, as at its EEPROM: a
-// program pulses GP0 only in its turn, and a count of interrupts is one
-// turn, from the interrupt pending at its start to the settling after its
-// last pulse. So a pulse and the count of its interrupts belong to one
-// program: another's count never meets it. (Every program's routine still
-// counts and releases every interrupt of the chip; PROBE573's counter
-// shows them all.) A program waits this long for its turn, a count of
-// 10,000 pulses beside it, and then goes on without it.
-#define INTERRUPT_TURN_WAIT_MS 60000
+// 测试中断's pulse and every other: once the last interrupt is over (or
+// INTERRUPT_WAIT_MS have passed), GP0 high, then low; with INT# wired to
+// GP0 the low level raises the interrupt. False when the I/O base is
+// unknown or a register access failed.
+bool PulseAfterLastInterrupt(const Chip &chip);
 
-// 测试中断's pulse: in the program's turn at the chip's interrupt line,
-// once the last interrupt is over (or INTERRUPT_WAIT_MS have passed), GP0
-// high, then low; with INT# wired to GP0 the low level raises the
-// interrupt, and the turn ends once it is over (or INTERRUPT_WAIT_MS have
-// passed). False when the I/O base is unknown or a register access failed.
-bool PulseInTurn(const Chip &chip);
-
-// `pulses` pulses in one turn at the chip's interrupt line, each waiting
-// for the interrupt it brings; a pulse that brings none ends the run (the
-// wiring is missing). Counts only what the
+// `pulses` pulses, each waiting for the interrupt it brings; a pulse that
+// brings none ends the run (the wiring is missing). Counts only what the
 // pulses bring: an interrupt pending at the start is served first, and
 // further interrupts that should not come are waited for a moment at the
 // end. The interrupts that arrived; `*registerFailed` tells whether a read

@@ -4,13 +4,13 @@
 // program's life; null when it cannot be had.
 static HANDLE TurnsOf(ChipPart part, const Chip &chip)
 {
-    static HANDLE s_turns[2][16];
+    static HANDLE s_turns[1][16];
     if (chip.device >= sizeof s_turns[0] / sizeof s_turns[0][0])
         return NULL;
     HANDLE &turns = s_turns[part][chip.device];
     if (!turns) {
         WCHAR name[64];
-        wsprintfW(name, part == TURNS_EEPROM ? EEPROM_TURNS_NAME : INTERRUPT_TURNS_NAME, chip.device);
+        wsprintfW(name, EEPROM_TURNS_NAME, chip.device);
         // A null DACL: the mutex is the machine's, and a program of another
         // user must be able to open and wait on the one the first made.
         SECURITY_DESCRIPTOR descriptor;

@@ -1,6 +1,6 @@
-// Programs on one machine take turns at a part of a chip (its EEPROM, its
-// interrupt line): a named mutex for each chip and part, whose owner is in
-// its turn. The others wait for theirs in the order they came.
+// Programs on one machine take turns at a part of a chip (its EEPROM): a
+// named mutex for each chip and part, whose owner is in its turn. The
+// others wait for theirs in the order they came.
 #ifndef PROBE573_CORE_TURNS_H
 #define PROBE573_CORE_TURNS_H
 
@@ -12,9 +12,8 @@
 // namespace (Global\), so that programs of every logon session on the
 // machine, a service's among them, take turns at the one board.
 #define EEPROM_TURNS_NAME L"Global\\PROBE573 EEPROM turns, chip %lu"
-#define INTERRUPT_TURNS_NAME L"Global\\PROBE573 interrupt turns, chip %lu"
 
-enum ChipPart { TURNS_EEPROM, TURNS_INTERRUPT };
+enum ChipPart { TURNS_EEPROM };
 
 // Waits at most `ms` for the program's turn at the chip's part; the mutex
 // to give to EndTurn when the turn ends, or null when the program goes on

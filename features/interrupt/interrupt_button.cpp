@@ -23,6 +23,6 @@ void DoInterruptTest(HWND dialog)
 
     // Only after the box has gone: the routine must never wait on a user.
     BeginWaitCursor();
-    PulseInTurn(CurrentChip());
+    PulseAfterLastInterrupt(CurrentChip());
     EndWaitCursor();
 }
