@@ -355,12 +355,12 @@ bool PulseAfterLastInterrupt(const Chip &chip)
     return chip.ioBaseKnown && ints && Pulse(*ints, chip);
 }
 
-LONG CountPulseInterrupts(const Chip &chip, ULONG pulses, bool *registerFailed)
+PulseCount CountPulseInterrupts(const Chip &chip, ULONG pulses)
 {
+    PulseCount result = {0, 0, false, false};
     ChipInterrupts *ints = InterruptsOf(chip);
-    *registerFailed = false;
     if (!ints)
-        return 0;
+        return result;
     ints->registerFailed = false;
     // An interrupt pending at the start (GP0 left low by another program)
     // is served before the count begins; not met without the wire, and the
@@ -372,13 +372,18 @@ LONG CountPulseInterrupts(const Chip &chip, ULONG pulses, bool *registerFailed)
         ;
     LONG before = ints->count.load();
     bool answered = !ints->registerFailed.load();
-    for (ULONG pulse = 0; answered && pulse < pulses; ++pulse) {
+    while (answered && result.pulsed < pulses) {
         LONG expected = ints->count.load() + 1;
+        ++result.pulsed;
         answered = Pulse(*ints, chip) && WaitForInterruptCount(*ints, expected, INTERRUPT_WAIT_MS);
     }
     if (answered)
         WaitUntilInterruptOver(*ints, INTERRUPT_WAIT_MS);  // the last one's release
     PauseFor(INTERRUPT_SETTLE_MS);
-    *registerFailed = ints->registerFailed.load();
-    return ints->count.load() - before;
+    result.registerFailed = ints->registerFailed.load();
+    result.arrived = ints->count.load() - before;
+    // The pulses before the last each brought theirs, so the wire is there.
+    result.lastLate = !answered && !result.registerFailed && result.pulsed > 1 &&
+                      result.arrived == (LONG)result.pulsed - 1;
+    return result;
 }

@@ -52,13 +52,24 @@ bool Gp0ReadsHigh(const Chip &chip);
 // unknown or a register access failed.
 bool PulseAfterLastInterrupt(const Chip &chip);
 
+// What a count of pulses brought.
+struct PulseCount {
+    LONG arrived;         // the interrupts that arrived, of the pulses made
+    ULONG pulsed;         // the pulses made; fewer than asked when one brought none in time
+    bool registerFailed;  // a read or write of the GP0 register failed meanwhile, the routine's included
+    // The last pulse's interrupt had not arrived in INTERRUPT_WAIT_MS,
+    // although the pulses before brought theirs: INT# is wired, and the
+    // interrupt is late, still on its way (the library's interrupt thread
+    // not yet run, on a machine under heavy load), not lost.
+    bool lastLate;
+};
+
 // `pulses` pulses, each waiting for the interrupt it brings; a pulse that
-// brings none ends the run (the wiring is missing). Counts only what the
-// pulses bring: an interrupt pending at the start is served first, and
-// further interrupts that should not come are waited for a moment at the
-// end. The interrupts that arrived; `*registerFailed` tells whether a read
-// or write of the GP0 register failed meanwhile, the routine's included
-// (the run ends at a pulse's failure, not blamed on the wiring).
-LONG CountPulseInterrupts(const Chip &chip, ULONG pulses, bool *registerFailed);
+// brings none in INTERRUPT_WAIT_MS ends the run (the wiring is missing, or
+// the interrupt is late). Counts only what the pulses bring: an interrupt
+// pending at the start is served first, and further interrupts that should
+// not come are waited for a moment at the end (the run ends at a register's
+// failure, not blamed on the wiring).
+PulseCount CountPulseInterrupts(const Chip &chip, ULONG pulses);
 
 #endif
