@@ -44,19 +44,22 @@ TEST(InterruptsOfTwoChips, OneRunServesEachChipOnItsOwn)
 // A program that ended in its turn at the EEPROM gave it up: the next
 // program takes it and gives it back after each transfer, so a program
 // beside it has its turn between them (this test, waiting while a burn runs).
+// Each of these tests on chips of its own (11 to 14), which no other test's
+// program uses, so that tests beside in the same Wine prefix meet none of
+// their turns.
 TEST(ChipTurns, ATurnGivenUpByAProgramThatEndedIsGivenBack)
 {
-    UseBoard("[board]\nchips = 15\ntiming = datasheet\nstate_dir = " + TestDir() + "\n");
+    UseBoard("[board]\nchips = 11\ntiming = datasheet\nstate_dir = " + TestDir() + "\n");
     WCHAR name[64];
-    wsprintfW(name, EEPROM_TURNS_NAME, 15ul);
+    wsprintfW(name, EEPROM_TURNS_NAME, 11ul);
     HANDLE turns = CreateMutexW(nullptr, FALSE, name);
     ASSERT_TRUE(turns);
     // A thread that ends in its turn leaves the mutex abandoned, as a killed program does.
     std::thread([turns] { WaitForSingleObject(turns, 5000); }).join();
     ConsoleRun burn;
-    std::thread burner([&burn] { burn = RunConsole(Words("-d 15 identity write 1a2b 3c4d 5 6e7f 9a8b")); });
+    std::thread burner([&burn] { burn = RunConsole(Words("-d 11 identity write 1a2b 3c4d 5 6e7f 9a8b")); });
     // The burn has begun when the EEPROM's first cell is written.
-    for (int i = 0; i < 500 && (unsigned char)ReadEeprom(15)[0] != 0x78; ++i)
+    for (int i = 0; i < 500 && (unsigned char)ReadEeprom(11)[0] != 0x78; ++i)
         Sleep(10);
     DWORD waited = WaitForSingleObject(turns, 10000);
     EXPECT_TRUE(waited == WAIT_OBJECT_0) << "no turn beside the burn: " << waited;
