@@ -144,8 +144,9 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
         test.reason = MessageOf(TEXT_NO_ROUTINE);
         return false;
     }
-    bool registerFailed = false;
-    LONG arrived = CountPulseInterrupts(opening.chip, 1, &registerFailed);
+    PulseCount count = CountPulseInterrupts(opening.chip, 1);
+    const LONG arrived = count.arrived;
+    const bool registerFailed = count.registerFailed;
     if (arrived == 1 && !registerFailed)
         return true;
     if (arrived != 1)

@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/part_range.h"
 #include "core/texts.h"
+#include "core/turns.h"
 #include "device/qz573dll.h"
 
 #define IMAGE_VID 0x04
@@ -121,41 +122,6 @@ static bool TransferWhenAnswered(const EepromTransfer &transfer, DWORD answerMs)
 // turn, a debugger's, holds up nobody for good).
 #define EEPROM_TURN_WAIT_MS 1000
 
-// The chip's turns, one named mutex for every program; null when it cannot
-// be had, and then the program goes on without turns.
-static HANDLE TurnsOf(const Chip &chip)
-{
-    static HANDLE s_turns[16];
-    if (chip.device >= sizeof s_turns / sizeof s_turns[0])
-        return NULL;
-    HANDLE &turns = s_turns[chip.device];
-    if (!turns) {
-        WCHAR name[64];
-        wsprintfW(name, EEPROM_TURNS_NAME, chip.device);
-        turns = CreateMutexW(NULL, FALSE, name);
-    }
-    return turns;
-}
-
-// Waits for the program's turn at the chip's EEPROM; the mutex to release
-// when it ends, or null when the program goes on without one. A program
-// that ended in its turn gave it up (WAIT_ABANDONED): the part may still
-// be in that program's write cycle, which the transfers wait out.
-static HANDLE TakeTurn(const Chip &chip)
-{
-    HANDLE turns = TurnsOf(chip);
-    if (!turns)
-        return NULL;
-    const DWORD waited = WaitForSingleObject(turns, EEPROM_TURN_WAIT_MS);
-    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? turns : NULL;
-}
-
-static void EndTurn(HANDLE turn)
-{
-    if (turn)
-        ReleaseMutex(turn);
-}
-
 static bool ReadCell(const Chip &chip, ULONG cell, UCHAR *value)
 {
     EepromTransfer read = {&chip, (UCHAR)cell, false, value};
@@ -169,7 +135,7 @@ bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, U
             *failedCell = FirstOutside(first, EEPROM_SIZE);
         return false;
     }
-    HANDLE turn = TakeTurn(chip);
+    HANDLE turn = TakeTurn(TURNS_EEPROM, chip, EEPROM_TURN_WAIT_MS);
     bool read = true;
     for (ULONG i = 0; i < count && read; ++i) {
         read = ReadCell(chip, first + i, &cells[i]);
@@ -200,7 +166,7 @@ bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait 
 {
     if (!RangeInside(cell, 1, EEPROM_SIZE))
         return false;
-    HANDLE turn = TakeTurn(chip);
+    HANDLE turn = TakeTurn(TURNS_EEPROM, chip, EEPROM_TURN_WAIT_MS);
     const bool written = WriteInTurn(chip, cell, value, wait);
     EndTurn(turn);
     return written;

@@ -35,9 +35,6 @@ typedef UCHAR IdentityImage[IDENTITY_IMAGE_SIZE];
 // From now on every read and write asks a silent part again for `ms`
 // (0, the start: one call, as each of PROBE573's buttons makes).
 void AskSilentEepromAgain(DWORD ms);
-// The named mutex of chip N's EEPROM (a device number), whose owner is in
-// its turn at the part: every program on the machine takes turns.
-#define EEPROM_TURNS_NAME L"PROBE573 EEPROM turns, chip %lu"
 
 // The five identifiers of the chip's bus identity.
 struct BusIdentity {

@@ -14,7 +14,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:?usage: scripts/repeat.sh N [REGEX]}
-regex=${2:-'^(ui_waiting_commands_test|ui_interrupt_test|ui_exit_with_dialogs_test|ui_wait_cursor_test|cli_interrupt_count_test|cli_one_board_test|cli_eeprom_writes_test|cli_coarse_sleep_test|sim_shared_board_test|sim_interrupt_test)[.-]'}
+regex=${2:-'^(ui_waiting_commands_test|ui_interrupt_test|ui_exit_with_dialogs_test|ui_wait_cursor_test|cli_interrupt_count_test|cli_interrupt_turns_test|cli_one_board_test|cli_eeprom_writes_test|cli_coarse_sleep_test|sim_shared_board_test|sim_interrupt_test)[.-]'}
 preset=${PROBE_PRESET:-i686}
 build=$root/build/$preset
 kept=$build/repeat

@@ -12,6 +12,7 @@
 
 #include "cli_fixture.h"
 #include "core/eeprom.h"
+#include "core/turns.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
 #include "process_start.h"
