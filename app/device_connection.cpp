@@ -29,13 +29,6 @@ void SetDeviceControls(HWND window, const WCHAR *text, BOOL enableFeatures, BOOL
     EnableWindow(GetDlgItem(window, IDC_OPEN_DEVICE), enableOpen);
 }
 
-// The catalogue's text `id` with the device number, into one of the
-// status texts.
-static void ComposeDeviceText(WCHAR *status, TextId id)
-{
-    lstrcpynW(status, Format(Text(id), (int)g_deviceIndex).c_str(), STATUS_TEXT_SIZE);
-}
-
 static void ShowVersion(HWND window, int fieldId, ULONG version, const WCHAR *failureText)
 {
     WCHAR text[16];
@@ -81,14 +74,14 @@ void ShowDeviceResources(HWND window)
 void DoOpenDevice(HWND window)
 {
     if (g_deviceOpen) {
-        ShowPlainBox(window, g_openText, CAPTION_INFO);
+        ShowPlainBox(window, g_openText.c_str(), CAPTION_INFO);
         return;
     }
     // No selection answers -1, whose low 8 bits give device number 255.
     LRESULT selection = SendDlgItemMessageW(window, IDC_DEVICE_NUMBER, CB_GETCURSEL, 0, 0);
     if (!OpenDeviceChip((UCHAR)selection)) {
-        ComposeDeviceText(g_openText, TEXT_OPEN_FAILED);
-        ShowErrorBox(window, g_openText, CAPTION_INFO);
+        g_openText = Format(Text(TEXT_OPEN_FAILED), (int)g_deviceIndex);
+        ShowErrorBox(window, g_openText.c_str(), CAPTION_INFO);
         return;
     }
 
@@ -100,10 +93,10 @@ void DoOpenDevice(HWND window)
     // would write a port that is not the chip's.
     ArmInterrupts(CurrentChip());
 
-    ComposeDeviceText(g_openText, TEXT_DEVICE_OPENED);
+    g_openText = Format(Text(TEXT_DEVICE_OPENED), (int)g_deviceIndex);
     // Open disables itself: the keyboard goes on to the next step, the I/O address.
     HandFocusOn(window, IDC_OPEN_DEVICE, IDC_IO_ADDR);
-    SetDeviceControls(window, g_openText, TRUE, FALSE);
+    SetDeviceControls(window, g_openText.c_str(), TRUE, FALSE);
 }
 
 // Ends a secondary dialog that is still up, without its own exit steps.
@@ -116,17 +109,17 @@ static void EndSecondaryDialog(HWND dialog)
 void DoCloseDevice(HWND window)
 {
     if (!g_deviceOpen) {
-        ComposeDeviceText(g_statusText, TEXT_NOT_OPEN);
-        ShowPlainBox(window, g_statusText, CAPTION_INFO);
+        g_statusText = Format(Text(TEXT_NOT_OPEN), (int)g_deviceIndex);
+        ShowPlainBox(window, g_statusText.c_str(), CAPTION_INFO);
         return;
     }
     CloseDeviceChip();
 
-    ComposeDeviceText(g_statusText, TEXT_DEVICE_CLOSED);
+    g_statusText = Format(Text(TEXT_DEVICE_CLOSED), (int)g_deviceIndex);
     // Close disables itself: Open, enabled first, takes the keyboard.
     EnableWindow(GetDlgItem(window, IDC_OPEN_DEVICE), TRUE);
     HandFocusOn(window, IDC_CLOSE_DEVICE, IDC_OPEN_DEVICE);
-    SetDeviceControls(window, g_statusText, FALSE, TRUE);
+    SetDeviceControls(window, g_statusText.c_str(), FALSE, TRUE);
 
     EndSecondaryDialog(g_hSpiTestDlg);
     EndSecondaryDialog(g_hIdentityDlg);

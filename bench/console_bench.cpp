@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <functional>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include "bench/bench_files.h"
 #include "bench/clock.h"
 #include "bench/console_library_side.h"
+#include "bench/library_side.h"
 #include "process_start.h"
 
 // A command takes a tenth of a second and more: a look at the process every
@@ -29,11 +32,29 @@ static std::string Shown(const Command &command)
     return line;
 }
 
-// Runs `qz573.exe ARGUMENTS` in `workDir` with its output in a file there;
-// the time from its start to its end, or -1 (after a line on stderr) when it
-// could not start, took too long or did not exit with 0.
-static double TimeConsoleRun(const std::string &exe, const std::string &workDir, const Command &arguments)
+// The "seconds" of the JSON object qz573 wrote to `path`, in microseconds; -1 when there is none.
+static double JsonSecondsUs(const std::string &path)
 {
+    char text[4096] = "";
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file)
+        return -1;
+    size_t got = fread(text, 1, sizeof text - 1, file);
+    fclose(file);
+    text[got] = '\0';
+    const char *key = strstr(text, "\"seconds\":");
+    return key ? atof(key + strlen("\"seconds\":")) * 1e6 : -1;
+}
+
+// Runs `qz573.exe ARGUMENTS` in `workDir` with its output in a file there;
+// the time from its start to its end, or -1 (after a line on stderr naming
+// `measure`) when it could not start, took too long or did not exit with 0.
+// With `ownUs` the command has --json and its "seconds" go there.
+static double TimeConsoleRun(const std::string &exe, const std::string &workDir, const char *measure,
+                             Command arguments, double *ownUs = nullptr)
+{
+    if (ownUs)
+        arguments.push_back("--json");
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     std::string outPath = workDir + "\\console-output.txt";
     HANDLE output = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
@@ -51,20 +72,25 @@ static double TimeConsoleRun(const std::string &exe, const std::string &workDir,
     CloseHandle(output);
     CloseHandle(input);
     long code = probe_test::EndProgram(&process, 0);  // -1 when it had to be ended
+    if (ended && code == 0 && ownUs && (*ownUs = JsonSecondsUs(outPath)) < 0) {
+        fprintf(stderr, "bench: %s: qz573 %s wrote no \"seconds\" (its output in %s)\n", measure,
+                Shown(arguments).c_str(), outPath.c_str());
+        return -1;
+    }
     if (ended && code == 0)
         return elapsed;
-    fprintf(stderr, "bench: qz573 %s %s (exit code %ld; its output in %s)\n", Shown(arguments).c_str(),
+    fprintf(stderr, "bench: %s: qz573 %s %s (exit code %ld; its output in %s)\n", measure, Shown(arguments).c_str(),
             started ? (ended ? "failed" : "did not end") : "did not start", code, outPath.c_str());
     return -1;
 }
 
-static double Timed(const std::function<bool()> &work)
+static double Timed(const char *measure, const std::function<bool()> &work)
 {
     double start = NowUs();
     bool ok = work();
     double elapsed = NowUs() - start;
     if (!ok)
-        fprintf(stderr, "bench: the library alone failed\n");
+        fprintf(stderr, "bench: %s: the library alone failed: %s\n", measure, TakeLibraryFailure().c_str());
     return ok ? elapsed : -1;
 }
 
@@ -92,7 +118,7 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
                                 "\" --erase\r\nflash verify \"" + flashPath + "\"\r\n";
     if (!WriteBytes(flashPath, FlashImage()) || !WriteBytes(eepromPath, EepromImage()) ||
         !WriteBytes(stationPath, station)) {
-        fprintf(stderr, "bench: cannot write the images in %s\n", workDir.c_str());
+        fprintf(stderr, "bench: qz573's measures: cannot write the images in %s\n", workDir.c_str());
         return false;
     }
 
@@ -100,19 +126,21 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
         const char *name;
         std::vector<Command> commands;
         std::function<bool()> library;
+        bool ownSeconds;  // the one command's own "seconds" kept too
     };
     const Measure measures[CONSOLE_COUNT] = {
         {"eeprom_load", {{"eeprom", "load", eepromPath}},
-         [&] { return ConsoleLibraryEepromLoad(eepromPath); }},
-        {"identity_write", {identity}, ConsoleLibraryIdentityWrite},
+         [&] { return ConsoleLibraryEepromLoad(eepromPath); }, true},
+        {"identity_write", {identity}, ConsoleLibraryIdentityWrite, true},
         {"flash_write_verify", {flashWrite, flashVerify},
-         [&] { return ConsoleLibraryFlashWrite(flashPath) && ConsoleLibraryFlashVerify(flashPath); }},
+         [&] { return ConsoleLibraryFlashWrite(flashPath) && ConsoleLibraryFlashVerify(flashPath); }, false},
         {"station", {{"selftest"}, identity, flashWrite, flashVerify},
          [&] {
              return ConsoleLibrarySelftest() && ConsoleLibraryIdentityWrite() &&
                     ConsoleLibraryFlashWrite(flashPath) && ConsoleLibraryFlashVerify(flashPath);
-         }},
-        {"station_run", {{"run", stationPath}}, [&] { return ConsoleLibraryStationInOneOpen(flashPath); }},
+         },
+         false},
+        {"station_run", {{"run", stationPath}}, [&] { return ConsoleLibraryStationInOneOpen(flashPath); }, false},
     };
     for (int m = 0; m < CONSOLE_COUNT; ++m) {
         const Measure &measure = measures[m];
@@ -120,20 +148,20 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
         kept.name = measure.name;
         // One round that is not counted; the sides take turns at going first.
         for (int round = 0; round <= runs; ++round) {
-            double program = 0, library = 0, starts = 0;
+            double program = 0, library = 0, starts = 0, own = 0;
             for (int turn = 0; turn < 2; ++turn) {
                 if ((turn == 0) == (round % 2 == 0)) {
                     double first = NowUs();
                     for (const Command &command : measure.commands)
-                        if (TimeConsoleRun(exe, workDir, command) < 0)
+                        if (TimeConsoleRun(exe, workDir, measure.name, command, measure.ownSeconds ? &own : nullptr) < 0)
                             return false;
                     program = NowUs() - first;
-                } else if ((library = Timed(measure.library)) < 0) {
+                } else if ((library = Timed(measure.name, measure.library)) < 0) {
                     return false;
                 }
             }
             for (size_t i = 0; i < measure.commands.size(); ++i) {
-                double elapsed = TimeConsoleRun(exe, workDir, {"--version"});
+                double elapsed = TimeConsoleRun(exe, workDir, measure.name, {"--version"});
                 if (elapsed < 0)
                     return false;
                 starts += elapsed;
@@ -142,6 +170,8 @@ bool MeasureConsoleCommands(const std::string &binDir, const std::string &workDi
                 kept.programUs.push_back(program);
                 kept.libraryUs.push_back(library);
                 kept.startUs.push_back(starts);
+                if (measure.ownSeconds)
+                    kept.ownUs.push_back(own);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <atomic>
@@ -39,8 +40,10 @@ static VOID WINAPI CountingRoutine(VOID)
 static bool Open(bool selftest = false)
 {
     if (QZ573mOpenDevice(kDevice, QZ573_INT_LEVEL, QZ573_INT_ENABLE, QZ573_INT_ACTIVE_LOW) ==
-        INVALID_HANDLE_VALUE)
+        INVALID_HANDLE_VALUE) {
+        LibraryFails("QZ573mOpenDevice of chip 0 failed");
         return false;
+    }
     if (!selftest)
         return true;
     ULONG line = 0;
@@ -71,41 +74,43 @@ static bool ReadWholeFile(const std::string &path, UCHAR *bytes, DWORD largest, 
 // bus allows: the least a write-cycle wait by polling can take.
 static bool WriteCellAndWait(UCHAR cell, UCHAR value)
 {
-    if (!QZ573mWriteI2C(kDevice, kEepromAddress, cell, value))
+    char why[80];
+    if (!QZ573mWriteI2C(kDevice, kEepromAddress, cell, value)) {
+        snprintf(why, sizeof why, "QZ573mWriteI2C of cell %02X refused", cell);
+        LibraryFails(why);
         return false;
+    }
+    // As qz573 waits: only a read begun past the limit ends the wait when
+    // refused (the process not scheduled for a while is no slow part).
     double limit = NowUs() + kWriteCycleLimitUs;
     UCHAR readBack = 0;
-    while (!QZ573mReadI2C(kDevice, kEepromAddress, cell, &readBack))
-        if (NowUs() >= limit)
+    for (;;) {
+        bool late = NowUs() >= limit;
+        if (QZ573mReadI2C(kDevice, kEepromAddress, cell, &readBack))
+            return true;
+        if (late) {
+            snprintf(why, sizeof why, "cell %02X still busy %.0f ms after its write", cell, kWriteCycleLimitUs / 1000);
+            LibraryFails(why);
             return false;
-    return true;
+        }
+    }
 }
 
 // qz573's burn: cell 0 loses the image's mark first, cells 1 on follow,
 // cell 0 gets its byte last; then all are read back and compared.
 static bool WriteAndCompareCells(const UCHAR *cells, ULONG count)
 {
-    if (!WriteCellAndWait(0, 0xFF))
-        return false;
-    for (ULONG cell = 1; cell < count; ++cell)
-        if (!WriteCellAndWait((UCHAR)cell, cells[cell]))
-            return false;
-    if (!WriteCellAndWait(0, cells[0]))
-        return false;
-    for (ULONG cell = 0; cell < count; ++cell) {
-        UCHAR value = 0;
-        if (!QZ573mReadI2C(kDevice, kEepromAddress, (UCHAR)cell, &value) || value != cells[cell])
-            return false;
-    }
-    return true;
+    return LibraryBurnCells(cells, count, WriteCellAndWait);
 }
 
 bool ConsoleLibraryEepromLoad(const std::string &file)
 {
     UCHAR cells[256];
     DWORD size = 0;
-    return Open() && Closed(ReadWholeFile(file, cells, sizeof cells, &size) && size == sizeof cells &&
-                            WriteAndCompareCells(cells, sizeof cells));
+    bool read = ReadWholeFile(file, cells, sizeof cells, &size) && size == sizeof cells;
+    if (!read)
+        LibraryFails("cannot read 256 bytes from " + file);
+    return Open() && Closed(read && WriteAndCompareCells(cells, sizeof cells));
 }
 
 static bool IdentityWork() { return WriteAndCompareCells(kIdentityImage, sizeof kIdentityImage); }
@@ -117,8 +122,11 @@ static bool FlashAnswers()
 {
     UCHAR command[4] = {0x90, 0x00, 0x00, 0x00}, answer[4] = {0, 0, 0, 0};
     ULONG length = sizeof answer;
-    return QZ573StreamSPI(kDevice, sizeof command, command, &length, answer) && answer[0] == 0xBF &&
-           answer[1] == 0x48;
+    bool ok = QZ573StreamSPI(kDevice, sizeof command, command, &length, answer) && answer[0] == 0xBF &&
+              answer[1] == 0x48;
+    if (!ok)
+        LibraryFails("the flash's identification failed or is not BF 48");
+    return ok;
 }
 
 // qz573 reads the file before it erases: the same calls and file work.
@@ -134,10 +142,14 @@ static bool FlashVerifyWork(const std::string &file)
     static UCHAR image[kFlashSize], chunk[kChunk];
     DWORD size = 0;
     bool ok = ReadWholeFile(file, image, kFlashSize, &size);
+    if (!ok)
+        LibraryFails("cannot read " + file);
     for (DWORD address = 0; ok && address < size; address += kChunk) {
         DWORD length = size - address < kChunk ? size - address : kChunk;
         ok = QZ571mReadFlash(kDevice, address, chunk, kChunk) &&
              memcmp(chunk, image + address, length) == 0;
+        if (!ok)
+            LibraryFails("the flash at " + std::to_string(address) + " failed to read or differs from " + file);
     }
     return ok;
 }
@@ -148,8 +160,10 @@ static bool ReadConfigBytes(const UCHAR *offsets, int count)
 {
     for (int i = 0; i < count; ++i) {
         UCHAR value = 0;
-        if (!QZ573mReadConfig(kDevice, offsets[i], &value))
+        if (!QZ573mReadConfig(kDevice, offsets[i], &value)) {
+            LibraryFails("QZ573mReadConfig failed");
             return false;
+        }
     }
     return true;
 }
@@ -170,6 +184,8 @@ static bool PulseAndSettle()
     while (g_interrupts == before && NowUs() < giveUp)
         WaitForSingleObject(g_interrupted, 1000);
     Sleep(50);
+    if (g_interrupts != before + 1)
+        LibraryFails("the GP0 pulse gave " + std::to_string(g_interrupts - before) + " interrupts, not 1");
     return g_interrupts == before + 1;
 }
 
@@ -181,6 +197,8 @@ static bool SelftestWork()
     bool ok = ReadConfigBytes(kHeader, sizeof kHeader);
     for (ULONG cell = 0; ok && cell < sizeof cells; ++cell)
         ok = QZ573mReadI2C(kDevice, kEepromAddress, (UCHAR)cell, &cells[cell]) != FALSE;
+    if (!ok)
+        LibraryFails("an EEPROM read of selftest's refused");
     return ok && FlashAnswers() && PulseAndSettle();
 }
 

@@ -83,20 +83,29 @@ static int RunConsoleMeasures(const std::string &binDir, const std::string &work
 {
     std::string stateDir = workDir + "\\console-board";
     std::string board = "[board]\nchips = 0\ntiming = datasheet\nstate_dir = " + stateDir + "\n";
-    if (!UseBenchBoard(workDir, board))
+    if (!UseBenchBoard(workDir, board)) {
+        fprintf(stderr, "bench: cannot write the board file in %s\n", workDir.c_str());
         return 2;
+    }
     ConsoleSamples samples[CONSOLE_COUNT];
     if (!MeasureConsoleCommands(binDir, workDir, runs, samples))
         return 1;
     for (const ConsoleSamples &op : samples)
         PrintRow(op.name, MedianMs(op.programUs), MedianMs(op.libraryUs), "ms", runs,
                  MedianMs(op.startUs));
+    // The command's own time, as its JSON tells it, against the library alone.
+    for (const ConsoleSamples &op : samples)
+        if (!op.ownUs.empty())
+            PrintRow((std::string(op.name) + "_seconds").c_str(), MedianMs(op.ownUs), MedianMs(op.libraryUs), "ms",
+                     runs);
     FILE *file = fopen((workDir + "\\console-samples.tsv").c_str(), "w");
     if (file) {
         for (const ConsoleSamples &op : samples) {
             SaveSamples(file, op.name, "qz573", Scaled(op.programUs, 1e-3));
             SaveSamples(file, op.name, "library", Scaled(op.libraryUs, 1e-3));
             SaveSamples(file, op.name, "starts", Scaled(op.startUs, 1e-3));
+            if (!op.ownUs.empty())
+                SaveSamples(file, op.name, "seconds", Scaled(op.ownUs, 1e-3));
         }
         fclose(file);
     }

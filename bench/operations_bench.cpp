@@ -51,7 +51,9 @@ static bool RunRound(const std::vector<Side> &sides, size_t first, bool record,
         const Side &side = sides[(first + turn) % sides.size()];
         double elapsed = side.time();
         if (elapsed < 0) {
-            fprintf(stderr, "bench: %s failed %s\n", command, side.name);
+            bool library = side.kept == sides.back().kept;  // the library alone is the last side
+            fprintf(stderr, "bench: %s failed %s%s%s\n", command, side.name, library ? ": " : "",
+                    library ? TakeLibraryFailure().c_str() : "");
             return false;
         }
         if (record)

@@ -64,6 +64,8 @@ table=$(awk -F'\t' '
   $1 == "spi_test" { ratio_row("SPI测试: the identification to the flash window shown", floor, "≤ 1.05×", 1.05) }
   $1 == "eeprom_load"    { ratio_row("`qz573 eeprom load` of 256 bytes", library, "≤ 1.10×", 1.10) }
   $1 == "identity_write" { ratio_row("`qz573 identity write`", library, "≤ 1.10×", 1.10) }
+  $1 == "eeprom_load_seconds"    { ratio_row("`qz573 eeprom load`, its own `seconds` (JSON)", library, "≤ 1.05×", 1.05) }
+  $1 == "identity_write_seconds" { ratio_row("`qz573 identity write`, its own `seconds` (JSON)", library, "≤ 1.05×", 1.05) }
   $1 == "flash_write_verify" { ratio_row("`qz573 flash write --erase` of 64 KiB, then `qz573 flash verify`", library, "≤ 1.10×", 1.10) }
   $1 == "station"  { ratio_row("A station: `qz573 selftest`, `identity write`, `flash write --erase`, `flash verify`", library, "≤ 1.10×", 1.10) }
   $1 == "station_run" { ratio_row("The station in one run: `qz573 run` of those four lines", library ", the chip opened once", "≤ 1.05×", 1.05) }
@@ -157,8 +159,9 @@ same Wine as the programs):
   time is short this is the least any program can take.
 - **The library alone**: the driver itself makes the same library calls on
   the same board, with the same file work: the calls listed above, and
-  the burn's 32 \`QZ573mWriteI2C\`, each followed by the program's pause
-  of 20 ms. This is the board's own time: no program can do the command
+  the burn's 33 \`QZ573mWriteI2C\` (cell 0's mark cleared first and
+  written last), each followed by the program's pause of 20 ms, then its
+  32 reads back. This is the board's own time: no program can do the command
   faster. It is the baseline of 写FLASH and the burn, whose board time is
   long.
 - **qz573's commands**: \`qz573.exe\` started by the driver with its output
@@ -180,6 +183,10 @@ same Wine as the programs):
   and closes it after the last line. Its library alone makes the same
   calls with the chip opened once: the open (with the routine), the
   selftest's, the burn's and the flash's calls, one close.
+- **qz573's own \`seconds\`**: \`eeprom load\` and \`identity write\` run
+  with \`--json\` in their measure, and the \`seconds\` each prints (its
+  work from the chip's open to its close, without the process's start
+  and end; two decimals) against the library alone: the parts' floor.
 
 ## Where the time goes
 
@@ -191,9 +198,9 @@ EOF
 cat >>"$doc" <<'EOF'
 The board's own time is what the library alone takes, and no program can
 go below it: 写FLASH is 65,536 byte programs of about 15.5 µs each and 256
-reads back, about a second; the burn is 32 byte writes of 0.27 ms, each
+reads back, about a second; the burn is 33 byte writes of 0.27 ms, each
 followed by the program's pause of 20 ms (the part's write cycle is 5 ms),
-about 0.66 s; 擦除FLASH is the chip erase's 70 ms; 读FLASH is 256 reads of
+and 32 reads back of 0.36 ms, about 0.68 s; 擦除FLASH is the chip erase's 70 ms; 读FLASH is 256 reads of
 67 µs and the file; the identity window's 32 reads take 11.6 ms; SPI测试's
 identification 8 bytes at 31.25 MHz, 2 µs. The wait cursor shows for all
 of these.
@@ -223,10 +230,12 @@ third either way from run to run (the samples are in
 
 **qz573.** Each EEPROM byte's write cycle is waited for by asking the
 part: the write (0.27 ms), the part's write cycle of 5 ms during which
-reads of the cell are refused (0.09 ms each, at most one every 0.1 ms),
+reads of the cell are refused (0.09 ms each, asked again at once),
 then the read it answers (0.36 ms): about 5.7 ms a byte where the fixed
-pause of 20 ms made 20.3 ms. `eeprom load` takes about 1.6 s (it took
-6.15 s) and `identity write` about 0.27 s (0.88 s); PROBE573's burn keeps
+pause of 20 ms made 20.3 ms. `eeprom load` takes about 1.7 s (it took
+6.15 s) and `identity write` about 0.29 s (0.88 s), 1.66 s and 0.23 s in
+their own JSON `seconds` against the library alone's 1.60 s and 0.21 s
+(9 runs, 2027-01-05, load average 55 on 15 cores); PROBE573's burn keeps
 its fixed pause. What qz573 adds to the library alone is nearly all the
 start and end of its processes under Wine, about 45 to 80 ms each, as
 `qz573 --version` alone shows (qz573 no longer loads USER32, which cost
@@ -246,12 +255,23 @@ alone's 1476.15 ms with the chip opened once: 1.094×, where the four
 processes took 1942.45 ms, 1.312× (bench_driver.exe's console measures
 alone, 15 runs, 2026-12-25 23:18 UTC, load average 24.62 on 15 cores). Of
 the 138 ms over the library alone, 95 ms are the one process's start and
-end (`qz573 --version`), and most of the other 43 ms is the burn's wait
-for each byte's write cycle, which qz573 polls in steps of a millisecond
-where the library alone asks again at once (`identity write` alone shows
-the same 35 ms or so over its start). The goal of 1.05× leaves 74 ms for
+end (`qz573 --version`), and most of the other 43 ms was the burn's wait
+for each byte's write cycle, which qz573 then polled in steps of a
+millisecond; it now asks again at once, as the library alone does. The goal of 1.05× leaves 74 ms for
 the process start and what qz573 adds; on this loaded machine one start
 alone took more, so the goal was not met in that run.
+
+**What the burn's read-back and the catalogue cost.** The window's burn
+reads the 32 cells back after its 33 writes (cell 0's mark is cleared
+first); the library alone made only 32 writes, so the read-back's
+11.6 ms and the extra write's 20.3 ms counted as the program's (1.095×
+in the run that found it, 1.019× before the read-back). It now makes
+the same calls: 718.38 ms against 692.34 ms, 1.038× (2027-01-05). At
+start the catalogue, the face's texts loaded whole at the first one,
+costs 0.02 to 0.04 MiB (a program loading it alone, measured before and
+after); WINMM.DLL, linked for the millisecond timer the EEPROM wait no
+longer uses, cost about 0.2 MiB at every start (+1.20 against +1.03 MiB
+over BAREMAIN.EXE in 9 starts each, 2027-01-05) and is gone.
 
 **The start**, against the same window showing the same text, is level
 with its baseline on a quiet machine (1.002× on 2026-12-22); on a loaded

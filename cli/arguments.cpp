@@ -13,7 +13,8 @@ bool UsageError(const Request &request, const WCHAR *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::wstring problem = FormatList(format, arguments);
+    // A word that looks right may hold what cannot be seen.
+    std::wstring problem = ShowInvisible(FormatList(format, arguments));
     va_end(arguments);
     if (request.command)
         PrintMessage(Text(TEXT_USAGE_FORM), g_hintPlace.c_str(), problem.c_str(), request.command->synopsis);
@@ -104,7 +105,7 @@ static const OptionForm kOptions[] = {
     {"--lines", OPTION_LINES, true},   {"--clock", OPTION_CLOCK, true},   {"--hardware", OPTION_HARDWARE, false},
     {"--force", OPTION_FORCE, false},
     {"--offset", OPTION_OFFSET, true}, {"--length", OPTION_LENGTH, true}, {"--image", OPTION_IMAGE, true},
-    {"--lang", OPTION_LANG, true},
+    {"--lang", OPTION_LANG, true},     {"--check", OPTION_CHECK, false},
 };
 
 // Every command takes these.
@@ -251,6 +252,9 @@ static bool TakeOption(Request &request, const OptionForm &option, const WCHAR *
     case OPTION_IMAGE:
         request.image = value;
         break;
+    case OPTION_CHECK:
+        request.checkOnly = true;
+        break;
     case OPTION_LANG: {  // its face is in use already (FaceOfCommandLine): only a bad value is left to say
         Face face;
         if (!FaceFromName(value, &face))
@@ -394,7 +398,7 @@ static int ParseCommandWords(Request &request, const Words &words, int argc, WCH
     const WCHAR *action = words.count > 1 ? words.word[1] : NULL;
     request.command = name ? FindCommand(name, action) : NULL;
     int commandWords = request.command ? (request.command->action ? 2 : 1) : 0;
-    if (runLine && request.command && request.command->run == RunFile)
+    if (runLine && request.command && (request.command->traits & COMMAND_RUNS_ALONE))
         return UsageError(request, L"%ls", Text(TEXT_RUN_IN_RUN_FILE)), EXIT_USAGE;
     if (!SplitArguments(request, argc, argv, commandWords, runLine))
         return EXIT_USAGE;

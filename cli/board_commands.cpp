@@ -65,13 +65,17 @@ int RunInterrupt(const Request &request, const ChipOpening &opening)
         return EXIT_FAILED;
     if (!opening.routineSet)  // said at the open: no pulse is blamed on the wiring
         return EXIT_FAILED;
-    bool registerFailed = false;
-    LONG arrived = CountPulseInterrupts(opening.chip, request.count, &registerFailed);
+    PulseCount count = CountPulseInterrupts(opening.chip, request.count);
+    const LONG arrived = count.arrived;
     PrintResult("%ld", arrived);
     JsonNumber("pulses", request.count);
     JsonNumber("interrupts", arrived);
-    if (registerFailed) {  // whatever the count: a pulse or release may not have been made
+    if (count.registerFailed) {  // whatever the count: a pulse or release may not have been made
         PrintMessage(TEXT_GP0_ACCESS_FAILED);
+        return EXIT_FAILED;
+    }
+    if (count.lastLate) {  // the count is of the pulses made; the last one's is still to come
+        PrintMessage(TEXT_INTERRUPT_LATE, count.pulsed, (unsigned long)INTERRUPT_WAIT_MS);
         return EXIT_FAILED;
     }
     if (arrived < (LONG)request.count) {

@@ -38,6 +38,7 @@
 #define OPTION_LENGTH 0x800    // --length COUNT
 #define OPTION_IMAGE 0x1000    // --image FILE: identity write's image from a file
 #define OPTION_LANG 0x2000     // --lang zh|en, every command's: the face of this run
+#define OPTION_CHECK 0x4000    // --check: run's file checked whole, the board untouched
 
 #define MAX_DEVICE 15
 
@@ -66,6 +67,7 @@ struct Request {
     const WCHAR *offsetText;  // --offset and --length as given, null when absent
     const WCHAR *lengthText;
     const WCHAR *image;  // --image's file
+    bool checkOnly;      // --check
 
     // Filled by the command's own parse step.
     ULONG address;
@@ -105,8 +107,37 @@ struct ChipOpening {
     bool lineKnown;
     ULONG line;
     bool routineSet;  // the interrupt routine is registered
-    unsigned calls;   // main.cpp's OPENING_ calls made on the chip, those its commands asked for
+    unsigned calls;   // the OPENING_ calls made on the chip, those its commands asked for
     bool eepromWritten;  // a command since the open wrote the chip's EEPROM
+};
+
+// What a command asks of the library once the chip is open: each call
+// only for the commands that show or use what it gives, so that a call
+// that fails fails only those. The routine is registered only by the
+// commands that count interrupts: a routine of any other command would
+// release, while it runs, a level that the command (or another program)
+// left asserted on purpose, and take one of the board's places for
+// listeners.
+enum OpeningCall {
+    OPENING_VERSIONS = 1,  // the library's and the driver's, shown by info
+    OPENING_LINE = 2,      // shown by info, compared with the header by selftest
+    OPENING_IO_BASE = 4,   // the chip's ports: GP0, an offset's port (not asked with --direct), BAR0
+    OPENING_ROUTINE = 8,
+};
+
+// How a command runs, beside the calls of the open it asks for.
+enum CommandTrait {
+    COMMAND_WRITES_EEPROM = 1,  // the chip loads what it wrote as its identity at its next open
+    // Runs when its chip did not open too, and after a write of the chip's
+    // EEPROM earlier in a run on the chip opened again (selftest).
+    COMMAND_CHECKS_THE_OPEN = 2,
+    // Runs on no chip of its own, never on a run file's line (run).
+    COMMAND_RUNS_ALONE = 4,
+    // Its file is an input, read as a flash image, EEPROM cells or an
+    // identity image (any other command's file is written).
+    COMMAND_READS_FLASH_IMAGE = 8,
+    COMMAND_READS_EEPROM_CELLS = 16,
+    COMMAND_READS_IDENTITY_IMAGE = 32,
 };
 
 struct CommandForm {
@@ -118,8 +149,10 @@ struct CommandForm {
     int optionalPositionals;  // that may follow
     // Converts the positional texts and options; false after its usage error.
     bool (*parse)(Request &request);
-    // Does the work on the opened chip (selftest also when it did not open).
+    // Does the work on the opened chip (COMMAND_CHECKS_THE_OPEN: also when it did not open).
     int (*run)(const Request &request, const ChipOpening &opening);
+    unsigned openingCalls;  // OPENING_ bits
+    unsigned traits;        // COMMAND_ bits
     TextId summary;       // what it does, for --help (and --force's line for a command that takes it)
     const char *example;  // a command line, for COMMAND --help
 };
@@ -182,6 +215,13 @@ void PrintMessage(TextId id, ...);
 void PrintFailure(TextId id, const char *format, ...) PRINTF_LIKE(2, 3);
 // A failure for the JSON object only, already said in the results.
 void RecordFailure(TextId id, const char *format, ...) PRINTF_LIKE(2, 3);
+// A line on stderr in every mode, kept nowhere: with --json, what the
+// text output says on stdout of a failure, for whoever reads the console
+// while stdout goes to a log.
+void PrintAside(const char *format, ...) PRINTF_LIKE(1, 2);
+// The text with every character a reader cannot see (controls, NUL, a
+// byte order mark, a no-break space, zero-width ones) shown as <U+FEFF>.
+std::wstring ShowInvisible(const std::wstring &text);
 // A catalogue text as said, with the entry it was made from: a failure
 // that one routine words and another says.
 struct Message {
@@ -249,6 +289,12 @@ int RunIdentityShow(const Request &request, const ChipOpening &opening);
 bool ParseIdentity(Request &request);
 int RunIdentityWrite(const Request &request, const ChipOpening &opening);
 
+// What answered the flash's identification, `answer` its 4 bytes (zeros
+// when the exchange failed): the 25VF512, nothing (no exchange, or the
+// lines undriven, FF), or another part.
+enum FlashAnswer { FLASH_ANSWER_25VF512, FLASH_ANSWER_NONE, FLASH_ANSWER_OTHER };
+FlashAnswer AskFlashId(const Chip &chip, UCHAR *answer);
+
 bool ParseSpiSet(Request &request);
 int RunSpiSet(const Request &request, const ChipOpening &opening);
 int RunFlashId(const Request &request, const ChipOpening &opening);
@@ -268,6 +314,13 @@ int RunSelftest(const Request &request, const ChipOpening &opening);
 // runs it without opening a chip of its own).
 bool ParseRunFile(Request &request);
 int RunFile(const Request &request, const ChipOpening &opening);
+// The chip run's own object names: the line's it stopped at, else `runChip`.
+long ChipOfRunOutcome(long runChip);
+// A line's input file read as its command reads it, and let go; false
+// after saying why it cannot be used (run checks every line's first).
+bool FlashFileFits(const Request &request);
+bool EepromFileFits(const Request &request);
+bool IdentityImageFileFits(const Request &request);
 
 // main.cpp: the device library checked once a process, and each chip
 // opened at its first command and kept open until CloseChips.
@@ -305,13 +358,11 @@ void ShowIdentityInJson(const BusIdentity &identity);
 // A read-back's difference in JSON: the first differing address of
 // `digits` digits, the bytes expected and found, how many differ.
 void JsonDifference(const ByteDifference &difference, int digits);
-// Bytes as rows of 16 under a header of the columns, each row after its
-// address ("10: 01 00 ..."), as the bus and I2C dump tools show them;
-// "data", their hex digits, in JSON.
 // Cells `first` to `first + count - 1` (of a memory of at most 256) as
-// rows of 16, a cell outside them left blank, and `withText`: each row's
-// bytes as text after them, as i2cdump shows them (0x20 to 0x7E as
-// themselves, any other byte '.').
+// rows of 16 under a header of the columns, each row after its address
+// ("10: 01 00 ..."), a cell outside them left blank; with `withText` each
+// row's bytes as text after them (0x20 to 0x7E as themselves, any other
+// byte '.'). "data", their hex digits, in JSON.
 void PrintByteTable(const UCHAR *bytes, ULONG first, ULONG count, bool withText);
 // "-", the standard input or output as a file of raw bytes.
 bool IsStandardStream(const WCHAR *file);

@@ -104,9 +104,58 @@ void PrintNote(const char *format, ...)
 static std::wstring g_errors;
 static std::string g_code;
 
-// Keeps the error for the JSON object, after saying it when `say`.
-static void KeepError(bool say, const std::wstring &text, const char *code)
+// A word (a run of characters without a blank) longer than this is cut
+// in a message to its start and its length: a message stays a line a
+// person reads, whatever path or line it repeats.
+#define LONGEST_WORD_SHOWN 300
+#define CUT_WORD_KEPT 100
+
+static std::wstring CutLongWords(const std::wstring &text)
 {
+    std::wstring cut;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find(L' ', at);
+        if (end == std::wstring::npos)
+            end = text.size();
+        if (end - at > LONGEST_WORD_SHOWN)
+            cut += text.substr(at, CUT_WORD_KEPT) + Format(Text(TEXT_WORD_CUT), (unsigned long)(end - at));
+        else
+            cut += text.substr(at, end - at);
+        if (end < text.size())
+            cut += L' ';
+        at = end + 1;
+    }
+    return cut;
+}
+
+static bool IsInvisible(WCHAR c)
+{
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xA0 || c == 0xAD || c == 0xFEFF ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x2060 && c <= 0x2064) ||
+           c == 0x3000;
+}
+
+std::wstring ShowInvisible(const std::wstring &text)
+{
+    std::wstring shown;
+    for (WCHAR c : text)
+        shown += IsInvisible(c) ? WideFormat("<U+%04X>", (unsigned)c) : std::wstring(1, c);
+    return shown;
+}
+
+void PrintAside(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::wstring text = WideFormatList(format, arguments);
+    va_end(arguments);
+    WriteLine(STD_ERROR_HANDLE, CutLongWords(text));
+}
+
+// Keeps the error for the JSON object, after saying it when `say`.
+static void KeepError(bool say, const std::wstring &said, const char *code)
+{
+    const std::wstring text = CutLongWords(said);
     if (say)
         WriteLine(STD_ERROR_HANDLE, text);
     if (!g_errors.empty())

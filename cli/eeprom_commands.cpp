@@ -47,7 +47,7 @@ int RunEepromRead(const Request &request, const ChipOpening &opening)
 {
     UCHAR value = 0;
     if (!ReadEepromCells(opening.chip, request.address, &value, 1, NULL)) {
-        PrintMessage(TEXT_READ_FAILED);
+        PrintFailure(TEXT_EEPROM_READ_FAILED, "%ls", EepromCellFailureText(TEXT_EEPROM_READ_FAILED, request.address).c_str());
         return EXIT_FAILED;
     }
     PrintResult("%02X", value);
@@ -67,8 +67,12 @@ int RunEepromWrite(const Request &request, const ChipOpening &opening)
     const UCHAR value = (UCHAR)request.value;
     UCHAR before = 0;
     const bool beforeKnown = ReadEepromCells(opening.chip, request.address, &before, 1, NULL);
-    if (!WriteEepromCell(opening.chip, request.address, value, EEPROM_POLL_AFTER_WRITE))
-        return SayWriteOutcome(false);
+    if (!WriteEepromCell(opening.chip, request.address, value, EEPROM_POLL_AFTER_WRITE)) {
+        JsonBool("written", false);
+        PrintFailure(TEXT_EEPROM_WRITE_FAILED, "%ls",
+                     EepromCellFailureText(TEXT_EEPROM_WRITE_FAILED, request.address).c_str());
+        return EXIT_FAILED;
+    }
     JsonBool("written", true);
     UCHAR found = 0;
     const bool readBack = ReadEepromCells(opening.chip, request.address, &found, 1, NULL);
@@ -129,12 +133,17 @@ static int BurnAndSay(const Chip &chip, ULONG first, const UCHAR *cells, ULONG c
     JsonBool("written", burn.outcome != EEPROM_BURN_WRITE_FAILED);
     if (burn.outcome != EEPROM_BURN_WRITE_FAILED)
         JsonBool("verified", burn.outcome == EEPROM_BURNED);
+    // What a burn that stopped left the chip to load at its next open.
+    if (burn.outcome == EEPROM_BURN_WRITE_FAILED && first == 0 && count >= 2)
+        JsonString("identity", "%s", burn.identityLost ? "none" : "unchanged");
     std::wstring text = EepromBurnCellText(burn);
     if (burn.outcome == EEPROM_BURNED) {
         PrintNote("%ls", text.c_str());
         return EXIT_DONE;
     }
-    if (burn.outcome == EEPROM_BURN_DIFFERENT)
+    if (burn.identityLost)
+        text += Text(TEXT_EEPROM_IDENTITY_LOST);
+    if (burn.outcome == EEPROM_BURN_DIFFERENT || burn.outcome == EEPROM_BURN_KEPT_OLD)
         JsonDifference(burn.difference, 2);
     PrintFailure(EepromBurnTextId(burn.outcome), "%ls", text.c_str());
     return EXIT_FAILED;
@@ -155,6 +164,15 @@ static UCHAR *LoadCellsOrSay(const Request &request, DWORD *size)
     SayFileFailure(wrongSize, request.file, NO_ERROR);
     free(cells);
     return NULL;
+}
+
+bool EepromFileFits(const Request &request)
+{
+    DWORD size = 0;
+    UCHAR *cells = LoadCellsOrSay(request, &size);
+    const bool fits = cells != NULL;
+    free(cells);
+    return fits;
 }
 
 int RunEepromLoad(const Request &request, const ChipOpening &opening)
@@ -271,6 +289,12 @@ static bool LoadIdentityImageOrSay(const WCHAR *file, IdentityImage image)
     }
     free(bytes);
     return usable;
+}
+
+bool IdentityImageFileFits(const Request &request)
+{
+    IdentityImage image;
+    return !request.file || LoadIdentityImageOrSay(request.file, image);
 }
 
 int RunIdentityWrite(const Request &request, const ChipOpening &opening)

@@ -1,6 +1,7 @@
 // spi set and flash id/read/erase/write/verify: the SPI panel and the flash
 // window's commands, through the same operations.
 #include <stdlib.h>
+#include <string.h>
 
 #include "cli/cli.h"
 #include "core/format.h"
@@ -28,20 +29,37 @@ int RunSpiSet(const Request &request, const ChipOpening &opening)
     return SayOutcome(SetSpiMode(opening.chip, request.mode), "written", TEXT_SPI_SET, TEXT_SPI_SET_FAILED);
 }
 
+FlashAnswer AskFlashId(const Chip &chip, UCHAR *answer)
+{
+    // Zeros, never the expected answer: an exchange that writes nothing fails.
+    memset(answer, 0, 4);
+    const bool exchanged = ReadSpiFlashId(chip, answer);
+    if (IsFlashIdAnswer(answer))
+        return FLASH_ANSWER_25VF512;
+    const bool undriven = answer[0] == 0xFF && answer[1] == 0xFF && answer[2] == 0xFF && answer[3] == 0xFF;
+    return !exchanged || undriven ? FLASH_ANSWER_NONE : FLASH_ANSWER_OTHER;
+}
+
+static std::string FlashIdText(const UCHAR *answer)
+{
+    return Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+}
+
 int RunFlashId(const Request &request, const ChipOpening &opening)
 {
     (void)request;
-    // Zeros, never the expected answer: an exchange that writes nothing fails.
-    UCHAR answer[4] = {0, 0, 0, 0};
-    if (ReadSpiFlashId(opening.chip, answer)) {
-        PrintResult("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
-        JsonString("id", "%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+    UCHAR answer[4];
+    const FlashAnswer answered = AskFlashId(opening.chip, answer);
+    const std::string id = FlashIdText(answer);
+    if (answered != FLASH_ANSWER_NONE || answer[0] == 0xFF) {  // an exchange made: its bytes
+        PrintResult("%s", id.c_str());
+        JsonString("id", "%s", id.c_str());
     }
-    if (!IsFlashIdAnswer(answer)) {
+    if (answered == FLASH_ANSWER_OTHER)
+        PrintMessage(TEXT_OTHER_FLASH_PART, id.c_str());
+    else if (answered == FLASH_ANSWER_NONE)
         PrintMessage(TEXT_NO_FLASH);
-        return EXIT_FAILED;
-    }
-    return EXIT_DONE;
+    return answered == FLASH_ANSWER_25VF512 ? EXIT_DONE : EXIT_FAILED;
 }
 
 // True when the flash answers its identification as the 25VF512, or
@@ -51,16 +69,15 @@ static bool FlashPartUsable(const Request &request, const Chip &chip)
 {
     if (request.force)
         return true;
-    UCHAR answer[4] = {0, 0, 0, 0};
-    bool exchanged = ReadSpiFlashId(chip, answer);
-    if (IsFlashIdAnswer(answer))
+    UCHAR answer[4];
+    const FlashAnswer answered = AskFlashId(chip, answer);
+    if (answered == FLASH_ANSWER_25VF512)
         return true;
-    bool undriven = answer[0] == 0xFF && answer[1] == 0xFF && answer[2] == 0xFF && answer[3] == 0xFF;
-    if (!exchanged || undriven) {
+    if (answered == FLASH_ANSWER_NONE) {
         PrintMessage(TEXT_NO_FLASH);
         return false;
     }
-    std::string id = Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+    const std::string id = FlashIdText(answer);
     JsonString("id", "%s", id.c_str());
     PrintMessage(TEXT_WRONG_FLASH, id.c_str());
     return false;
@@ -182,6 +199,15 @@ int RunFlashWrite(const Request &request, const ChipOpening &opening)
     }
     free(image);
     return result;
+}
+
+bool FlashFileFits(const Request &request)
+{
+    DWORD size = 0;
+    UCHAR *image = LoadRangeImageOrSay(request, FLASH_SIZE, MessageOf(TEXT_FLASH_TOO_LARGE), &size);
+    const bool fits = image != NULL;
+    free(image);
+    return fits;
 }
 
 int RunFlashVerify(const Request &request, const ChipOpening &opening)

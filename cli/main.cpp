@@ -16,58 +16,58 @@
 // clang-format off
 const CommandForm kCommands[] = {
     {"info", NULL, "qz573 [-d N] info", 0, 0, 0, ParseNothing, RunInfo,
-     TEXT_SUMMARY_INFO, "qz573 -d 3 info"},
+     OPENING_VERSIONS | OPENING_LINE | OPENING_IO_BASE, 0, TEXT_SUMMARY_INFO, "qz573 -d 3 info"},
     {"io", "read", "qz573 [-d N] io read ADDR [-w 1|2|4] [--direct]",
-     OPTION_WIDTH | OPTION_DIRECT, 1, 0, ParseIoAccess, RunIoRead,
+     OPTION_WIDTH | OPTION_DIRECT, 1, 0, ParseIoAccess, RunIoRead, OPENING_IO_BASE, 0,
      TEXT_SUMMARY_IO_READ, "qz573 io read f0 -w 2"},
     {"io", "write", "qz573 [-d N] io write ADDR VALUE [-w 1|2|4] [--direct]",
-     OPTION_WIDTH | OPTION_DIRECT, 2, 0, ParseIoAccess, RunIoWrite,
+     OPTION_WIDTH | OPTION_DIRECT, 2, 0, ParseIoAccess, RunIoWrite, OPENING_IO_BASE, 0,
      TEXT_SUMMARY_IO_WRITE, "qz573 io write 14 12345678 -w 4"},
     {"config", "read", "qz573 [-d N] config read ADDR [-w 1|2|4]", OPTION_WIDTH, 1, 0, ParseConfigAccess,
-     RunConfigRead, TEXT_SUMMARY_CONFIG_READ, "qz573 config read 2c -w 2"},
+     RunConfigRead, 0, 0, TEXT_SUMMARY_CONFIG_READ, "qz573 config read 2c -w 2"},
     {"config", "write", "qz573 [-d N] config write ADDR VALUE [-w 1|2|4]", OPTION_WIDTH, 2, 0,
-     ParseConfigAccess, RunConfigWrite, TEXT_SUMMARY_CONFIG_WRITE, "qz573 config write 40 a5"},
-    {"config", "dump", "qz573 [-d N] config dump", 0, 0, 0, ParseNothing, RunConfigDump,
+     ParseConfigAccess, RunConfigWrite, 0, 0, TEXT_SUMMARY_CONFIG_WRITE, "qz573 config write 40 a5"},
+    {"config", "dump", "qz573 [-d N] config dump", 0, 0, 0, ParseNothing, RunConfigDump, 0, 0,
      TEXT_SUMMARY_CONFIG_DUMP, "qz573 config dump"},
-    {"eeprom", "read", "qz573 [-d N] eeprom read ADDR", 0, 1, 0, ParseEepromAccess, RunEepromRead,
+    {"eeprom", "read", "qz573 [-d N] eeprom read ADDR", 0, 1, 0, ParseEepromAccess, RunEepromRead, 0, 0,
      TEXT_SUMMARY_EEPROM_READ, "qz573 eeprom read 7"},
     {"eeprom", "write", "qz573 [-d N] eeprom write ADDR VALUE", 0, 2, 0, ParseEepromAccess, RunEepromWrite,
-     TEXT_SUMMARY_EEPROM_WRITE, "qz573 eeprom write 7 5a"},
+     0, COMMAND_WRITES_EEPROM, TEXT_SUMMARY_EEPROM_WRITE, "qz573 eeprom write 7 5a"},
     {"eeprom", "dump", "qz573 [-d N] eeprom dump [FILE] [--offset ADDR] [--length N]", OPTION_OFFSET | OPTION_LENGTH,
-     0, 1, ParseEepromDump, RunEepromDump,
+     0, 1, ParseEepromDump, RunEepromDump, 0, 0,
      TEXT_SUMMARY_EEPROM_DUMP, "qz573 eeprom dump --offset 40 --length 20"},
     {"eeprom", "load", "qz573 [-d N] eeprom load FILE [--offset ADDR] [--length N]", OPTION_OFFSET | OPTION_LENGTH,
-     1, 0, ParseEepromFile, RunEepromLoad,
+     1, 0, ParseEepromFile, RunEepromLoad, 0, COMMAND_WRITES_EEPROM | COMMAND_READS_EEPROM_CELLS,
      TEXT_SUMMARY_EEPROM_LOAD, "qz573 eeprom load eeprom.bin"},
     {"eeprom", "verify", "qz573 [-d N] eeprom verify FILE [--offset ADDR] [--length N]",
-     OPTION_OFFSET | OPTION_LENGTH, 1, 0, ParseEepromFile, RunEepromVerify,
+     OPTION_OFFSET | OPTION_LENGTH, 1, 0, ParseEepromFile, RunEepromVerify, 0, COMMAND_READS_EEPROM_CELLS,
      TEXT_SUMMARY_EEPROM_VERIFY, "qz573 eeprom verify eeprom.bin"},
-    {"identity", "show", "qz573 [-d N] identity show", 0, 0, 0, ParseNothing, RunIdentityShow,
+    {"identity", "show", "qz573 [-d N] identity show", 0, 0, 0, ParseNothing, RunIdentityShow, 0, 0,
      TEXT_SUMMARY_IDENTITY_SHOW, "qz573 identity show"},
     {"identity", "write", "qz573 [-d N] identity write VID DID RID SVID SID | --image FILE", OPTION_IMAGE, 0, 5,
-     ParseIdentity, RunIdentityWrite,
+     ParseIdentity, RunIdentityWrite, 0, COMMAND_WRITES_EEPROM | COMMAND_READS_IDENTITY_IMAGE,
      TEXT_SUMMARY_IDENTITY_WRITE, "qz573 -d 3 identity write 5730 0573 01 5730 1003"},
     {"spi", "set", "qz573 [-d N] spi set [--lines 3|4] [--clock 31.3|15.6]",
-     OPTION_LINES | OPTION_CLOCK, 0, 0, ParseSpiSet, RunSpiSet, TEXT_SUMMARY_SPI_SET,
+     OPTION_LINES | OPTION_CLOCK, 0, 0, ParseSpiSet, RunSpiSet, 0, 0, TEXT_SUMMARY_SPI_SET,
      "qz573 spi set --lines 4 --clock 15.6"},
-    {"flash", "id", "qz573 [-d N] flash id", 0, 0, 0, ParseNothing, RunFlashId,
+    {"flash", "id", "qz573 [-d N] flash id", 0, 0, 0, ParseNothing, RunFlashId, 0, 0,
      TEXT_SUMMARY_FLASH_ID, "qz573 flash id"},
     {"flash", "read", "qz573 [-d N] flash read FILE [--offset ADDR] [--length N] [--force]",
-     OPTION_OFFSET | OPTION_LENGTH | OPTION_FORCE, 1, 0, ParseFlashRead, RunFlashRead,
+     OPTION_OFFSET | OPTION_LENGTH | OPTION_FORCE, 1, 0, ParseFlashRead, RunFlashRead, 0, 0,
      TEXT_SUMMARY_FLASH_READ, "qz573 flash read block.bin --offset 4000 --length 4000"},
     {"flash", "erase", "qz573 [-d N] flash erase [--force]", OPTION_FORCE, 0, 0, ParseNothing, RunFlashErase,
-     TEXT_SUMMARY_FLASH_ERASE, "qz573 flash erase"},
+     0, 0, TEXT_SUMMARY_FLASH_ERASE, "qz573 flash erase"},
     {"flash", "write", "qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]",
      OPTION_ERASE | OPTION_OFFSET | OPTION_LENGTH | OPTION_FORCE, 1, 0, ParseFlashWrite, RunFlashWrite,
-     TEXT_SUMMARY_FLASH_WRITE, "qz573 flash write firmware.bin --erase"},
+     0, COMMAND_READS_FLASH_IMAGE, TEXT_SUMMARY_FLASH_WRITE, "qz573 flash write firmware.bin --erase"},
     {"flash", "verify", "qz573 [-d N] flash verify FILE [--offset ADDR] [--length N]", OPTION_OFFSET | OPTION_LENGTH,
-     1, 0, ParseFlashFile, RunFlashVerify,
+     1, 0, ParseFlashFile, RunFlashVerify, 0, COMMAND_READS_FLASH_IMAGE,
      TEXT_SUMMARY_FLASH_VERIFY, "qz573 flash verify firmware.bin"},
     {"interrupt", NULL, "qz573 [-d N] interrupt [COUNT]", 0, 0, 1, ParseInterruptCount, RunInterrupt,
-     TEXT_SUMMARY_INTERRUPT, "qz573 interrupt 10"},
+     OPENING_IO_BASE | OPENING_ROUTINE, 0, TEXT_SUMMARY_INTERRUPT, "qz573 interrupt 10"},
     {"selftest", NULL, "qz573 [-d N] selftest", 0, 0, 0, ParseNothing, RunSelftest,
-     TEXT_SUMMARY_SELFTEST, "qz573 -d 3 selftest"},
-    {"run", NULL, "qz573 [-d N] run FILE|-", 0, 1, 0, ParseRunFile, RunFile,
+     OPENING_LINE | OPENING_IO_BASE | OPENING_ROUTINE, COMMAND_CHECKS_THE_OPEN, TEXT_SUMMARY_SELFTEST, "qz573 -d 3 selftest"},
+    {"run", NULL, "qz573 [-d N] run FILE|- [--check]", OPTION_CHECK, 1, 0, ParseRunFile, RunFile, 0, COMMAND_RUNS_ALONE,
      TEXT_SUMMARY_RUN, "qz573 -d 3 run station.txt"},
 };
 // clang-format on
@@ -79,32 +79,10 @@ bool ParseNothing(Request &request)
     return true;
 }
 
-// What a command asks of the library once the chip is open: each call
-// only for the commands that show or use what it gives, so that a call
-// that fails fails only those. The routine is registered only by the
-// commands that count interrupts: a routine of any other command would
-// release, while it runs, a level that the command (or another program)
-// left asserted on purpose, and take one of the board's places for
-// listeners.
-enum OpeningCall {
-    OPENING_VERSIONS = 1,  // the library's and the driver's, shown by info
-    OPENING_LINE = 2,      // shown by info, compared with the header by selftest
-    OPENING_IO_BASE = 4,   // the chip's ports: GP0, an offset's port, BAR0
-    OPENING_ROUTINE = 8,
-};
-
 static unsigned OpeningCallsOf(const Request &request)
 {
-    const CommandForm *command = request.command;
-    if (command->run == RunInfo)
-        return OPENING_VERSIONS | OPENING_LINE | OPENING_IO_BASE;
-    if (command->run == RunSelftest)
-        return OPENING_LINE | OPENING_IO_BASE | OPENING_ROUTINE;
-    if (command->run == RunInterrupt)
-        return OPENING_IO_BASE | OPENING_ROUTINE;
-    if ((command->run == RunIoRead || command->run == RunIoWrite) && !request.direct)
-        return OPENING_IO_BASE;
-    return 0;
+    // An absolute port (--direct) needs no base.
+    return request.command->openingCalls & ~(request.direct ? (unsigned)OPENING_IO_BASE : 0u);
 }
 
 // 打开设备's sequence, of the calls asked for that the chip has not had
@@ -185,13 +163,6 @@ int PrepareLibrary(bool hardware)
 // command (a failed open is not tried again).
 static std::vector<ChipOpening> g_openedChips;
 
-// The commands that write the EEPROM, whose identity the chip loads when
-// it is opened.
-static bool WritesEeprom(const CommandForm &command)
-{
-    return command.run == RunEepromWrite || command.run == RunEepromLoad || command.run == RunIdentityWrite;
-}
-
 // A selftest checks the identity the chip loaded at its open against the
 // EEPROM: after a burn earlier in the run it finds the chip as its next
 // open loads it, as it does run on its own, so the chip is closed here and
@@ -230,15 +201,16 @@ static ChipOpening &ChipFor(ULONG device, unsigned calls)
 int RunOnChip(const Request &request)
 {
     const unsigned calls = OpeningCallsOf(request);
-    if (request.command->run == RunSelftest)
+    const unsigned traits = request.command->traits;
+    if (traits & COMMAND_CHECKS_THE_OPEN)
         CloseIfEepromWritten(request.device);
     ChipOpening &opening = ChipFor(request.device, calls);
-    if (!opening.opened && request.command->run != RunSelftest) {
+    if (!opening.opened && !(traits & COMMAND_CHECKS_THE_OPEN)) {
         PrintMessage(TEXT_OPEN_FAILED, (int)request.device);
         return EXIT_FAILED;
     }
     int result = request.command->run(request, opening);
-    opening.eepromWritten = opening.eepromWritten || WritesEeprom(*request.command);
+    opening.eepromWritten = opening.eepromWritten || (traits & COMMAND_WRITES_EEPROM) != 0;
     // The command did what it could; a call of the open it asked for that failed still fails it.
     if (opening.opened && !OpenedWhole(opening, calls))
         result = EXIT_FAILED;
@@ -319,7 +291,10 @@ int wmain(int argc, WCHAR **argv)
     const std::string name = CommandName(*request.command);
     double start = SecondsNow();
     // run's commands print their own objects; its own comes last.
-    int result = request.command->run == RunFile ? RunFile(request, ChipOpening()) : RunCommand(request);
+    const bool alone = (request.command->traits & COMMAND_RUNS_ALONE) != 0;
+    int result = alone ? request.command->run(request, ChipOpening()) : RunCommand(request);
+    if (alone)
+        request.chipNamed = ChipOfRunOutcome(request.chipNamed);
     PrintJsonObject(name.c_str(), request.chipNamed, result, SecondsNow() - start);
     return result;
 }

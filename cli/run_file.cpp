@@ -88,6 +88,11 @@ static bool IsProgramName(const std::wstring &word)
 static int ParseLine(const std::string &line, ULONG device, const std::wstring &place, bool inputTaken,
                      std::deque<std::wstring> *kept, Request *request)
 {
+    // A NUL would end the word it stands in without a word of it said.
+    if (line.find('\0') != std::string::npos) {
+        PrintMessage(Text(TEXT_RUN_NUL_BYTE), place.c_str());
+        return EXIT_USAGE;
+    }
     int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), (int)line.size(), NULL, 0);
     std::wstring wide(length > 0 ? length : 0, L'\0');
     if (length <= 0 ||
@@ -116,6 +121,19 @@ static int ParseLine(const std::string &line, ULONG device, const std::wstring &
     return EXIT_DONE;
 }
 
+// "FILE:LINE", the file's name as it was given.
+static std::wstring LinePlace(const Request &run, int number)
+{
+    return WideFormat("%ls:%d", run.file, number);
+}
+
+// The line the run stopped at, for run's own object: its chip (-1 for
+// none) and its command.
+static long g_failedChip = -1;
+static std::string g_failedCommand;
+
+long ChipOfRunOutcome(long runChip) { return g_failedChip >= 0 ? g_failedChip : runChip; }
+
 // The run's own JSON fields.
 static void ShowRun(const Request &run, DWORD bytes, long commands, long done, int failedLine)
 {
@@ -129,13 +147,69 @@ static void ShowRun(const Request &run, DWORD bytes, long commands, long done, i
         JsonNumber("failed_line", failedLine);
     else
         JsonRaw("failed_line", "null");
+    if (!g_failedCommand.empty())
+        JsonString("failed_command", "%s", g_failedCommand.c_str());
 }
 
-// "FILE:LINE", the file's name as it was given.
-static std::wstring LinePlace(const Request &run, int number)
+// An output's folder must be there: the command would make no folder.
+static bool FolderExistsOrSay(const WCHAR *file)
 {
-    return Format(L"%ls:%d", run.file, number);
+    std::wstring folder = file;
+    const size_t slash = folder.find_last_of(L"\\/");
+    if (slash == std::wstring::npos)
+        return true;  // the current folder
+    folder.resize(slash + 1);
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    SayFileFailure(MessageOf(TEXT_FILE_OPEN_FAILED), file, ERROR_PATH_NOT_FOUND);
+    return false;
 }
+
+// What can be known of a line's file without the board: an input is
+// there, can be read and fits its command (read as the command reads
+// it); an output's path fits and its folder is there. False after saying
+// why not.
+static bool LineFileUsable(const Request &request)
+{
+    if (!request.file || IsStandardStream(request.file))
+        return true;
+    const unsigned traits = request.command->traits;
+    if (traits & COMMAND_READS_FLASH_IMAGE)
+        return FlashFileFits(request);
+    if (traits & COMMAND_READS_EEPROM_CELLS)
+        return EepromFileFits(request);
+    if (traits & COMMAND_READS_IDENTITY_IMAGE)
+        return IdentityImageFileFits(request);
+    return SaveTargetUsableOrSay(request.file) && FolderExistsOrSay(request.file);
+}
+
+// Every line's file checked before the first line runs, so that a typo in
+// a later line burns nothing; false after saying which line and why.
+static bool FilesUsable(const Request &run, const std::vector<RunLine> &lines, int *failedLine)
+{
+    for (const RunLine &line : lines) {
+        StartOutcome();  // the checks' fields are no line's
+        if (LineFileUsable(line.request))
+            continue;
+        // Copies: StartOutcome clears what they are made from.
+        // NOLINTBEGIN(performance-unnecessary-copy-initialization)
+        const std::wstring errors = ErrorsSaid();
+        const std::string code = CodeSaid();
+        // NOLINTEND(performance-unnecessary-copy-initialization)
+        StartOutcome();
+        KeepFailure(code, errors);
+        PrintMessage(Text(TEXT_RUN_NOT_STARTED), LinePlace(run, line.number).c_str(),
+                     CommandName(*line.request.command).c_str());
+        *failedLine = line.number;
+        g_failedChip = (long)line.request.device;
+        g_failedCommand = CommandName(*line.request.command);
+        return false;
+    }
+    StartOutcome();
+    return true;
+}
+
 
 int RunFile(const Request &run, const ChipOpening &unused)
 {
@@ -169,6 +243,16 @@ int RunFile(const Request &run, const ChipOpening &unused)
         ShowRun(run, size, commands, 0, 0);
         return EXIT_FAILED;
     }
+    int checkFailed = 0;
+    if (!FilesUsable(run, toRun, &checkFailed)) {
+        ShowRun(run, size, commands, 0, checkFailed);
+        return EXIT_USAGE;
+    }
+    if (run.checkOnly) {
+        PrintNote("%ls", Format(Text(TEXT_RUN_CHECKED), run.file, commands).c_str());
+        ShowRun(run, size, commands, 0, 0);
+        return EXIT_DONE;
+    }
     int result = PrepareLibrary(run.hardware);
     if (result != EXIT_DONE) {
         ShowRun(run, size, commands, 0, 0);
@@ -193,7 +277,9 @@ int RunFile(const Request &run, const ChipOpening &unused)
         if (result != EXIT_DONE) {
             failedLine = line.number;
             lineErrors = ErrorsSaid();
-            lineCode = CodeSaid();
+            lineCode = CodeSaid().empty() ? TextCode(TEXT_RUN_STOPPED) : CodeSaid();
+            g_failedChip = (long)line.request.device;
+            g_failedCommand = CommandName(*line.request.command);
             break;
         }
         ++done;
@@ -202,11 +288,17 @@ int RunFile(const Request &run, const ChipOpening &unused)
     StartOutcome();
     if (failedLine > 0) {
         const std::wstring place = LinePlace(run, failedLine);
-        // In JSON the line's errors and code: a line keys on why the run stopped.
-        if (g_outputMode == OUTPUT_JSON)
+        const std::string &command = g_failedCommand;
+        const unsigned long chip = (unsigned long)g_failedChip;
+        // In JSON the line's errors and code: a line keys on why the run
+        // stopped; the stop line goes to stderr all the same, for whoever
+        // watches while stdout goes to a log.
+        if (g_outputMode == OUTPUT_JSON) {
             KeepFailure(lineCode, place + L": " + lineErrors);
-        else
-            PrintMessage(TEXT_RUN_STOPPED, place.c_str(), result);
+            PrintAside("%ls", Format(Text(TEXT_RUN_STOPPED), place.c_str(), chip, command.c_str(), lineCode.c_str(), result).c_str());
+        } else {
+            PrintMessage(TEXT_RUN_STOPPED, place.c_str(), chip, command.c_str(), lineCode.c_str(), result);
+        }
     }
     if (CloseChips() != EXIT_DONE && result == EXIT_DONE)
         result = EXIT_FAILED;

@@ -45,6 +45,8 @@ static void Report(Selftest &test, const char *check, bool passed)
     const WCHAR *reason = test.reason.text.c_str();
     PrintResult("FAIL %s: %ls", check, reason);
     RecordFailure(test.reason.id, "%s: %ls", check, reason);
+    if (g_outputMode == OUTPUT_JSON)  // stdout has the object only
+        PrintAside("FAIL %s: %ls", check, reason);
     AddCheck(test, check, "FAIL", test.reason);
     ++test.failed;
 }
@@ -116,17 +118,19 @@ static void CheckIdentity(Selftest &test, const UCHAR *cells, const BusIdentity 
 
 static bool CheckFlash(Selftest &test, const Chip &chip)
 {
-    UCHAR answer[4] = {0, 0, 0, 0};
-    bool exchanged = ReadSpiFlashId(chip, answer);
-    if (exchanged && IsFlashIdAnswer(answer))
+    UCHAR answer[4];
+    const FlashAnswer answered = AskFlashId(chip, answer);
+    if (answered == FLASH_ANSWER_25VF512)
         return true;
-    if (exchanged) {
-        std::string found = Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+    const std::string found = Format("%02X %02X %02X %02X", answer[0], answer[1], answer[2], answer[3]);
+    if (answered == FLASH_ANSWER_OTHER)
+        test.reason = MessageOf(TEXT_OTHER_FLASH_PART, found.c_str());
+    else if (answer[0] == 0xFF)  // undriven lines
         test.reason = {TEXT_NO_FLASH, Text(TEXT_NO_FLASH) + Format(L" (%s)", found.c_str())};
-        Compared(test, "BF 48 BF 48", found);
-    } else {
+    else
         test.reason = MessageOf(TEXT_NO_FLASH);
-    }
+    if (answered == FLASH_ANSWER_OTHER || answer[0] == 0xFF)
+        Compared(test, "BF 48 BF 48", found);
     return false;
 }
 
@@ -140,8 +144,9 @@ static bool CheckInterrupt(Selftest &test, const ChipOpening &opening)
         test.reason = MessageOf(TEXT_NO_ROUTINE);
         return false;
     }
-    bool registerFailed = false;
-    LONG arrived = CountPulseInterrupts(opening.chip, 1, &registerFailed);
+    PulseCount count = CountPulseInterrupts(opening.chip, 1);
+    const LONG arrived = count.arrived;
+    const bool registerFailed = count.registerFailed;
     if (arrived == 1 && !registerFailed)
         return true;
     if (arrived != 1)

@@ -11,12 +11,9 @@ const TextId kAllTexts[] = {
 };
 const size_t kAllTextsCount = sizeof kAllTexts / sizeof kAllTexts[0];
 
-struct TextCodeEntry {
-    TextId id;
-    const char *code;
-};
-static const TextCodeEntry kCodes[] = {
-#define CATALOGUE_TEXT(name, number, code) {name, code},
+// Each text's code, in the order of kAllTexts.
+static const char *const kCodes[] = {
+#define CATALOGUE_TEXT(name, number, code) code,
 #include "catalogue/all.names"
 #undef CATALOGUE_TEXT
 };
@@ -32,9 +29,9 @@ static bool FindTableText(UINT id, LANGID language, std::wstring *text)
     if (!found)
         return false;
     const WCHAR *entry = (const WCHAR *)LockResource(LoadResource(module, found));
-    const WCHAR *end = (const WCHAR *)((const BYTE *)entry + SizeofResource(module, found));
     if (!entry)
         return false;
+    const WCHAR *end = (const WCHAR *)((const BYTE *)entry + SizeofResource(module, found));
     for (UINT at = 0; at < id % 16; at++) {
         if (entry >= end)
             return false;
@@ -108,5 +105,5 @@ const WCHAR *Text(TextId id)
 const char *TextCode(TextId id)
 {
     size_t at = TextIndex(id);
-    return at < kAllTextsCount && kAllTexts[at] == id ? kCodes[at].code : "";
+    return at < kAllTextsCount && kAllTexts[at] == id ? kCodes[at] : "";
 }

@@ -14,7 +14,7 @@
 #include "core/face.h"
 
 enum TextId {
-#define CATALOGUE_TEXT(name, number, code) name = number,
+#define CATALOGUE_TEXT(name, number, code) name = (number),
 #include "catalogue/all.names"
 #undef CATALOGUE_TEXT
 };

@@ -5,12 +5,13 @@
 //   0C  SVID          0E SID   10..1F  00
 #include "core/eeprom.h"
 
-#include <mmsystem.h>
 #include <string.h>
 
 #include "core/deadline.h"
 #include "core/format.h"
+#include "core/part_range.h"
 #include "core/texts.h"
+#include "core/turns.h"
 #include "device/qz573dll.h"
 
 #define IMAGE_VID 0x04
@@ -77,9 +78,11 @@ static bool Transfer(const EepromTransfer &transfer)
 // it is refused: one that came late (the process not scheduled) still
 // counts when the part answers, and one refused before the limit that
 // returned after it (the process not scheduled in the call) is followed by
-// another. Between calls the thread sleeps, at the millisecond the system
-// timer is asked for meanwhile (a 24C02's cycle is about 5 ms, a default
-// timer tick 15.6 ms).
+// another. The part is asked again at once, as acknowledge polling does on
+// the bus, each ask one call (on the wire an address byte the part leaves
+// unacknowledged), the thread giving up the processor between asks: the
+// wait then ends within one ask of the cycle's end, where even a sleep of
+// a millisecond overshoots a 24C02's cycle of about 5 ms by a fifth.
 static DWORD s_answerMs = 0;
 
 void AskSilentEepromAgain(DWORD ms)
@@ -94,15 +97,13 @@ static bool TransferWhenAnswered(const EepromTransfer &transfer, DWORD answerMs)
         return true;
     if (answerMs == 0)
         return false;
-    timeBeginPeriod(1);
     bool answered = false;
     for (;;) {
-        PauseFor(1);
+        SwitchToThread();
         const bool late = DeadlinePassed(limit);
         if ((answered = Transfer(transfer)) || late)
             break;
     }
-    timeEndPeriod(1);
     return answered;
 }
 
@@ -121,41 +122,6 @@ static bool TransferWhenAnswered(const EepromTransfer &transfer, DWORD answerMs)
 // turn, a debugger's, holds up nobody for good).
 #define EEPROM_TURN_WAIT_MS 1000
 
-// The chip's turns, one named mutex for every program; null when it cannot
-// be had, and then the program goes on without turns.
-static HANDLE TurnsOf(const Chip &chip)
-{
-    static HANDLE s_turns[16];
-    if (chip.device >= sizeof s_turns / sizeof s_turns[0])
-        return NULL;
-    HANDLE &turns = s_turns[chip.device];
-    if (!turns) {
-        WCHAR name[64];
-        wsprintfW(name, EEPROM_TURNS_NAME, chip.device);
-        turns = CreateMutexW(NULL, FALSE, name);
-    }
-    return turns;
-}
-
-// Waits for the program's turn at the chip's EEPROM; the mutex to release
-// when it ends, or null when the program goes on without one. A program
-// that ended in its turn gave it up (WAIT_ABANDONED): the part may still
-// be in that program's write cycle, which the transfers wait out.
-static HANDLE TakeTurn(const Chip &chip)
-{
-    HANDLE turns = TurnsOf(chip);
-    if (!turns)
-        return NULL;
-    const DWORD waited = WaitForSingleObject(turns, EEPROM_TURN_WAIT_MS);
-    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? turns : NULL;
-}
-
-static void EndTurn(HANDLE turn)
-{
-    if (turn)
-        ReleaseMutex(turn);
-}
-
 static bool ReadCell(const Chip &chip, ULONG cell, UCHAR *value)
 {
     EepromTransfer read = {&chip, (UCHAR)cell, false, value};
@@ -164,7 +130,12 @@ static bool ReadCell(const Chip &chip, ULONG cell, UCHAR *value)
 
 bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, ULONG *failedCell)
 {
-    HANDLE turn = TakeTurn(chip);
+    if (!RangeInside(first, count, EEPROM_SIZE)) {
+        if (failedCell)
+            *failedCell = FirstOutside(first, EEPROM_SIZE);
+        return false;
+    }
+    HANDLE turn = TakeTurn(TURNS_EEPROM, chip, EEPROM_TURN_WAIT_MS);
     bool read = true;
     for (ULONG i = 0; i < count && read; ++i) {
         read = ReadCell(chip, first + i, &cells[i]);
@@ -193,7 +164,9 @@ static bool WriteInTurn(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWa
 
 bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait)
 {
-    HANDLE turn = TakeTurn(chip);
+    if (!RangeInside(cell, 1, EEPROM_SIZE))
+        return false;
+    HANDLE turn = TakeTurn(TURNS_EEPROM, chip, EEPROM_TURN_WAIT_MS);
     const bool written = WriteInTurn(chip, cell, value, wait);
     EndTurn(turn);
     return written;
@@ -226,6 +199,15 @@ EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, UL
 {
     static const UCHAR kNoMark = 0xFF;  // an erased cell
     EepromBurn burn = {};
+    if (!RangeInside(first, count, EEPROM_SIZE)) {
+        // Nothing is written: the first cell the part has not fails.
+        burn.outcome = EEPROM_BURN_WRITE_FAILED;
+        burn.cell = FirstOutside(first, EEPROM_SIZE);
+        return burn;
+    }
+    // What the cells held, for a read-back that differs (unknown when unread).
+    UCHAR before[EEPROM_SIZE];
+    const bool beforeKnown = ReadEepromCells(chip, first, before, count, NULL);
     const bool markLast = first == 0 && count >= 2;
     const ULONG total = markLast ? count + 1 : count;
     ULONG written = 0;
@@ -236,6 +218,7 @@ EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, UL
                  : WriteRun(chip, first, cells, count, wait, &written, total, progress, &burn.cell);
     if (!allWritten) {
         burn.outcome = EEPROM_BURN_WRITE_FAILED;
+        burn.identityLost = markLast && written > 0;
         return burn;
     }
     UCHAR readBack[EEPROM_SIZE];
@@ -246,6 +229,11 @@ EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, UL
     burn.difference = CompareBytes(cells, readBack, count);
     burn.difference.first += first;
     burn.outcome = burn.difference.differing ? EEPROM_BURN_DIFFERENT : EEPROM_BURNED;
+    bool keptOld = beforeKnown && burn.difference.differing;
+    for (ULONG i = 0; i < count && keptOld; ++i)
+        keptOld = readBack[i] == cells[i] || readBack[i] == before[i];
+    if (keptOld)
+        burn.outcome = EEPROM_BURN_KEPT_OLD;
     return burn;
 }
 
@@ -260,6 +248,8 @@ std::wstring EepromBurnText(const EepromBurn &burn)
         return Text(TEXT_EEPROM_READ_FAILED);
     case EEPROM_BURN_DIFFERENT:
         return DifferenceText(Text(TEXT_EEPROM_DIFFERENT), burn.difference);
+    case EEPROM_BURN_KEPT_OLD:
+        return DifferenceText(Text(TEXT_EEPROM_DIFFERENT), burn.difference) + Text(TEXT_EEPROM_MAY_BE_PROTECTED);
     }
     return Text(TEXT_EEPROM_WRITTEN);
 }
@@ -271,8 +261,9 @@ TextId EepromBurnTextId(EepromBurnOutcome outcome)
         TEXT_EEPROM_WRITE_FAILED,       // EEPROM_BURN_WRITE_FAILED
         TEXT_EEPROM_READ_FAILED,        // EEPROM_BURN_READ_FAILED
         TEXT_EEPROM_DIFFERENT,          // EEPROM_BURN_DIFFERENT
+        TEXT_EEPROM_MAY_BE_PROTECTED,   // EEPROM_BURN_KEPT_OLD
     };
-    static_assert(sizeof kTexts / sizeof kTexts[0] == EEPROM_BURN_DIFFERENT + 1, "one text per outcome");
+    static_assert(sizeof kTexts / sizeof kTexts[0] == EEPROM_BURN_KEPT_OLD + 1, "one text per outcome");
     return kTexts[outcome];
 }
 

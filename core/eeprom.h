@@ -35,9 +35,6 @@ typedef UCHAR IdentityImage[IDENTITY_IMAGE_SIZE];
 // From now on every read and write asks a silent part again for `ms`
 // (0, the start: one call, as each of PROBE573's buttons makes).
 void AskSilentEepromAgain(DWORD ms);
-// The named mutex of chip N's EEPROM (a device number), whose owner is in
-// its turn at the part: every program on the machine takes turns.
-#define EEPROM_TURNS_NAME L"PROBE573 EEPROM turns, chip %lu"
 
 // The five identifiers of the chip's bus identity.
 struct BusIdentity {
@@ -55,7 +52,8 @@ BusIdentity IdentityFromImage(const IdentityImage image);
 // `count` cells from cell `first` on, one read each (asked again as
 // AskSilentEepromAgain has it), no pause while the part answers. False at
 // the first read that fails (nothing after it is read); `*failedCell`
-// names it when not null.
+// names it when not null. A range past the part's end is refused, nothing
+// read: its first cell past the end fails.
 bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, ULONG *failedCell);
 
 // How a write's cycle is waited for: not at all (the I2C panel's write:
@@ -66,30 +64,39 @@ bool ReadEepromCells(const Chip &chip, ULONG first, UCHAR *cells, ULONG count, U
 // EEPROM_ANSWER_MS.
 enum EepromWriteWait { EEPROM_NO_WAIT, EEPROM_PAUSE_AFTER_WRITE, EEPROM_POLL_AFTER_WRITE };
 // One cell written, then its write cycle waited for; false when the part
-// does not take the write or (polled) does not answer again in time.
+// does not take the write or (polled) does not answer again in time, or
+// the cell is past the part's end (nothing is written).
 bool WriteEepromCell(const Chip &chip, ULONG cell, UCHAR value, EepromWriteWait wait);
 
 enum EepromBurnOutcome {
     EEPROM_BURNED,             // every cell written and read back the same
     EEPROM_BURN_WRITE_FAILED,  // `cell`: the write that failed; the burn stopped there
     EEPROM_BURN_READ_FAILED,   // `cell`: the read-back that failed
-    EEPROM_BURN_DIFFERENT      // `difference`: what the read-back found
+    EEPROM_BURN_DIFFERENT,     // `difference`: what the read-back found
+    EEPROM_BURN_KEPT_OLD       // the same, every differing cell still holding its old byte: write-protected?
 };
 struct EepromBurn {
     EepromBurnOutcome outcome;
     ULONG cell;
     ByteDifference difference;
+    // The burn from cell 0 stopped after the mark was taken away: the chip
+    // now loads no identity until a burn ends.
+    bool identityLost;
 };
 // Writes `count` cells (at least 2) from cell 0 so that the chip never
 // finds an image half old, half new: cell 0 loses the mark first, cells 1
 // on follow, and cell 0 gets its own byte last, so a burn that stops
 // leaves no image the chip would load. Then every cell is read back and
-// compared. `progress` counts the count + 1 writes.
+// compared. The cells are read first, so that a read-back that finds the
+// old bytes tells a part that took no write (its write-protect pin high).
+// `progress` counts the count + 1 writes.
 EepromBurn BurnEeprom(const Chip &chip, const UCHAR *cells, ULONG count, EepromWriteWait wait,
                       ProgressRoutine progress);
-// `count` cells from cell `first` on (inside the part), then read back and
-// compared, the difference at its cell: a range from cell 0 of 2 cells or
-// more as BurnEeprom burns, any other in the order of its cells.
+// `count` cells from cell `first` on, then read back and compared, the
+// difference at its cell: a range from cell 0 of 2 cells or more as
+// BurnEeprom burns, any other in the order of its cells. A range past the
+// part's end writes nothing: EEPROM_BURN_WRITE_FAILED at its first cell
+// past the end.
 EepromBurn BurnEepromRange(const Chip &chip, ULONG first, const UCHAR *cells, ULONG count, EepromWriteWait wait,
                            ProgressRoutine progress);
 // What both programs say of the burn's outcome: the identity window as it

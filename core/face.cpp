@@ -87,8 +87,8 @@ bool RememberFace(Face face)
         ERROR_SUCCESS)
         return false;
     const WCHAR *name = FaceName(face);
-    LONG status = RegSetValueExW(key, FACE_SETTINGS_VALUE, 0, REG_SZ, (const BYTE *)name,
-                                 (DWORD)((wcslen(name) + 1) * sizeof name[0]));
+    const size_t bytes = (wcslen(name) + 1) * sizeof name[0];  // with its terminating null
+    LONG status = RegSetValueExW(key, FACE_SETTINGS_VALUE, 0, REG_SZ, (const BYTE *)name, (DWORD)bytes);
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "core/image_file.h"
+#include "core/part_range.h"
 #include "device/qz573dll.h"
 #include "core/texts.h"
 
@@ -42,6 +43,8 @@ FlashEraseOutcome EraseWholeFlash(const Chip &chip)
 
 FlashEraseOutcome EraseFlashSectors(const Chip &chip, DWORD address, DWORD size)
 {
+    if (!RangeInside(address, size, FLASH_SIZE))
+        return FLASH_ERASE_REFUSED;
     bool unlocked = QZ571mLockFlash(chip.device, 0) != FALSE;
     if (QZ571mEarseFlash(chip.device, address, size))
         return FLASH_ERASE_DONE;
@@ -74,6 +77,8 @@ static bool FlashReadsProtected(const Chip &chip)
 
 bool ReadFlashRange(const Chip &chip, DWORD address, UCHAR *image, DWORD size, ProgressRoutine progress)
 {
+    if (!RangeInside(address, size, FLASH_SIZE))
+        return false;
     // Every read of the flash is a whole chunk where the flash has one;
     // only the bytes asked for are kept.
     UCHAR chunk[FLASH_READ_CHUNK];
@@ -96,8 +101,7 @@ static UCHAR s_found[FLASH_SIZE];
 FlashVerifyOutcome VerifyFlash(const Chip &chip, DWORD address, const UCHAR *image, DWORD size,
                                ByteDifference *difference, ProgressRoutine progress)
 {
-    if (address > FLASH_SIZE || size > FLASH_SIZE - address ||
-        !ReadFlashRange(chip, address, s_found, size, progress))
+    if (!ReadFlashRange(chip, address, s_found, size, progress))  // refuses a range past the end
         return FLASH_READ_FAILED;
     *difference = CompareBytes(image, s_found, size);
     difference->first += address;
@@ -119,6 +123,8 @@ static bool ReadIsOldAndNew(const UCHAR *image, DWORD size)
 FlashProgramOutcome ProgramFlash(const Chip &chip, DWORD address, const UCHAR *image, DWORD size,
                                  ByteDifference *difference)
 {
+    if (!RangeInside(address, size, FLASH_SIZE))
+        return FLASH_WRITE_FAILED;
     // Programming does not erase first: erasing is an operation of its own.
     if (!QZ571mWriteFlash(chip.device, address, (PVOID)image, size))
         return FlashReadsProtected(chip) ? FLASH_WRITE_PROTECTED : FLASH_WRITE_FAILED;
@@ -136,6 +142,8 @@ FlashProgramOutcome ProgramFlash(const Chip &chip, DWORD address, const UCHAR *i
 FlashDumpOutcome DumpFlashToFile(const Chip &chip, DWORD address, DWORD size, const WCHAR *target,
                                  ProgressRoutine progress)
 {
+    if (!RangeInside(address, size, FLASH_SIZE))
+        return FLASH_DUMP_READ_FAILED;
     ImageSaveOutcome refusal;
     if (!ImageTargetUsable(target, &refusal))
         return refusal == IMAGE_PATH_TOO_LONG ? FLASH_DUMP_PATH_TOO_LONG : FLASH_DUMP_WRITE_FAILED;

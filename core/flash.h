@@ -39,7 +39,8 @@ FlashEraseOutcome EraseWholeFlash(const Chip &chip);
 // own, leaving the flash around it as it is, starts and ends on sector
 // boundaries.
 #define FLASH_SECTOR_SIZE 0x1000
-// As EraseWholeFlash, the `size` bytes from `address` (sector-aligned) only.
+// As EraseWholeFlash, the `size` bytes from `address` (sector-aligned) only;
+// a range past the flash's end is FLASH_ERASE_REFUSED, nothing called.
 FlashEraseOutcome EraseFlashSectors(const Chip &chip, DWORD address, DWORD size);
 // What the console says of each outcome (the window says TEXT_FLASH_ERASE_FAILED of both failures).
 const WCHAR *FlashEraseText(FlashEraseOutcome outcome);
@@ -48,9 +49,10 @@ TextId FlashEraseTextId(FlashEraseOutcome outcome);
 
 // An image file for the flash holds at most FLASH_SIZE bytes (65,536 still
 // pass); a larger one is refused with TEXT_FLASH_TOO_LARGE.
-// `size` bytes of the flash from `address` (the range inside FLASH_SIZE),
-// read in 256-byte chunks from `address` on, each whole unless the flash
-// ends sooner; false at the first chunk that fails (nothing after it is read).
+// `size` bytes of the flash from `address`, read in 256-byte chunks from
+// `address` on, each whole unless the flash ends sooner; false at the first
+// chunk that fails (nothing after it is read), and for a range past
+// FLASH_SIZE (nothing read).
 bool ReadFlashRange(const Chip &chip, DWORD address, UCHAR *image, DWORD size, ProgressRoutine progress);
 
 enum FlashVerifyOutcome { FLASH_SAME, FLASH_READ_FAILED, FLASH_DIFFERENT };
@@ -68,15 +70,17 @@ enum FlashProgramOutcome {
     FLASH_NOT_ERASED      // the same, every byte read a subset of the image's bits: old AND new
 };
 // Programs `size` bytes from `address` without erasing, then reads them
-// back. A refused write is followed by one read of the status register.
+// back. A refused write is followed by one read of the status register; a
+// range past the flash's end is FLASH_WRITE_FAILED, nothing called.
 FlashProgramOutcome ProgramFlash(const Chip &chip, DWORD address, const UCHAR *image, DWORD size,
                                  ByteDifference *difference);
 
 enum FlashDumpOutcome { FLASH_DUMPED, FLASH_DUMP_PATH_TOO_LONG, FLASH_DUMP_READ_FAILED, FLASH_DUMP_WRITE_FAILED };
 // `size` bytes of the flash from `address` (FLASH_SIZE from 0: the whole
-// flash) into `target`, replaced only by a complete image: a path too long
-// or one naming a folder is refused before anything is read, and any
-// failure leaves the target as it was.
+// flash) into `target`, replaced only by a complete image: a range past
+// the flash's end (FLASH_DUMP_READ_FAILED), a path too long or one naming
+// a folder is refused before anything is read, and any failure leaves the
+// target as it was.
 FlashDumpOutcome DumpFlashToFile(const Chip &chip, DWORD address, DWORD size, const WCHAR *target,
                                  ProgressRoutine progress);
 

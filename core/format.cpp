@@ -296,3 +296,12 @@ std::wstring Format(const wchar_t *format, ...)
     va_end(arguments);
     return text;
 }
+
+std::wstring WideFormat(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::wstring text = WideFormatList(format, arguments);
+    va_end(arguments);
+    return text;
+}

@@ -27,7 +27,9 @@ std::string FormatList(const char *format, va_list arguments);
 // and no further argument is read.
 std::wstring Format(const wchar_t *format, ...);
 std::wstring FormatList(const wchar_t *format, va_list arguments);
-// The same of a format in ASCII (the program's own words).
+// The same of a format in ASCII (the program's own words), checked by the
+// compiler.
+std::wstring WideFormat(const char *format, ...) PRINTF_LIKE(1, 2);
 std::wstring WideFormatList(const char *format, va_list arguments);
 
 // ASCII or UTF-8 as UTF-16.

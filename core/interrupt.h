@@ -9,8 +9,6 @@
 
 #include <windows.h>
 
-#include <atomic>
-
 #include "core/chip.h"
 
 // The GP0 control register: the byte at the I/O base + 0xF1. Bit 7 is the
@@ -18,16 +16,7 @@
 #define GP0_CONTROL_OFFSET 0xF1
 #define GP0_HIGH 0x80
 
-// Interrupts since the program started. The routine increments it on the
-// library's thread while the front end reads it, so every access must be
-// atomic: std::atomic makes that a property of the type, is lock-free for
-// 32 bits, and needs no start-up call.
-extern std::atomic<LONG> g_interruptCount;
-// Working copy of the GP0 control register: every read of the register
-// lands here and every write takes its value from here. Only the one
-// read-modify-write running at a time touches it.
-extern UCHAR g_gp0Byte;
-
+// Interrupts since the program started, of every chip.
 LONG InterruptCount(void);
 
 // Called by the routine after each interrupt counted, on the library's
@@ -36,13 +25,13 @@ LONG InterruptCount(void);
 typedef void (*InterruptNotification)(void);
 void SetInterruptNotification(InterruptNotification notification);
 
-// Registers InterruptRoutine with the library for `chip`, whose GP0 it then
-// drives high after each interrupt. Nothing is registered, and false
-// returned, when the chip's I/O base is unknown; false too when the library
-// refuses the routine.
+// Registers the chip's interrupt routine with the library: each chip has
+// its own (the library's routine takes no argument), which counts the
+// chip's interrupts and drives the chip's GP0 high after each one. So the
+// chips a run opens are served each on its own. Nothing is registered, and
+// false returned, when the chip's I/O base is unknown; false too when the
+// library refuses the routine.
 bool ArmInterrupts(const Chip &chip);
-// Called by the library once per interrupt, on a thread of its choosing.
-VOID WINAPI InterruptRoutine(VOID);
 
 // The one read-modify-write of the register: read, bit 7 set (GP0 high) or
 // cleared, written back with bits 0 to 6 as just read. One runs at a time:
@@ -57,26 +46,30 @@ bool Gp0ReadsHigh(const Chip &chip);
 // GP0 high again.
 #define INTERRUPT_WAIT_MS 1000
 
-// The last interrupt is over: none waits for GP0 to be driven high, and
-// the last pulse's has come (a pulse without the wire to INT# brings none:
-// the wait then runs out). Waits on the routine's signal, at most `ms`.
-bool WaitUntilInterruptOver(DWORD ms);
-// The count has reached `count`, waited for on the routine's signal; false
-// when it had not within `ms`.
-bool WaitForInterruptCount(LONG count, DWORD ms);
 // 测试中断's pulse and every other: once the last interrupt is over (or
 // INTERRUPT_WAIT_MS have passed), GP0 high, then low; with INT# wired to
 // GP0 the low level raises the interrupt. False when the I/O base is
 // unknown or a register access failed.
 bool PulseAfterLastInterrupt(const Chip &chip);
 
+// What a count of pulses brought.
+struct PulseCount {
+    LONG arrived;         // the interrupts that arrived, of the pulses made
+    ULONG pulsed;         // the pulses made; fewer than asked when one brought none in time
+    bool registerFailed;  // a read or write of the GP0 register failed meanwhile, the routine's included
+    // The last pulse's interrupt had not arrived in INTERRUPT_WAIT_MS,
+    // although the pulses before brought theirs: INT# is wired, and the
+    // interrupt is late, still on its way (the library's interrupt thread
+    // not yet run, on a machine under heavy load), not lost.
+    bool lastLate;
+};
+
 // `pulses` pulses, each waiting for the interrupt it brings; a pulse that
-// brings none ends the run (the wiring is missing). Counts only what the
-// pulses bring: an interrupt pending at the start is served first, and
-// further interrupts that should not come are waited for a moment at the
-// end. The interrupts that arrived; `*registerFailed` tells whether a read
-// or write of the GP0 register failed meanwhile, the routine's included
-// (the run ends at a pulse's failure, not blamed on the wiring).
-LONG CountPulseInterrupts(const Chip &chip, ULONG pulses, bool *registerFailed);
+// brings none in INTERRUPT_WAIT_MS ends the run (the wiring is missing, or
+// the interrupt is late). Counts only what the pulses bring: an interrupt
+// pending at the start is served first, and further interrupts that should
+// not come are waited for a moment at the end (the run ends at a register's
+// failure, not blamed on the wiring).
+PulseCount CountPulseInterrupts(const Chip &chip, ULONG pulses);
 
 #endif

@@ -4,8 +4,8 @@
 # fresh desktop prefixes, into <build>/screenshots/. The shot_english_*
 # tests run in desktop-en_US, whose display language gives the English
 # face (shot_japanese_* in desktop-ja_JP, the English face on a Japanese
-# system); they check that its windows show no Chinese character and take its
-# pictures (english-*.png). It copies the chosen pictures, stripped and
+# system); they check that its windows show no Chinese character and take
+# its pictures (en-*.png). It copies the chosen pictures, stripped and
 # recompressed, into docs/images/ (the English face's as en-*.png). A
 # picture that no test took (yet) is reported and skipped; the others are
 # copied.
@@ -17,20 +17,18 @@ build=$(cd "${1:-$root/build/i686}" 2>/dev/null && pwd || echo "${1:-$root/build
 images=$root/docs/images
 
 # docs/images/NAME.png from the first picture matching PATTERN in the
-# ctest run's folder. docs/images/english-*.png (the Chinese face on code
-# page 1252, from before the English face) stay as they are: a fresh
-# English prefix shows the English face, which en-*.png show. Those come
-# from the shot_english_* tests, which check what the English windows show;
-# the other picture tests wait for the Chinese face's captions.
+# ctest run's folder. The en-* pictures come from the shot_english_* tests,
+# which check what the English windows show; the other picture tests wait
+# for the Chinese face's captions.
 pictures=(
   "main-window     main-window.png"
   "io-word-read    io-word-read.png"
   "identity-dialog identity-dialog.png"
   "flash-dialog    flash-dialog.png flash*.png"
   "help-dialog     help-dialog.png"
-  "en-main-window  english-main-window.png"
-  "en-box          english-box.png"
-  "en-flash-dialog english-flash-dialog.png"
+  "en-main-window  en-main-window.png"
+  "en-box          en-box.png"
+  "en-flash-dialog en-flash-dialog.png"
   "en-japanese-system japanese-system-main-window.png"
 )
 

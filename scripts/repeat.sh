@@ -14,7 +14,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:?usage: scripts/repeat.sh N [REGEX]}
-regex=${2:-'^(ui_waiting_commands_test|ui_interrupt_test|ui_exit_with_dialogs_test|ui_wait_cursor_test|cli_interrupt_count_test|cli_one_board_test|cli_eeprom_writes_test|cli_coarse_sleep_test|sim_shared_board_test|sim_interrupt_test)[.-]'}
+regex=${2:-'^(ui_waiting_commands_test|ui_interrupt_test|ui_exit_with_dialogs_test|ui_wait_cursor_test|cli_interrupt_count_test|cli_interrupt_turns_test|cli_one_board_test|cli_eeprom_writes_test|cli_coarse_sleep_test|sim_shared_board_test|sim_interrupt_test)[.-]'}
 preset=${PROBE_PRESET:-i686}
 build=$root/build/$preset
 kept=$build/repeat
@@ -45,10 +45,11 @@ echo "repeat: $rounds rounds of the $tests tests matching $regex ($preset)"
 failures=()
 for ((round = 1; round <= rounds; round++)); do
   log=$kept/round$round.log
-  rm -rf "$build/test-work"
+  rm -rf "$build/test-work" "$build/wine-logs"
   status=0
   (cd "$build" && ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 -R "$regex") >"$log" 2>&1 ||
     status=$?
+  echo "repeat: round $round: $(report_starts "$build" | sed 's/^== //')"
   failed=$(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \(.*\) (\([A-Za-z ]*\))$/\1 \2/p' "$log")
   if [ $status = 0 ] && [ -z "$failed" ]; then
     echo "repeat: round $round: all passed"

@@ -28,9 +28,10 @@ for preset in $presets; do
     echo "== $preset: static analysis"
     "$root/scripts/analyze.sh" "$build" || status=1
   fi
-  rm -rf "$build/test-work" "$build/screenshots"
+  rm -rf "$build/test-work" "$build/screenshots" "$build/wine-logs"
   echo "== $preset: tests"
   (cd "$build" && ctest -j"${PROBE_TEST_JOBS:-8}" --output-on-failure --timeout 300 "$@") || status=1
+  report_starts "$build"
   stop_wine_servers
 done
 exit $status

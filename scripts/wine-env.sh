@@ -13,4 +13,22 @@ export LANG=$probe_locale
 # wine-arch file says which).
 export WINEARCH=${PROBE_WINEARCH:-win32}
 export WINEDEBUG=${WINEDEBUG:--all}
+# How the 64-bit build's programs are started. Debian's wine command picks
+# the 32-bit loader whenever it is installed, which hands a 64-bit program
+# on through start.exe (a second process, and a start that fails is told
+# as "ShellExecuteEx failed"); its 64-bit loader starts them itself. That
+# loader is linked at 0x7d000000 and Debian's Wine has no preloader to keep
+# the addresses Windows programs need free: the kernel puts the heap (brk)
+# anywhere in the gigabyte after the loader, and a start whose heap lies
+# on 0x7ffe0000, where the shared user data page must go, never comes up
+# ("failed to map the shared user data: c0000018"): one or two of the test
+# suite's 64-bit programs a run. Without address space randomisation
+# (setarch -R, inherited by every process the program starts) the heap
+# follows the loader at once.
+# The 32-bit loader's heap is randomised within 32 MB only, far below.
+if [ "$WINEARCH" = win64 ]; then
+  wine() { setarch x86_64 -R /usr/lib/wine/wine64 "$@"; }
+  wineboot() { wine wineboot.exe "$@"; }
+  winepath() { wine winepath.exe "$@"; }
+fi
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

@@ -27,15 +27,14 @@ wine_fonts() {
     [ -f "$fonts/$name" ] || cp "/usr/share/wine/fonts/$name" "$fonts/"
   done
 }
-# A fresh prefix can refuse the first writes while Wine finishes setting it
-# up; try again before giving up, and then say why.
+# Each value is written once: a write that fails ends the set-up with
+# Wine's own words, as a start that failed should (a retry would hide it).
 regadd() {
-  for _ in 1 2 3 4 5; do
-    wine reg add "$@" /f >/dev/null 2>&1 && return 0
-    sleep 2
-  done
-  echo "wine-prefix: cannot set $1 $3 in $WINEPREFIX" >&2
-  wine reg add "$@" /f
+  local out
+  out=$(wine reg add "$@" /f 2>&1) && return 0
+  echo "wine-prefix: cannot set $1 $3 in $WINEPREFIX:" >&2
+  printf '%s\n' "$out" | tail -n 20 >&2
+  return 1
 }
 # On a Japanese system Wine has the standard dialog font MS Shell Dlg stand
 # for MS UI Gothic, a font it does not have, and draws the English dialogs
@@ -53,6 +52,15 @@ if [ -f "$marker" ]; then wine_fonts; shell_font; exit 0; fi
 mkdir -p "$dir"
 wineboot -i >/dev/null 2>&1 || true
 wine_fonts
+# Wine copies its DLLs into every prefix: 0.6 GB a 32-bit one, 1.3 GB a
+# 64-bit one, seven prefixes a build. The prefixes of a build tree share
+# the copies that are the same (hard links), so a build's prefixes take
+# about what one does.
+siblings=()
+for other in "$(dirname "$dir")"/*/drive_c/windows; do
+  [ "$other" = "$dir/drive_c/windows" ] || [ ! -d "$other" ] || siblings+=("$other")
+done
+[ ${#siblings[@]} = 0 ] || hardlink -q -t -s 64K "$dir/drive_c/windows" "${siblings[@]}" >/dev/null 2>&1 || true
 reg() { regadd "$1" /v "$2" /d "$3"; }
 regdw() { regadd "$1" /v "$2" /t REG_DWORD /d "$3"; }
 # A crash must end the process, not wait on an invisible dialog.

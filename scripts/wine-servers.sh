@@ -2,6 +2,7 @@
 # readme-screenshots.sh), after xvfb.sh:
 #   start_wine_servers BUILD NAME...   the prefixes <build>/wine/NAME
 #   stop_wine_servers                  ends them all again
+#   report_starts BUILD                the programs started, and those that failed to
 # When the script exits, the servers still running and the private X server
 # (xvfb.sh's, if it started one) are ended.
 # For each prefix (made if missing, in its locale: see wine-env.sh) one
@@ -44,6 +45,18 @@ start_wine_servers() {
      done
      echo "wine-servers: the desktop of $prefix did not come up" >&2)
   done
+}
+
+# How many programs the test programs' runs started under Wine (they and
+# those they started: scripts/wine-run.sh counts them in
+# <build>/wine-logs/starts) and how many failed to start; each test that
+# saw a start fail is named.
+report_starts() {
+  local starts=$1/wine-logs/starts
+  [ -f "$starts" ] || return 0
+  awk '{ started += $2; failed += $3 }
+       $3 > 0 { named = named sprintf("\n   %s: %d", $1, $3) }
+       END { printf "== %d programs started under Wine, %d failed to start%s\n", started, failed, named }' "$starts"
 }
 
 stop_wine_servers() {

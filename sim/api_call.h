@@ -6,6 +6,7 @@
 #define QZ573SIM_API_CALL_H
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -71,6 +72,23 @@ public:
     // When the call returns: the parts are done then.
     Clock::time_point Returns() const { return end_; }
 
+    // Work the part does piece by piece over the call's time (a flash
+    // programmed byte by byte): `work(from, to)` does pieces [from, to),
+    // each when its share of the call's time has passed, holding the part
+    // for that step only, so that what any process sees (or what is left
+    // when this one is killed) is what the part holds by then. Call after
+    // Takes; without the datasheet's timing everything is done at once.
+    void Spreads(Chip& chip, Part part, uint32_t pieces, std::function<void(uint32_t, uint32_t)> work) {
+        if (end_ <= start_ || pieces == 0) {
+            work(0, pieces);
+            return;
+        }
+        spreadChip_ = &chip;
+        spreadPart_ = part;
+        spreadPieces_ = pieces;
+        spreadWork_ = std::move(work);
+    }
+
     // Writes the trace line as the call returns. A call that returns at
     // once keeps the lock throughout, so lines appear in the order the
     // calls took effect; one that lasts lets other threads' calls go on
@@ -79,6 +97,7 @@ public:
     void Finish(std::initializer_list<std::string> args, unsigned long result) {
         parts_.Release();
         std::string line = CallLine(name_, args, result);
+        if (spreadWork_) DoSpreadWork();
         if (end_ > Clock::now()) {
             lock_.unlock();
             WaitUntil(end_);
@@ -88,6 +107,9 @@ public:
     }
 
 private:
+    // Spreads' steps, the model lock let go between them.
+    void DoSpreadWork();
+
     Simulator& sim_;
     std::unique_lock<std::mutex> lock_;
     HeldLocks parts_;  // after lock_: released before it
@@ -95,6 +117,10 @@ private:
     bool faulted_ = false;
     Clock::time_point start_;
     Clock::time_point end_;
+    Chip* spreadChip_ = nullptr;
+    Part spreadPart_ = Part::Registers;
+    uint32_t spreadPieces_ = 0;
+    std::function<void(uint32_t, uint32_t)> spreadWork_;
 };
 
 }  // namespace qz573sim

@@ -117,7 +117,12 @@ QZ573API BOOL WINAPI QZ571mWriteFlash(ULONG device, ULONG address, PVOID buffer,
     bool ok = chip && !chip->flash.Protected();
     if (ok) {
         call.Takes(FlashProgramTime(chip->SpiMode(), length));
-        chip->flash.Program(address, static_cast<const uint8_t*>(buffer), length);
+        // Byte by byte, as the library programs the part: a byte is in the
+        // flash once its own program time has passed.
+        const uint8_t* data = static_cast<const uint8_t*>(buffer);
+        call.Spreads(*chip, Part::Spi, length, [chip, address, data](uint32_t from, uint32_t to) {
+            chip->flash.Program(address + from, data + from, to - from);
+        });
     }
     call.Finish({Hex(device), Hex(address), BufferArg(buffer, length), Hex(length)}, ok);
     return ok;

@@ -96,7 +96,8 @@ private:
     void Wake(uint32_t process);
     // The chip whose routine is due now (or -1), and when the next
     // throttled one will be; false when nothing is pending at all. A
-    // storm's next call whose line has been released meanwhile is dropped.
+    // storm's next call is due from the routine's return: a release of the
+    // line meanwhile does not take it back.
     bool Pending(Clock::time_point now, int& due, Clock::time_point& next);
     void Deliver(Chip& chip, std::unique_lock<std::mutex>& lock);
     void InterruptLoop();

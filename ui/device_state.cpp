@@ -49,6 +49,6 @@ bool RequireOpenChip(HWND window)
 {
     if (g_deviceOpen)
         return true;
-    ShowPlainBox(window, g_statusText, CAPTION_INFO);
+    ShowPlainBox(window, g_statusText.c_str(), CAPTION_INFO);
     return false;
 }

@@ -66,6 +66,8 @@ ULONG HexTextToValue(const char *text, int length, HexMode mode)
 HexFieldText ReadHexField(HWND dialog, int fieldId, int size)
 {
     HexFieldText field = {};
+    if (size > HEX_FIELD_TEXT_SIZE)
+        size = HEX_FIELD_TEXT_SIZE;
     if (size <= 0)
         return field;
     std::vector<WCHAR> wide(GetWindowTextLengthW(GetDlgItem(dialog, fieldId)) + 1, L'\0');
@@ -77,8 +79,6 @@ HexFieldText ReadHexField(HWND dialog, int fieldId, int size)
     size_t length = strlen(text.data());
     if (length > (size_t)size - 1)
         length = (size_t)size - 1;
-    if (length > sizeof field.text - 1)
-        length = sizeof field.text - 1;
     memcpy(field.text, text.data(), length);
     field.length = (int)length;
     return field;

@@ -13,8 +13,9 @@ enum HexMode {
 
 // What a feature read back from a field: at most size - 1 characters of its
 // text and their count. The count alone says whether the field is empty.
+#define HEX_FIELD_TEXT_SIZE 16
 struct HexFieldText {
-    char text[16];
+    char text[HEX_FIELD_TEXT_SIZE];
     int length;
 };
 
@@ -24,8 +25,9 @@ UCHAR HexDigitValue(UCHAR character);
 ULONG HexTextToValue(const char *text, int length, HexMode mode);
 
 // The field's text as code page 936 bytes (what a user typed or pasted, as
-// the program has always read it), into a buffer of `size` bytes
-// (3, 5 or 9; at most the 16 of HexFieldText::text): at most size - 1 of them.
+// the program has always read it), into a buffer of `size` bytes (3, 5 or
+// 9): at most size - 1 of them. A size past HEX_FIELD_TEXT_SIZE reads as
+// much as HexFieldText::text holds; one below 1 reads nothing.
 HexFieldText ReadHexField(HWND dialog, int fieldId, int size);
 
 #endif

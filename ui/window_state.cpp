@@ -6,6 +6,6 @@ HWND g_hIdentityDlg;
 HWND g_hSpiTestDlg;
 HWND g_hHelpDlg;
 
-WCHAR g_openText[STATUS_TEXT_SIZE];
-WCHAR g_statusText[STATUS_TEXT_SIZE];
+std::wstring g_openText;
+std::wstring g_statusText;
 WCHAR g_countText[16];

@@ -6,21 +6,23 @@
 
 #include <windows.h>
 
+#include <string>
+
 // Posted to the main window when the count has changed (the interrupt
-// routine's notification, set when the main window starts).
-#define WM_INT_COUNT (WM_USER + 1)
+// routine's notification, set when the main window starts). In the
+// application's own range: WM_USER + n are the dialog manager's (DM_*).
+#define WM_INT_COUNT (WM_APP + 1)
 
 extern HINSTANCE g_hInstance;
 extern HWND g_hMainDlg;
-extern HWND g_hIdentityDlg;  // each secondary dialog stores its own window
+extern HWND g_hIdentityDlg;  // each secondary dialog's own window while it is up, else null
 extern HWND g_hSpiTestDlg;
 extern HWND g_hHelpDlg;
 
-// The status texts with the device number (TEXT_DEVICE_OPENED, TEXT_OPEN_FAILED...):
-// the longest, English, fits with room to spare.
-#define STATUS_TEXT_SIZE 128
-extern WCHAR g_openText[STATUS_TEXT_SIZE];
-extern WCHAR g_statusText[STATUS_TEXT_SIZE];
-extern WCHAR g_countText[16];
+// The status texts with the device number (TEXT_DEVICE_OPENED, TEXT_OPEN_FAILED...),
+// each as long as its text in the face in use.
+extern std::wstring g_openText;
+extern std::wstring g_statusText;
+extern WCHAR g_countText[16];  // a count in decimal
 
 #endif

@@ -70,9 +70,9 @@ static void WriteIdentityImage(void)
     BeginWaitCursor();
     EepromBurn burn = BurnEeprom(CurrentChip(), image, IDENTITY_IMAGE_SIZE, EEPROM_PAUSE_AFTER_WRITE, NULL);
     std::wstring text = EepromBurnText(burn);
-    // A write refused is said as it always was; a read-back that fails or
-    // differs is an error: the burn reported nothing wrong, yet the part
-    // does not hold the image.
+    // A write the part refused is said in an information box; a read-back
+    // that fails or differs is an error: the burn reported nothing wrong,
+    // yet the part does not hold the image.
     if (burn.outcome == EEPROM_BURNED || burn.outcome == EEPROM_BURN_WRITE_FAILED)
         ShowPlainBox(g_hIdentityDlg, text.c_str(), CAPTION_INFO);
     else
@@ -108,6 +108,9 @@ INT_PTR CALLBACK IdentityDlgProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_INITDIALOG:
         InitIdentityDialog(window);
         return TRUE;  // the focus goes to the first tab stop, IDC_ID_BURN
+    case WM_DESTROY:
+        g_hIdentityDlg = NULL;
+        return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDCANCEL:  // Escape and the close box

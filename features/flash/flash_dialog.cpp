@@ -204,6 +204,9 @@ INT_PTR CALLBACK SpiTestDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
         HandFocusOn(g_hMainDlg, IDC_SPI_TEST, IDC_SPI_SET);
         EnableWindow(GetDlgItem(g_hMainDlg, IDC_SPI_TEST), FALSE);
         return TRUE;  // the focus goes to the first tab stop, the erase button
+    case WM_DESTROY:
+        g_hSpiTestDlg = NULL;
+        return FALSE;
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam));
     }

@@ -10,7 +10,8 @@
 #include "ui/window_state.h"
 
 // The help text: what the tool does and how the board is wired for the
-// interrupt test, six sections of the catalogue shown joined, 23 lines.
+// interrupt test, six sections of the catalogue shown joined (the window
+// scrolls what does not fit).
 static const TextId kHelpSections[] = {TEXT_HELP_DEVICES, TEXT_HELP_IO,    TEXT_HELP_CONFIG,
                                        TEXT_HELP_EEPROM,  TEXT_HELP_FLASH, TEXT_HELP_INTERRUPT};
 
@@ -48,6 +49,9 @@ INT_PTR CALLBACK HelpDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         // Keeping it here leaves nothing selected while Escape still
         // reaches the dialog; a click or Tab still moves it into the text.
         return TRUE;
+    case WM_DESTROY:
+        g_hHelpDlg = NULL;
+        return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDCANCEL:  // Escape and the close box; the dialog has no button

@@ -45,6 +45,15 @@ struct BatchCase {
 
 void PrintTo(const BatchCase &c, std::ostream *os) { *os << c.name; }
 
+// A log's lines, each ended by CR LF.
+std::vector<std::string> LogLines(const std::string &log)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(log.substr(at, end - at));
+    return lines;
+}
+
 const char kImageAndList[] = "image.bin boards.txt";
 
 const BatchCase kCases[] = {
@@ -54,13 +63,13 @@ const BatchCase kCases[] = {
      {0, 3}},
     // The chip that is not there is named and counted; the others are burned.
     {"AMissingChip", "0 1000\n5 1005\n3 1003\n", 700, kImageAndList, 1,
-     "chip 0: SID 1000, image.bin programmed and verified\nchip 5: identity not burned\n"
+     "chip 0: SID 1000, image.bin programmed and verified\nchip 5: identity not burned, see chip-5.json\n"
      "chip 3: SID 1003, image.bin programmed and verified\n1 chip(s) failed\n",
      {0, 3}, u8"无法打开设备5,请确保设备已经插入\n"},
     // However many fail, the exit code says only that some did: 2 is the batch's usage error.
     {"TwoMissingChips", "5 1005\n0 1000\n6 1006\n", 700, kImageAndList, 1,
-     "chip 5: identity not burned\nchip 0: SID 1000, image.bin programmed and verified\n"
-     "chip 6: identity not burned\n2 chip(s) failed\n",
+     "chip 5: identity not burned, see chip-5.json\nchip 0: SID 1000, image.bin programmed and verified\n"
+     "chip 6: identity not burned, see chip-6.json\n2 chip(s) failed\n",
      {0}, u8"无法打开设备5,请确保设备已经插入\n无法打开设备6,请确保设备已经插入\n"},
     {"AnEmptyImage", "0 1000\n", 0, kImageAndList, 2, "image.bin: the image is empty\n", {}},
     {"AnImageLargerThanTheFlash", "0 1000\n", 0x10001, kImageAndList, 2,
@@ -116,11 +125,24 @@ TEST_P(BatchFile, BurnsOnlyWhenItsArgumentsAreGood)
         EXPECT_TRUE(TraceLines().empty()) << "the board was touched";
         return;
     }
+    // A chip that failed has its reason and code in its log too.
+    const std::string out = c.out;
+    for (size_t at = out.find("identity not burned"); at != std::string::npos; at = out.find("identity not burned", at + 1)) {
+        const std::string chip = out.substr(out.rfind("chip ", at) + 5, 1);
+        std::string log = ReadFileBytes(TestDir() + "\\chip-" + chip + ".json");
+        EXPECT_NE(log.find("{\"command\":\"identity write\",\"chip\":" + chip + ",\"ok\":false,"), std::string::npos) << log;
+        EXPECT_NE(log.find("\"code\":\"open-failed\""), std::string::npos) << log;
+    }
     for (int chip : c.programmed) {
         EXPECT_TRUE(SameBytes(ReadFlash(chip), FlashPattern(700) + std::string(0x10000 - 700, '\xff'))) << chip;
-        std::string selftest = ReadFileBytes(TestDir() + "\\selftest-" + std::to_string(chip) + ".json");
-        std::string passed = "{\"command\":\"selftest\",\"chip\":" + std::to_string(chip) + ",\"ok\":true,";
-        EXPECT_EQ(selftest.substr(0, passed.size()), passed) << selftest;
+        // The chip's log: each command's object, a line each.
+        std::vector<std::string> log = LogLines(ReadFileBytes(TestDir() + "\\chip-" + std::to_string(chip) + ".json"));
+        ASSERT_EQ(log.size(), 3u) << chip;
+        const char *const commands[] = {"identity write", "flash write", "selftest"};
+        for (size_t i = 0; i < log.size(); ++i) {
+            std::string passed = "{\"command\":\"" + std::string(commands[i]) + "\",\"chip\":" + std::to_string(chip) + ",\"ok\":true,";
+            EXPECT_EQ(log[i].substr(0, passed.size()), passed) << log[i];
+        }
         EXPECT_EQ(HexBytes(ReadEeprom(chip).substr(0x0E, 2)), chip == 0 ? "00 10" : "03 10") << "the SID burned";
     }
 }

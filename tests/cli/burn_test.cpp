@@ -29,10 +29,10 @@ const char kDefaultIds[] = "VID 5730\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n";
 
 const BurnCase kCases[] = {
     {"TheMarksRemovalFails", 1, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址00)\n", true},
-    {"AtTheVid", 5, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址04)\n", false},
-    {"AtTheSvid", 13, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址0C)\n", false},
-    {"AtTheLastCellOfTheImage", 32, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址1F)\n", false},
-    {"AtTheMarkWrittenLast", 33, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址00)\n", false},
+    {"AtTheVid", 5, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址04);EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
+    {"AtTheSvid", 13, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址0C);EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
+    {"AtTheLastCellOfTheImage", 32, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址1F);EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
+    {"AtTheMarkWrittenLast", 33, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址00);EEPROM中现在没有标识映像,再写一次即可恢复\n", false},
 };
 
 class FailedBurn : public testing::TestWithParam<BurnCase> {};
@@ -63,6 +63,13 @@ TEST_P(FailedBurn, LeavesTheOldImageOrNone)
     EXPECT_NE(WithoutCr(selftest.out).find(c.oldImageStays ? "PASS identity\n" : u8"FAIL identity: EEPROM中没有标识映像\n"),
               std::string::npos)
         << selftest.out;
+
+    // JSON says what the chip now loads: nothing written, or no identity.
+    ConsoleRun json = RunOnBoard("identity write 5730 0573 01 5730 1003 --json", fault);
+    EXPECT_NE(json.out.find(std::string(",\"written\":false,\"identity\":\"") +
+                            (c.oldImageStays ? "unchanged" : "none") + "\","),
+              std::string::npos)
+        << json.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, FailedBurn, testing::ValuesIn(kCases),

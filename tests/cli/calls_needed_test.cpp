@@ -111,10 +111,10 @@ const DoneCase kDone[] = {
     {"SpiSetThenTheCloseFails", kCloseFails, "spi set --lines 4", 1, u8"设置SPI成功\n关闭设备失败\n",
      R"("lines":4,"clock":"31.3","written":true)"},
     // What was not done is said as not done, beside its own failure.
-    {"BurnOnAProtectedPart", "", kIdentityWrite, 1, u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同\n",
+    {"BurnOnAProtectedPart", "", kIdentityWrite, 1, u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同,可能EEPROM写保护\n",
      R"("vid":"1A2B","did":"3C4D","rid":"05","svid":"6E7F","sid":"9A8B","written":true,"verified":false,)"
      R"("first":"00","expected":"78","found":"FF","differing":32)", [] {}, "eeprom_wp = yes\n"},
-    {"EepromWriteRefused", "QZ573mWriteI2C = all", "eeprom write 7 5a", 1, u8"写数据失败!\n",
+    {"EepromWriteRefused", "QZ573mWriteI2C = all", "eeprom write 7 5a", 1, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址07)\n",
      R"("address":"07","value":"5A","written":false)"},
 };
 

@@ -60,20 +60,6 @@ void WrittenAndWaitedFor(Calls &calls, size_t cell, unsigned char value)
     calls.push_back(I2cRead(cell, value));
 }
 
-// The EEPROM cells from 0 on burned: cell 0 loses the image's mark first
-// and gets its own byte last; then all are read back.
-Calls WrittenAndReadBack(const std::string &cells)
-{
-    Calls calls;
-    WrittenAndWaitedFor(calls, 0, 0xff);
-    for (size_t i = 1; i < cells.size(); ++i)
-        WrittenAndWaitedFor(calls, i, (unsigned char)cells[i]);
-    WrittenAndWaitedFor(calls, 0, (unsigned char)cells[0]);
-    for (size_t i = 0; i < cells.size(); ++i)
-        calls.push_back(I2cRead(i, (unsigned char)cells[i]));
-    return calls;
-}
-
 // The reads of `cells` from cell `first` on.
 Calls CellsRead(size_t first, const std::string &cells)
 {
@@ -83,10 +69,26 @@ Calls CellsRead(size_t first, const std::string &cells)
     return calls;
 }
 
-// The cells of a range not from cell 0, written in order, then read back.
-Calls WrittenInOrderAndReadBack(size_t first, const std::string &cells)
+// The EEPROM cells from 0 on burned, each holding `before` until then: the
+// cells are read first, cell 0 loses the image's mark first and gets its
+// own byte last; then all are read back.
+Calls WrittenAndReadBack(const std::string &cells, char before)
 {
-    Calls calls;
+    Calls calls = CellsRead(0, std::string(cells.size(), before));
+    WrittenAndWaitedFor(calls, 0, 0xff);
+    for (size_t i = 1; i < cells.size(); ++i)
+        WrittenAndWaitedFor(calls, i, (unsigned char)cells[i]);
+    WrittenAndWaitedFor(calls, 0, (unsigned char)cells[0]);
+    for (size_t i = 0; i < cells.size(); ++i)
+        calls.push_back(I2cRead(i, (unsigned char)cells[i]));
+    return calls;
+}
+
+// The cells of a range not from cell 0, each holding `before`: read,
+// written in order, then read back.
+Calls WrittenInOrderAndReadBack(size_t first, const std::string &cells, char before)
+{
+    Calls calls = CellsRead(first, std::string(cells.size(), before));
     for (size_t i = 0; i < cells.size(); ++i)
         WrittenAndWaitedFor(calls, first + i, (unsigned char)cells[i]);
     Calls readBack = CellsRead(first, cells);
@@ -239,7 +241,7 @@ const CommandCase kCases[] = {
          EXPECT_EQ(TraceCalls("QZ573mReadI2C").back(), "QZ573mReadI2C(0x0, 0x50, 0xff, out=0xff) = 0x1");
      }},
     {"EepromLoadWritesAllCellsAndVerifies", "eeprom load {dir}\\cells.bin", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"),
-     [] { return WrittenAndReadBack(FlashPattern(256)); },
+     [] { return WrittenAndReadBack(FlashPattern(256), '\xff'); },
      [] { WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256)); },
      [] {
          EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(FlashPattern(256)));
@@ -248,7 +250,7 @@ const CommandCase kCases[] = {
          EXPECT_GT(refused, 0u) << "the write cycles are waited for by asking the part, not by a pause";
      }},
     {"IdentityWriteBurnsTheImageAndVerifies", "identity write 1a2b 3C4D 5 0x6e7f 9a8b", 0, "",
-     InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"), [] { return WrittenAndReadBack(BytesFromHex(kImage)); },
+     InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"), [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xcc'); },
      [] { WriteEeprom(0, std::string(256, '\xCC')); },
      [] {
          EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage)));
@@ -267,7 +269,7 @@ const CommandCase kCases[] = {
      [] { EXPECT_EQ(HexBytes(ReadFileBytes(TestDir() + "\\part.bin")), HexBytes(kCellText)); }},
     // Cells past 0: written in order; only they are touched.
     {"EepromLoadOfARange", "eeprom load {dir}\\part.bin --offset 40", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"),
-     [] { return WrittenInOrderAndReadBack(0x40, FlashPattern(16)); },
+     [] { return WrittenInOrderAndReadBack(0x40, FlashPattern(16), '\xcc'); },
      [] {
          WriteEeprom(0, std::string(256, '\xCC'));
          WriteFileBytes(TestDir() + "\\part.bin", FlashPattern(16));
@@ -279,7 +281,7 @@ const CommandCase kCases[] = {
      }},
     // A range from cell 0 is burned as an image is: the mark last.
     {"EepromLoadOfARangeFromCell0", "eeprom load {dir}\\image.bin --length 20", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"),
-     [] { return WrittenAndReadBack(BytesFromHex(kImage)); },
+     [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xcc'); },
      [] {
          WriteEeprom(0, std::string(256, '\xCC'));
          WriteFileBytes(TestDir() + "\\image.bin", BytesFromHex(kImage));
@@ -300,7 +302,7 @@ const CommandCase kCases[] = {
          WriteFileBytes(TestDir() + "\\part.bin", kSixteen);
      }},
     {"IdentityWriteFromAnImageFile", "identity write --image {dir}\\identity.bin", 0, "", InFace(u8"写EEPROM完成\n", "EEPROM programmed.\n"),
-     [] { return WrittenAndReadBack(BytesFromHex(kImage)); },
+     [] { return WrittenAndReadBack(BytesFromHex(kImage), '\xff'); },
      [] { WriteFileBytes(TestDir() + "\\identity.bin", BytesFromHex(kImage)); },
      [] { EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(BytesFromHex(kImage))); }},
     {"IdentityShow", "identity show", 0, "VID 1A2B\nDID 3C4D\nRID 05\nSVID 6E7F\nSID 9A8B\n", "", nullptr,
@@ -318,7 +320,9 @@ const CommandCase kCases[] = {
      [] { return Calls{"QZ573SetStream(0x0, 0x1) = 0x1"}; }},
     {"FlashId", "flash id", 0, "BF 48 BF 48\n", "",
      [] { return Calls{"QZ573StreamSPI(0x0, 0x4, [90 00 00 00], 0x4, out=[bf 48 bf 48]) = 0x1"}; }},
-    {"FlashIdOfAnotherPart", "flash id", 1, "BF 49 BF 49\n", InFace(u8"FLASH已经损坏,或者没有连接\n", "The flash is damaged or not connected.\n"), nullptr,
+    // Another part: the same code and words as where it stops a command.
+    {"FlashIdOfAnotherPart", "flash id", 1, "BF 49 BF 49\n",
+     InFace(u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48)\n", "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48)\n"), nullptr,
      [] {}, [] {}, "[chip0]\nspi_id = bf 49\n"},
     {"FlashErase", "flash erase", 0, "", InFace(u8"擦除FLASH成功\n", "Flash erased.\n"),
      [] { return Calls{kIdAsked, "QZ571mLockFlash(0x0, 0x0) = 0x1", "QZ571mEarseFlash(0x0, 0x0, 0x10000) = 0x1"}; },
@@ -644,6 +648,23 @@ TEST(FailureCodes, AreTheSameInEveryFace)
          InFace(u8"校验EEPROM失败,地址07: 应为5A,读出FF,共1个字节不同,可能EEPROM写保护",
                 "EEPROM verify failed at cell 07: expected 5A, read FF; 1 byte(s) differ. The EEPROM may be write-protected.")},
         {"identity show", "", 1, "identity-missing", InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image.")},
+        // The burns say it as eeprom write does.
+        {"identity write 1a2b 3c4d 5 6e7f 9a8b", "[chip0]\neeprom_wp = yes\n", 1, "eeprom-write-protected", nullptr},
+        {"eeprom load {dir}\\cells.bin", "[chip0]\neeprom_wp = yes\n", 1, "eeprom-write-protected", nullptr},
+        // One EEPROM fault, one code, whichever command met it.
+        {"eeprom read 7", "[chip0]\neeprom = no\n", 1, "eeprom-read-failed",
+         InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接 (地址07)",
+                "EEPROM read failed. The EEPROM may be damaged or not connected. (cell 07)")},
+        {"eeprom dump", "[chip0]\neeprom = no\n", 1, "eeprom-read-failed", nullptr},
+        {"identity show", "[chip0]\neeprom = no\n", 1, "eeprom-read-failed", nullptr},
+        {"eeprom write 7 5a", "[chip0]\neeprom = no\n", 1, "eeprom-write-failed",
+         InFace(u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址07)",
+                "EEPROM programming failed. The EEPROM may be damaged or not connected. (cell 07)")},
+        {"identity write 1a2b 3c4d 5 6e7f 9a8b", "[chip0]\neeprom = no\n", 1, "eeprom-write-failed", nullptr},
+        {"eeprom load {dir}\\cells.bin", "[chip0]\neeprom = no\n", 1, "eeprom-write-failed", nullptr},
+        // Another part answering is wrong-flash wherever it is met.
+        {"flash id", kOtherPart, 1, "wrong-flash",
+         InFace(u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48)", "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48)")},
         {"flash erase", kOtherPart, 1, "wrong-flash",
          InFace(u8"FLASH的标识为BF 49 BF 49,不是25VF512(BF 48),未操作;加--force仍然操作",
                 "The flash identifies as BF 49 BF 49, not as the 25VF512 (BF 48); nothing done. Add --force to work on it anyway.")},
@@ -665,6 +686,7 @@ TEST(FailureCodes, AreTheSameInEveryFace)
     };
     UseBoard(EepromBoard());
     WriteFileBytes(TestDir() + "\\three.bin", "\x01\x02\x03");
+    WriteFileBytes(TestDir() + "\\cells.bin", FlashPattern(256));
     for (const CodeCase &c : cases) {
         std::string line = c.line;
         for (size_t at; (at = line.find("{dir}")) != std::string::npos;)

@@ -1,6 +1,9 @@
 // The console harness's command line read back by a program that prints
 // its argv: every argument arrives as the test wrote it, whatever its
-// backslashes, quotes, blanks or characters.
+// backslashes, quotes, blanks or characters. And a program that does not
+// start is a failure in the harness's words, not an exit code to compare.
+#include <gtest/gtest-spi.h>
+
 #include "cli_fixture.h"
 #include "flash_fixture.h"
 #include "test_board.h"
@@ -47,5 +50,17 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ConsoleArgument, testing::ValuesIn(kArgument
                          [](const testing::TestParamInfo<ArgumentCase> &info) {
                              return std::string(info.param.name);
                          });
+
+TEST(ConsoleStart, AProgramThatDoesNotStartFailsTheTestSayingWhy)
+{
+    const std::string missing = TestDir() + "\\missing.exe";
+    ConsoleRun run;
+    // The system's reason, and Wine's log of this run, where the loader
+    // says why a process did not come up.
+    EXPECT_NONFATAL_FAILURE(run = RunConsole({"info"}, missing), missing + " could not be started: error 2 (");
+    EXPECT_NONFATAL_FAILURE(run = RunConsole({"info"}, missing), "the last lines of Wine's log");
+    EXPECT_EQ(run.exitCode, -1);
+    EXPECT_EQ(run.out + run.err, "");
+}
 
 }  // namespace

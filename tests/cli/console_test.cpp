@@ -47,7 +47,7 @@ TEST(Console, ShowsTheTextsInItsFaceAndTheProgress)
     how.arguments = {"eeprom", "load", TestDir() + "\\cells.bin"};
     how.flags = CREATE_NEW_CONSOLE;
     PROCESS_INFORMATION info = {};
-    ASSERT_TRUE(StartProgram(ConsoleExe(), how, &info));
+    ASSERT_TRUE(StartProgram(ConsoleExe(), how, &info)) << LastStartFailure();
     // Joined while it works (the load takes over 5 s), so the console
     // outlives it and can be read afterwards.
     FreeConsole();

@@ -56,14 +56,15 @@ const WriteCase kCases[] = {
     {"TooSlowCycleIdentityWrite", kTooSlowPart, kIdentityLine, 1, kWriteFailedAtCell0, Shipped(), 1},
     {"TooSlowCycleEepromLoad", kTooSlowPart, "eeprom load {dir}\\cells.bin", 1, kWriteFailedAtCell0,
      Shipped(), 1},
-    {"TooSlowCycleEepromWrite", kTooSlowPart, "eeprom write 7 5a", 1, u8"写数据失败!\n",
+    {"TooSlowCycleEepromWrite", kTooSlowPart, "eeprom write 7 5a", 1, u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址07)\n",
      Shipped().replace(7, 1, "\x5a"), 1},
-    // Every write acknowledged, so only the comparison of the read-back fails.
+    // Every write acknowledged, so only the comparison of the read-back
+    // fails; every differing cell holds its old byte, as after eeprom write.
     // No byte of either image is 0xFF, the shipped part's.
     {"WriteProtectedIdentityWrite", kProtectedPart, kIdentityLine, 1,
-     u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同\n", Shipped(), 33},
+     u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同,可能EEPROM写保护\n", Shipped(), 33},
     {"WriteProtectedEepromLoad", kProtectedPart, "eeprom load {dir}\\cells.bin", 1,
-     u8"校验EEPROM失败,地址00: 应为5A,读出FF,共256个字节不同\n", Shipped(), 257},
+     u8"校验EEPROM失败,地址00: 应为5A,读出FF,共256个字节不同,可能EEPROM写保护\n", Shipped(), 257},
     // One cell: the read-back finds the byte the cell held before the write.
     {"WriteProtectedEepromWrite", kProtectedPart, "eeprom write 7 5a", 1,
      u8"校验EEPROM失败,地址07: 应为5A,读出FF,共1个字节不同,可能EEPROM写保护\n", Shipped(), 1},

@@ -137,7 +137,8 @@ const FaultCase kCases[] = {
      "{library}dll_version 0000001A\ndriver_version 00000020\nirq_line 05\nio_base D000\n"
      "VID FFFF\nDID 0573\nRID 01\nSVID 5730\nSID 0001\n",
      "", 0, [] {}, [] {}, "header_vendor = 0xffff\n"},
-    {"EepromRead", "QZ573mReadI2C = 1 for 50 ms", "eeprom read 0", "", u8"读数据失败!\n"},
+    // An EEPROM cell's failure is the EEPROM's, with its cell, as the burn's are.
+    {"EepromRead", "QZ573mReadI2C = 1 for 50 ms", "eeprom read 0", "", u8"读EEPROM失败,可能EEPROM损坏或没有连接 (地址00)\n"},
     // A part silent for a moment (in a cycle of another program's) is asked
     // again and answers: no failure.
     {"EepromReadAnsweredWhenAskedAgain", "QZ573mReadI2C = 1", "eeprom read 7", "FF\n", "", 0, [] {},
@@ -147,27 +148,29 @@ const FaultCase kCases[] = {
          EXPECT_EQ(TraceCalls("QZ573mWriteI2C").size(), 2u);
          EXPECT_EQ((unsigned char)ReadEeprom(0)[7], 0x5A);
      }},
-    {"EepromWrite", "QZ573mWriteI2C = 1 for 50 ms", "eeprom write 0 1", "", u8"写数据失败!\n"},
+    {"EepromWrite", "QZ573mWriteI2C = 1 for 50 ms", "eeprom write 0 1", "", u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址00)\n"},
     {"IdentityShow", "QZ573mReadI2C = 32 for 50 ms", "identity show", "", kEepromReadFailed},
     // Cell 0 lost its mark first; the cells before the failed one hold the
-    // new bytes, nothing after it is tried.
+    // new bytes, nothing after it is tried; the chip now loads no identity.
     {"IdentityWriteAtCell5", "QZ573mWriteI2C = 6 for 50 ms", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
-     u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址05)\n", 1, [] { WriteEeprom(0, std::string(32, '\xCC')); },
+     u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址05);EEPROM中现在没有标识映像,再写一次即可恢复\n", 1,
+     [] { WriteEeprom(0, std::string(32, '\xCC')); },
      [] {
          EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 7)), "ff 00 00 00 2b cc cc");
          ExpectStoppedAt("QZ573mWriteI2C", 6);
-         EXPECT_TRUE(TraceCalls("QZ573mReadI2C(0x0, 0x50, 0x5,").empty())
-             << "the failed write is not waited for, and nothing is read back";
+         EXPECT_EQ(TraceCalls("QZ573mReadI2C(0x0, 0x50, 0x5,").size(), 1u)
+             << "read before the burn only: the failed write is not waited for, and nothing is read back";
      }},
-    // Without a write cycle each cell's wait is one answered read: the
-    // burn's 33 writes make 33, and the 36th is the read-back of cell 2.
-    {"IdentityWriteReadBack", "QZ573mReadI2C = 36 for 50 ms", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
+    // Without a write cycle each cell's wait is one answered read: after
+    // the 32 reads before the burn, its 33 writes make 33, and the 68th is
+    // the read-back of cell 2.
+    {"IdentityWriteReadBack", "QZ573mReadI2C = 68 for 50 ms", "identity write 1a2b 3c4d 5 6e7f 9a8b", "",
      u8"读EEPROM失败,可能EEPROM损坏或没有连接 (地址02)\n", 1, [] {},
-     [] { ExpectStoppedAt("QZ573mReadI2C", 36); }, "", nullptr, "eeprom_write_ms = 0\n"},
+     [] { ExpectStoppedAt("QZ573mReadI2C", 68); }, "", nullptr, "eeprom_write_ms = 0\n"},
     {"EepromDumpLeavesNoFile", "QZ573mReadI2C = 256 for 50 ms", "eeprom dump {dir}\\eeprom.bin", "", kEepromReadFailed, 1,
      [] {}, [] { EXPECT_EQ(NamesIn(TestDir()), BoardFolderWith({})); }},
     {"EepromLoadWrite", "QZ573mWriteI2C = 100 for 50 ms", "eeprom load {dir}\\image.bin", "",
-     u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址63)\n", 1,
+     u8"写EEPROM失败,可能EEPROM损坏或没有连接 (地址63);EEPROM中现在没有标识映像,再写一次即可恢复\n", 1,
      [] { WriteImage(256); }, [] { ExpectStoppedAt("QZ573mWriteI2C", 100); }},
     {"EepromLoadOfAFileNotOf256Bytes", "", "eeprom load {dir}\\image.bin", "",
      u8"EEPROM映像文件必须是256字节: {dir}\\image.bin\n", 1, [] { WriteImage(255); },

@@ -80,6 +80,13 @@ const JsonCase kCases[] = {
      R"({"command":"flash write","chip":0,"ok":true,"file":"{dir}\\image.bin","bytes":3,"erase":true,"erased":true,"written":true,)"
      R"("verified":true,"seconds":S})",
      0, "", true},
+    // A part still protected since power-up refuses the write: nothing was
+    // written, so nothing is said verified.
+    {"FlashWriteOnAProtectedPart", "flash write {dir}\\image.bin",
+     R"({"command":"flash write","chip":0,"ok":false,"file":"{dir}\\image.bin","bytes":3,"erase":false,"written":false,)"
+     R"("seconds":S,"error":"\u5199FLASH\u5931\u8d25: FLASH\u5199\u4fdd\u62a4,\u64e6\u9664\u540e\u624d\u80fd\u5199",)"
+     R"("code":"flash-write-protected","exit":1})",
+     1, "", true},
     // The flash as shipped holds FF where the image has 01 02 03.
     {"FlashVerifyThatDiffers", "flash verify {dir}\\image.bin",
      R"({"command":"flash verify","chip":0,"ok":false,"file":"{dir}\\image.bin","bytes":3,"first":"0000",)"
@@ -120,10 +127,10 @@ const JsonCase kCases[] = {
      0, "", true},
     {"SelftestOfAWrongFlash", "selftest",
      R"({"command":"selftest","chip":0,"ok":false,"library":"{lib}","simulated_board":true,"checks":[{"name":"open","ok":true,"code":"passed"},{"name":"config","ok":true,"code":"passed"},)"
-     R"({"name":"eeprom","ok":true,"code":"passed"},{"name":"identity","ok":true,"code":"passed"},{"name":"flash","ok":false,"code":"flash-not-found","reason":)"
-     R"j("FLASH\u5df2\u7ecf\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (BF 49 BF 49)","expected":"BF 48 BF 48",)j"
-     R"("found":"BF 49 BF 49"},{"name":"interrupt","ok":true,"code":"passed"}],"seconds":S,"error":"flash: FLASH\u5df2\u7ecf)"
-     R"j(\u635f\u574f,\u6216\u8005\u6ca1\u6709\u8fde\u63a5 (BF 49 BF 49)","code":"flash-not-found","exit":1})j",
+     R"({"name":"eeprom","ok":true,"code":"passed"},{"name":"identity","ok":true,"code":"passed"},{"name":"flash","ok":false,"code":"wrong-flash","reason":)"
+     R"j("FLASH\u7684\u6807\u8bc6\u4e3aBF 49 BF 49,\u4e0d\u662f25VF512(BF 48)","expected":"BF 48 BF 48",)j"
+     R"("found":"BF 49 BF 49"},{"name":"interrupt","ok":true,"code":"passed"}],"seconds":S,"error":"flash: )"
+     R"j(FLASH\u7684\u6807\u8bc6\u4e3aBF 49 BF 49,\u4e0d\u662f25VF512(BF 48)","code":"wrong-flash","exit":1})j",
      1, "[chip0]\nspi_id = bf 49\n", true},
     // Each failed check's reason, and what it compared, in the array; the
     // errors joined in "error".
@@ -271,7 +278,7 @@ TEST(HelpAndVersion, AreJsonToo)
     ASSERT_GT(run.out.size(), lines.size());
     EXPECT_EQ(run.out.substr(run.out.size() - lines.size()), lines) << "the text's lines";
     EXPECT_EQ(run.out.rfind(R"({"command":"help","chip":0,"ok":true,"commands":[{"name":"info",)", 0), 0u);
-    EXPECT_NE(run.out.find(R"({"name":"run","synopsis":"qz573 [-d N] run FILE|-",)"), std::string::npos);
+    EXPECT_NE(run.out.find(R"({"name":"run","synopsis":"qz573 [-d N] run FILE|- [--check]",)"), std::string::npos);
     EXPECT_EQ(run.out.find("\r\n"), run.out.size() - 2) << "one line";
     EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
 }
@@ -331,32 +338,36 @@ TEST(UsageErrors, NameTheChipWhateverTheOrder)
     EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
 }
 
-// A text of several KiB, an argument in it, comes out whole: in the
-// message on stderr and in the JSON object's fields and error.
-TEST(LongTexts, ComeOutWhole)
+// A word of several KiB in a message (a path, an argument) is cut to its
+// start and its length, on stderr and in the JSON object's error; the
+// fields keep it whole.
+TEST(LongWords, AreCutInMessagesWithTheirLength)
 {
     UseBoard(EepromBoard());
     const std::string file = TestDir() + "\\" + std::string(5000, 'x') + ".bin";
+    const std::string length = std::to_string(file.size());
     ConsoleRun run = RunConsole({"flash", "read", file});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, u8"文件路径太长: " + file + "\r\n");
+    EXPECT_EQ(run.err, u8"文件路径太长: " + file.substr(0, 100) + u8"…(共" + length + u8"个字符)\r\n");
 
     run = RunConsole({"flash", "read", file, "--json"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(std::regex_replace(run.out, std::regex("\"seconds\":[0-9]+\\.[0-9][0-9]"), "\"seconds\":S"),
               R"({"command":"flash read","chip":0,"ok":false,"file":")" + JsonPath(file) +
-                  R"(","bytes":65536,"seconds":S,"error":"\u6587\u4ef6\u8def\u5f84\u592a\u957f: )" + JsonPath(file) +
-                  R"(","code":"path-too-long","exit":1})" "\r\n");
+                  R"(","bytes":65536,"seconds":S,"error":"\u6587\u4ef6\u8def\u5f84\u592a\u957f: )" +
+                  JsonPath(file.substr(0, 100)) + R"j(\u2026(\u5171)j" + length +
+                  R"j(\u4e2a\u5b57\u7b26)","code":"path-too-long","exit":1})j" "\r\n");
 
-    // A usage error's hint, whose problem is built apart.
+    // A usage error's hint: the word runs to the next blank.
     const std::string option = "--" + std::string(6000, 'z');
     run = RunConsole({"info", option});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, u8"未知的选项: " + option + u8"。用法: qz573 [-d N] info\r\n");
+    EXPECT_EQ(run.err, u8"未知的选项: " + option.substr(0, 100) + u8"…(共6006个字符) qz573 [-d N] info\r\n");
     run = RunConsole({"info", option, "--json"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, R"({"command":"info","chip":0,"ok":false,"error":"\u672a\u77e5\u7684\u9009\u9879: )" + option +
-                           R"(\u3002\u7528\u6cd5: qz573 [-d N] info","code":"usage","exit":2})" "\r\n");
+    EXPECT_EQ(run.out, R"({"command":"info","chip":0,"ok":false,"error":"\u672a\u77e5\u7684\u9009\u9879: )" +
+                           option.substr(0, 100) + R"j(\u2026(\u5171)j" +
+                           R"j(6006\u4e2a\u5b57\u7b26) qz573 [-d N] info","code":"usage","exit":2})j" "\r\n");
 }
 
 // Every code qz573 can give is in the README's table of failure codes: the

@@ -1,15 +1,18 @@
 // qz573.exe and PROBE573 on one board: what one command leaves, the next
 // finds (a production script of one command per step), PROBE573 open
 // beside qz573 sees its writes and loses none of its own, and a command
-// killed in the middle of its burn leaves every cell old or new, and
+// killed in the middle of its burn leaves every cell old or new (a flash
+// write killed part-way what the part had programmed by then), and
 // programs writing the EEPROM at once wait for each other's write cycles,
 // taking turns, but not for good for one stopped in its turn.
 #include <windows.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "cli_fixture.h"
 #include "core/eeprom.h"
+#include "core/turns.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
 #include "process_start.h"
@@ -51,6 +54,17 @@ std::string Repeated(const std::string &text, int times)
     for (int i = 0; i < times; ++i)
         all += text;
     return all;
+}
+
+// qz573 started with the command line `line` in the test's folder, on the
+// board in use, left running; false when it could not be started.
+bool StartInTestDir(const std::string &line, PROCESS_INFORMATION *process)
+{
+    ProgramStart how;
+    how.arguments = Words(line);
+    how.folder = TestDir();
+    how.flags = CREATE_NO_WINDOW;
+    return StartProgram(ConsoleExe(), how, process);
 }
 
 // Types `text` over what the field holds, as a user selecting it all would.
@@ -195,12 +209,8 @@ TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
 {
     WriteEeprom(0, std::string(256, '\xCC'));
     UseBoard(EepromBoard("timing = datasheet\n"));
-    ProgramStart how;
-    how.arguments = Words(kIdentityWrite);
-    how.folder = TestDir();
-    how.flags = CREATE_NO_WINDOW;
     PROCESS_INFORMATION burn = {};
-    ASSERT_TRUE(StartProgram(ConsoleExe(), how, &burn));
+    ASSERT_TRUE(StartInTestDir(kIdentityWrite, &burn)) << LastStartFailure();
     // Killed after some of its 32 writes, well before the last.
     bool started = false;
     for (int i = 0; i < 3000 && !started; ++i, Sleep(5))
@@ -223,6 +233,44 @@ TEST(OneBoard, ABurnKilledHalfWayLeavesEveryCellOldOrNew)
     // The board goes on: the burn again, to its end.
     RunSteps({{kIdentityWrite, 0, "", u8"写EEPROM完成\n"}});
     EXPECT_EQ(HexBytes(ReadEeprom(0).substr(0, 32)), HexBytes(image));
+}
+
+// A flash write killed part-way leaves what the part holds by then: the
+// old bytes outside the erased sectors, the image's bytes up to where it
+// stopped, 0xFF after; the next verify names that first byte not written.
+TEST(OneBoard, AFlashWriteKilledHalfWayLeavesWhatThePartProgrammed)
+{
+    const size_t at = 0x4000, size = 0x8000;
+    std::string image(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        image[i] = (char)((i * 7 + (i >> 8) * 13) % 0xFF);  // never 0xFF: each byte written shows
+    WriteFileBytes(TestDir() + "\\image.bin", image);
+    const std::string old(kFlashBytes, '\x5A');
+    WriteFlash(old);
+    UseBoard(EepromBoard("timing = datasheet\n"));
+    PROCESS_INFORMATION write = {};
+    ASSERT_TRUE(StartInTestDir("flash write image.bin --offset 4000 --erase", &write)) << LastStartFailure();
+    // Killed as soon as programming shows, half a second before its end.
+    bool started = false;
+    for (int i = 0; i < 3000 && !started; ++i, Sleep(2))
+        started = ReadFlash()[at] == image[0];
+    EndProgram(&write, 0);
+    ASSERT_TRUE(started) << "the write never got going";
+
+    std::string flash = ReadFlash();
+    ASSERT_EQ(flash.size(), kFlashBytes);
+    size_t written = 0;
+    while (written < size && flash[at + written] == image[written])
+        ++written;
+    ASSERT_LT(written, size) << "killed too late to tell";
+    std::string expected = old;
+    expected.replace(at, size, image.substr(0, written) + std::string(size - written, '\xFF'));
+    EXPECT_TRUE(SameBytes(flash, expected));
+
+    char failed[128];
+    std::snprintf(failed, sizeof failed, u8"校验FLASH失败,地址%04lX: 应为%02X,读出FF,共%lu个字节不同\n", (unsigned long)(at + written),
+                  (unsigned)(unsigned char)image[written], (unsigned long)(size - written));
+    RunSteps({{"flash verify {dir}\\image.bin --offset 4000", 1, "", failed}});
 }
 
 // 在线烧写's burn killed part-way (the program ended from outside, the

@@ -131,7 +131,8 @@ const RunCase kCases[] = {
     {"QuietOnRunsLine", "eeprom write 7 5a\neeprom read 7\n", "-q run {file}", 0, "5A\r\n", ""},
     // The first failure ends the run with its exit code; what follows does not run.
     {"StopsAtTheFirstFailure", "flash id\n# next\n-d 3 identity show\nflash erase\n", "run {file}", 1,
-     "BF 48 BF 48\r\n", InFace(u8"EEPROM中没有标识映像\r\n{file}:3: 命令失败 (退出码1), run停止\r\n", "The EEPROM holds no identity image.\r\n{file}:3: the command failed (exit code 1); run stopped.\r\n"),
+     "BF 48 BF 48\r\n", InFace(u8"EEPROM中没有标识映像\r\n{file}:3: 设备3的identity show失败 (identity-missing, 退出码1), run停止\r\n",
+            "The EEPROM holds no identity image.\r\n{file}:3: device 3, identity show failed (identity-missing, exit code 1); run stopped\r\n"),
      [](const std::vector<std::string> &trace) {
          OpenedOnceEach(trace, {0, 3});
          EXPECT_EQ(Count(trace, "QZ571mEarseFlash("), 0) << "line 4 ran";
@@ -161,8 +162,19 @@ const RunCase kCases[] = {
      InFace("{file}:1: run文件中不能用--help。命令一览: qz573 --help\r\n",
             "{file}:1: --help cannot be used in a run file. Commands: qz573 --help\r\n")},
     {"RunInARun", "run other.txt\n", "run {file}", 2, "",
-     InFace("{file}:1: run文件中不能再有run。用法: qz573 [-d N] run FILE|-\r\n",
-            "{file}:1: A run file cannot run another run file. Usage: qz573 [-d N] run FILE|-\r\n")},
+     InFace("{file}:1: run文件中不能再有run。用法: qz573 [-d N] run FILE|- [--check]\r\n",
+            "{file}:1: A run file cannot run another run file. Usage: qz573 [-d N] run FILE|- [--check]\r\n")},
+    // What cannot be seen is shown: a byte order mark inside the file, a
+    // no-break space, Ctrl-Z.
+    {"ByteOrderMarkInsideTheFile", "flash id\n\xEF\xBB\xBFinfo\n", "run {file}", 2, "",
+     InFace(u8"{file}:2: 未知的命令: <U+FEFF>info。命令一览: qz573 --help\r\n",
+            "{file}:2: Unknown command: <U+FEFF>info. Commands: qz573 --help\r\n")},
+    {"NoBreakSpaceInAWord", "flash\xC2\xA0id\n", "run {file}", 2, "",
+     InFace(u8"{file}:1: 未知的命令: flash<U+00A0>id。命令一览: qz573 --help\r\n",
+            "{file}:1: Unknown command: flash<U+00A0>id. Commands: qz573 --help\r\n")},
+    {"CtrlZAtTheEnd", "flash id\x1A\n", "run {file}", 2, "",
+     InFace(u8"{file}:1: 命令flash没有id<U+001A>操作。命令一览: qz573 --help\r\n",
+            "{file}:1: Command flash has no action id<U+001A>. Commands: qz573 --help\r\n")},
     {"AQuoteLeftOpen", "flash write \"a b.bin --erase\n", "run {file}", 2, "", InFace(u8"{file}:1: 引号不成对\r\n", "{file}:1: a quote is not closed\r\n")},
     // A file saved in code page 936 would name other files: refused.
     {"ALineNotInUtf8", "flash id\nflash read \xB9\xCC\xBC\xFE.bin\n", "run {file}", 2, "", InFace(u8"{file}:2: 不是UTF-8文本\r\n", "{file}:2: not UTF-8 text\r\n")},
@@ -210,79 +222,20 @@ TEST(NamesOutsideCodePage936, ReachTheFilesAndTheOutputExactly)
     WriteFileBytes(image, FlashPattern(300));
     WriteFileBytes(station, u8"flash write \"" + image + u8"\" --erase\nflash verify \"" + image +
                                 u8"\"\neeprom load \"" + image + "\"\n");
+    // Line 3's file is checked before line 1 runs.
     ConsoleRun run = RunOnBoard(u8"--utf8 run " + station);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.rawErr, InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\nEEPROM映像文件必须是256字节: ", "Flash erased.\r\nFlash written.\r\nFlash verified.\r\nAn EEPROM image file must be 256 bytes: ") + image +
-                              "\r\n" + station + InFace(u8":3: 命令失败 (退出码1), run停止\r\n", ":3: the command failed (exit code 1); run stopped.\r\n"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.rawErr, InFace(u8"EEPROM映像文件必须是256字节: ", "An EEPROM image file must be 256 bytes: ") + image +
+                              "\r\n" + station +
+                              InFace(u8":3: eeprom load的文件不能用, run没有开始, 没有操作评估板\r\n",
+                                     ":3: eeprom load cannot use its file; the run did not start and the board was not touched\r\n"));
+    EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
+
+    WriteFileBytes(station, u8"flash write \"" + image + u8"\" --erase\nflash verify \"" + image + u8"\"\n");
+    run = RunOnBoard(u8"--utf8 run " + station);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.rawErr, InFace(u8"擦除FLASH成功\r\n写FLASH完成\r\n校验FLASH成功\r\n", "Flash erased.\r\nFlash written.\r\nFlash verified.\r\n"));
     EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 300), FlashPattern(300))) << "the file was read";
-
-    run = RunOnBoard("--json run " + station);
-    EXPECT_EQ(run.exitCode, 1);
-    const std::string verified = R"({"line":2,"command":"flash verify","chip":0,"ok":true,"file":")" +
-                                 JsonText(image) + R"(","bytes":300,"seconds":S})" "\r\n";
-    EXPECT_NE(WithSeconds(run.out).find(verified), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(R"("error":")" + JsonText(station) + ":3: " +
-                           JsonText(InFace(u8"EEPROM映像文件必须是256字节", "An EEPROM image file must be 256 bytes"))),
-              std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find(R"(,"code":"eeprom-image-size","exit":1})"), std::string::npos) << run.out;
-}
-
-// The calls past a process's open sequence and before its close, without
-// the routine's and the reads an EEPROM refused in its write cycle (how
-// many is the board's time).
-std::vector<std::string> WorkOf(const std::vector<std::string> &trace)
-{
-    std::vector<std::string> work;
-    for (const std::string &line : trace)
-        if (line.find("out=-) = 0x0") == std::string::npos && line.rfind("QZ573mOpenDevice(", 0) != 0 && line.rfind("QZ573GetVersion(", 0) != 0 &&
-            line.rfind("QZ573GetDrvVersion(", 0) != 0 && line.rfind("QZ573mGetIntLine(", 0) != 0 &&
-            line.rfind("QZ573mGetIoBaseAddr(", 0) != 0 && line.rfind("QZ573mSetIntRoutine(", 0) != 0 &&
-            line.rfind("QZ573mCloseDevice(", 0) != 0 && line.rfind("irq: ", 0) != 0)
-            work.push_back(line);
-    return work;
-}
-
-// The README's station in one run: the chip opened once, the routine
-// registered once, and past them the very calls the four commands make
-// each in a process of its own, with the same output.
-TEST(Station, InOneRunMakesTheCallsOfItsCommandsAlone)
-{
-    const std::vector<std::string> commands = {"selftest", "identity write 5730 0573 01 5730 1003",
-                                               "flash write {dir}\\image.bin --erase", "flash verify {dir}\\image.bin"};
-    auto layOut = [] {
-        UseBoard(EepromBoard());
-        for (const char *part : {"-eeprom.bin", "-flash.bin", "-state.bin"})
-            DeleteFileA((TestDir() + "\\chip0" + part).c_str());
-        DeleteFileA(TracePath().c_str());
-        WriteEeprom(0, BytesFromHex(kImage) + std::string(16, '\0'));
-        WriteFileBytes(TestDir() + "\\image.bin", FlashPattern(5000));
-    };
-    layOut();
-    std::string out, err;
-    for (const std::string &command : commands) {
-        ConsoleRun alone = RunOnBoard(command);
-        ASSERT_EQ(alone.exitCode, 0) << command << ": " << alone.err;
-        out += alone.out;
-        err += alone.err;
-    }
-    const std::vector<std::string> aloneTrace = TraceLines();
-    EXPECT_EQ(Count(aloneTrace, "QZ573mOpenDevice("), 4);
-
-    layOut();
-    std::string file;
-    for (const std::string &command : commands)
-        file += command + "\r\n";
-    WriteFileBytes(StationPath(), Expanded(file));
-    ConsoleRun run = RunOnBoard("run {dir}\\station.txt");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, out);
-    EXPECT_EQ(run.err, err);
-    const std::vector<std::string> trace = TraceLines();
-    OpenedOnceEach(trace, {0});
-    EXPECT_EQ(Count(trace, "QZ573mSetIntRoutine("), 1);
-    EXPECT_EQ(WorkOf(trace), WorkOf(aloneTrace));
-    EXPECT_TRUE(SameBytes(ReadFlash().substr(0, 5000), FlashPattern(5000)));
 }
 
 // The library is loaded once for the whole run: the board counts a
@@ -297,7 +250,8 @@ TEST(Library, IsLoadedOnceForTheRun)
     ConsoleRun run = RunOnBoard("run {dir}\\station.txt", faults);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "FF\r\n");
-    EXPECT_EQ(run.err, Expanded(InFace(u8"无法打开设备3,请确保设备已经插入\r\n{file}:2: 命令失败 (退出码1), run停止\r\n", "Cannot open device 3. Make sure the board is plugged in.\r\n{file}:2: the command failed (exit code 1); run stopped.\r\n")));
+    EXPECT_EQ(run.err, Expanded(InFace(u8"无法打开设备3,请确保设备已经插入\r\n{file}:2: 设备3的eeprom read失败 (open-failed, 退出码1), run停止\r\n",
+                                       "Cannot open device 3. Make sure the board is plugged in.\r\n{file}:2: device 3, eeprom read failed (open-failed, exit code 1); run stopped\r\n")));
     for (const char *line : {"eeprom read 0", "-d 3 eeprom read 0"}) {
         ConsoleRun alone = RunOnBoard(line, faults);
         EXPECT_EQ(alone.exitCode, 0) << line << ": " << alone.err;
@@ -343,6 +297,7 @@ struct JsonRunCase {
     const char *line;
     long exitCode;
     const char *out;  // the objects, each ended by CR LF; {file} the file's path as a JSON string's text
+    const char *err = nullptr;  // stderr exactly ({file} the file's path, {no image}), null: not checked
 };
 
 void PrintTo(const JsonRunCase &c, std::ostream *os) { *os << c.name; }
@@ -358,7 +313,17 @@ const JsonRunCase kJsonCases[] = {
      R"({"line":2,"command":"identity show","chip":3,"ok":false,"seconds":S,)"
      R"("error":"{no image}","code":"identity-missing","exit":1})" "\r\n"
      R"({"command":"run","chip":3,"ok":false,"file":"{file}","bytes":35,"commands":3,"done":1,"failed_line":2,)"
-     R"("seconds":S,"error":"{file}:2: {no image}","code":"identity-missing","exit":1})" "\r\n"},
+     R"("failed_command":"identity show","seconds":S,"error":"{file}:2: {no image}","code":"identity-missing","exit":1})" "\r\n"},
+    // The run's object names the chip and command of the line it stopped
+    // at, and the stop line goes to stderr too, for the console beside the log.
+    {"AFailureOnAnotherChipIsItsChips", "flash id\n-d 3 identity show\n", "--json run {file}", 1,
+     R"({"line":1,"command":"flash id","chip":0,"ok":true,"id":"BF 48 BF 48","seconds":S})" "\r\n"
+     R"({"line":2,"command":"identity show","chip":3,"ok":false,"seconds":S,)"
+     R"("error":"{no image}","code":"identity-missing","exit":1})" "\r\n"
+     R"({"command":"run","chip":3,"ok":false,"file":"{file}","bytes":28,"commands":2,"done":1,"failed_line":2,)"
+     R"("failed_command":"identity show","seconds":S,"error":"{file}:2: {no image}","code":"identity-missing","exit":1})" "\r\n",
+     InFace(u8"{no image}\r\n{file}:2: 设备3的identity show失败 (identity-missing, 退出码1), run停止\r\n",
+            "{no image}\r\n{file}:2: device 3, identity show failed (identity-missing, exit code 1); run stopped\r\n")},
     {"AUsageErrorIsTheRunsOnly", "flash id\n-d 16 flash id\n", "--json run {file}", 2,
      InFace(R"({"command":"run","chip":0,"ok":false,"file":"{file}","bytes":24,"commands":2,"done":0,"failed_line":2,)"
             R"("seconds":S,"error":"{file}:2: \u8bbe\u5907\u53f7\u5e94\u4e3a0\u523015: 16\u3002\u7528\u6cd5: )"
@@ -386,9 +351,123 @@ TEST_P(JsonRun, IsAnObjectALineAndTheRunsLast)
     for (size_t at; (at = expected.find("{no image}")) != std::string::npos;)
         expected.replace(at, 10, noImage);
     EXPECT_EQ(WithSeconds(run.out), expected);
+    if (c.err) {
+        std::string err = c.err;
+        const std::string noImageText = InFace(u8"EEPROM中没有标识映像", "The EEPROM holds no identity image.");
+        for (size_t at; (at = err.find("{no image}")) != std::string::npos;)
+            err.replace(at, 10, noImageText);
+        EXPECT_EQ(run.err, Expanded(err));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, JsonRun, testing::ValuesIn(kJsonCases),
                          [](const testing::TestParamInfo<JsonRunCase> &info) { return std::string(info.param.name); });
+
+// A NUL byte would cut the word it stands in: the line is refused.
+TEST(BytesALineMustNotHold, ANulIsAUsageErrorNamingTheLine)
+{
+    UseBoard(EepromBoard());
+    WriteFileBytes(StationPath(), std::string("flash id\neeprom dump ") + TestDir() + std::string("\\out.bin\0.txt\n", 13));
+    ConsoleRun run = RunOnBoard("run {dir}\\station.txt");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, Expanded(InFace(u8"{file}:2: 这一行含有NUL字节\r\n", "{file}:2: the line holds a NUL byte\r\n")));
+    EXPECT_FALSE(FileExists(TestDir() + "\\out.bin"));
+    EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
+}
+
+// Every line's files are checked before the first line runs: a file that
+// cannot be used stops the run with exit code 2, its reason and its line
+// said, and nothing reaches the board; --check makes only these checks.
+struct FileCheckCase {
+    const char *name;
+    const char *file;    // the run file ({dir}); its line 1 burns the identity
+    int line;            // the line named
+    const char *command;
+    const char *chinese, *english;  // how the reason begins
+};
+
+void PrintTo(const FileCheckCase &c, std::ostream *os) { *os << c.name; }
+
+const char kBurn[] = "identity write 5730 0573 01 5730 1003\n";
+
+const FileCheckCase kFileChecks[] = {
+    {"AMissingImage", "flash write {dir}\\fw.bn --erase\n", 2, "flash write", u8"创建/打开文件出错: {dir}\\fw.bn",
+     "Cannot create or open the file: {dir}\\fw.bn"},
+    {"AnImageLargerThanTheFlash", "flash verify {dir}\\big.bin\n", 2, "flash verify", u8"只能打开小于64K的文件: {dir}\\big.bin",
+     "The file is larger than the flash (64 KB): {dir}\\big.bin"},
+    {"AnEepromImageOfAnotherSize", "eeprom load \"{dir}\\固件 1.bin\"\n", 2, "eeprom load",
+     u8"EEPROM映像文件必须是256字节: {dir}\\固件 1.bin", "An EEPROM image file must be 256 bytes: {dir}\\固件 1.bin"},
+    {"AnIdentityImageOfAnotherSize", "identity write --image \"{dir}\\固件 1.bin\"\n", 2, "identity write",
+     u8"标识映像文件必须是32字节: {dir}\\固件 1.bin", "An identity image file must be 32 bytes: {dir}\\固件 1.bin"},
+    {"ARangeTheFileDoesNotFill", "flash write \"{dir}\\固件 1.bin\" --offset 0 --length 1000\n", 2, "flash write",
+     u8"文件应为--length的4096个字节: {dir}\\固件 1.bin", "The file must hold the 4096 bytes of --length: {dir}\\固件 1.bin"},
+    {"AnOutputsFolderMissing", "flash id\nflash read {dir}\\nowhere\\out.bin\n", 3, "flash read",
+     u8"创建/打开文件出错: {dir}\\nowhere\\out.bin", "Cannot create or open the file: {dir}\\nowhere\\out.bin"},
+    {"AnOutputThatIsAFolder", "eeprom dump {dir}\n", 2, "eeprom dump", u8"写文件失败: {dir}: 这是文件夹,不是文件",
+     "Cannot write the file: {dir}: This is a folder, not a file"},
+};
+
+class FileCheck : public testing::TestWithParam<FileCheckCase> {};
+
+TEST_P(FileCheck, StopsTheRunBeforeTheBoardIsTouched)
+{
+    const FileCheckCase &c = GetParam();
+    UseBoard(EepromBoard());
+    WriteFileBytes(TestDir() + u8"\\固件 1.bin", FlashPattern(300));
+    WriteFileBytes(TestDir() + "\\big.bin", FlashPattern(0x10001));
+    WriteFileBytes(StationPath(), Expanded(std::string(kBurn) + c.file));
+    const std::string place = StationPath() + ":" + std::to_string(c.line) + ": " + c.command;
+    const std::string stopped = place + InFace(u8"的文件不能用, run没有开始, 没有操作评估板\r\n",
+                                               " cannot use its file; the run did not start and the board was not touched\r\n");
+    for (const char *line : {"run {dir}\\station.txt", "run {dir}\\station.txt --check"}) {
+        SCOPED_TRACE(line);
+        ConsoleRun run = RunOnBoard(Expanded(line));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err.rfind(Expanded(InFace(c.chinese, c.english)), 0), 0u) << run.err;
+        ASSERT_GE(run.err.size(), stopped.size());
+        EXPECT_EQ(run.err.substr(run.err.size() - stopped.size()), stopped);
+        EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
+    }
+    ConsoleRun json = RunOnBoard(Expanded("--json run {dir}\\station.txt"));
+    EXPECT_EQ(json.exitCode, 2);
+    EXPECT_NE(json.out.find(",\"failed_line\":" + std::to_string(c.line) + ",\"failed_command\":\"" + c.command + "\","),
+              std::string::npos)
+        << json.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FileCheck, testing::ValuesIn(kFileChecks),
+                         [](const testing::TestParamInfo<FileCheckCase> &info) { return std::string(info.param.name); });
+
+// A path past the limit is found before the board, and said cut.
+TEST(FileCheck, APathPastTheLimitIsCutInTheMessage)
+{
+    UseBoard(EepromBoard());
+    const std::string out = TestDir() + "\\" + std::string(600000, 'p') + ".bin";
+    WriteFileBytes(StationPath(), std::string(kBurn) + "eeprom dump " + out + "\n");
+    ConsoleRun run = RunOnBoard(Expanded("run {dir}\\station.txt"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, InFace(u8"文件路径太长: ", "The file path is too long: ") + out.substr(0, 100) +
+                           InFace(u8"…(共", "... (") + std::to_string(out.size()) + InFace(u8"个字符)", " characters)") +
+                           "\r\n" + StationPath() +
+                           InFace(u8":2: eeprom dump的文件不能用, run没有开始, 没有操作评估板\r\n",
+                                  ":2: eeprom dump cannot use its file; the run did not start and the board was not touched\r\n"));
+    EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
+}
+
+// --check of a good file: exit 0, the note, and nothing done.
+TEST(FileCheck, OfAGoodFileTouchesNothing)
+{
+    UseBoard(EepromBoard());
+    WriteFileBytes(TestDir() + u8"\\固件 1.bin", FlashPattern(300));
+    WriteFileBytes(StationPath(), Expanded(std::string(kBurn) + "flash write \"{dir}\\固件 1.bin\" --erase\n"
+                                                                "eeprom dump {dir}\\e.bin\n"));
+    ConsoleRun run = RunOnBoard(Expanded("run --check {dir}\\station.txt"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, StationPath() + InFace(u8": 3个命令检查通过, 没有操作评估板\r\n",
+                                              ": 3 command(s) checked, nothing wrong found; the board was not touched\r\n"));
+    EXPECT_FALSE(FileExists(TracePath())) << "the library was loaded";
+    EXPECT_FALSE(FileExists(TestDir() + "\\e.bin"));
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 // qz573 selftest on a good board and on broken ones: one line per check,
 // exit 0 only when none failed, and no memory changed.
+#include <sstream>
+
 #include "cli_fixture.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
@@ -48,7 +50,7 @@ const SelftestCase kCases[] = {
      u8"FAIL flash: FLASH已经损坏,或者没有连接 (FF FF FF FF)\nPASS interrupt\n"},
     {"WrongFlashId", "[chip0]\nspi_id = bf 49\n", kNone, 1,
      u8"PASS open\nPASS config\nPASS eeprom\nFAIL identity: EEPROM中没有标识映像\n"
-     u8"FAIL flash: FLASH已经损坏,或者没有连接 (BF 49 BF 49)\nPASS interrupt\n"},
+     u8"FAIL flash: FLASH的标识为BF 49 BF 49,不是25VF512(BF 48)\nPASS interrupt\n"},
     // Every check that can fail on its own fails: each its line, in order.
     {"SeveralChecksFail", "[chip0]\neeprom = no\nflash = no\nint_wired = no\n", kNone, 1,
      u8"PASS open\nPASS config\nFAIL eeprom: 读EEPROM失败,可能EEPROM损坏或没有连接\nSKIP identity: EEPROM不可读\n"
@@ -135,6 +137,18 @@ TEST_P(Selftest, ReportsEachCheck)
         EXPECT_TRUE(TraceCalls(write).empty()) << write;
     EXPECT_EQ(HexBytes(ReadEeprom(0)), HexBytes(cells));
     EXPECT_TRUE(SameBytes(ReadFlash(), FlashPattern()));
+
+    // With --json stdout holds the object only: the failed checks are said
+    // on stderr too, for the console beside a log.
+    if (std::string(c.err).empty()) {
+        ConsoleRun json = RunOnBoard(std::string(c.line) + " --json", c.board);
+        std::string failed;
+        std::istringstream lines(c.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("FAIL ", 0) == 0)
+                failed += line + "\n";
+        EXPECT_EQ(WithoutCr(json.err), failed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, Selftest, testing::ValuesIn(kCases),

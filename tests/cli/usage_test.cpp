@@ -296,12 +296,14 @@ const HelpCase kHelps[] = {
     // Help wins over the missing arguments and the value past its limit.
     {"-d 99 flash write -h",
      InFace(u8"用法: qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]\r\n"
-            u8"  写FLASH并读回校验; --erase先擦除; 文件写到--offset起 (默认0), 只擦除、写入和校验这个范围 (--erase时按4K扇区对齐); "
+            u8"  写FLASH并读回校验; --erase先擦除整个FLASH; 文件写到--offset起 (默认0); 带--offset或--length时只写入和校验这个范围, "
+            u8"--erase也只擦除它 (按4K扇区对齐); "
             u8"--force: FLASH的标识不是25VF512 (BF 48) 时仍然操作\r\n"
             u8"例: qz573 flash write firmware.bin --erase\r\n",
             "Usage: qz573 [-d N] flash write FILE [--erase] [--offset ADDR] [--length N] [--force]\r\n"
-            "  writes the flash and verifies it by reading it back; --erase erases first; the file goes from --offset "
-            "(default 0), and only that range is erased, written and verified (with --erase in whole 4 KB sectors); "
+            "  writes the flash and verifies it by reading it back; --erase erases the whole chip first; the file goes from "
+            "--offset (default 0); with --offset or --length only that range is written and verified, and --erase erases "
+            "only its 4 KB sectors; "
             "--force: works on the flash even when its identification is not the 25VF512's (BF 48)\r\n"
             "Example: qz573 flash write firmware.bin --erase\r\n")},
     {"selftest /?",

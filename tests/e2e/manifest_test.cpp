@@ -1,6 +1,7 @@
 // The application manifest and the version record of the shipped
-// PROBE573.EXE, read back from the exe: the manifest through an activation
-// context made from its resource, as the loader reads it at start.
+// PROBE573.EXE and qz573.exe, read back from each exe: the manifest through
+// an activation context made from its resource, as the loader reads it at
+// start.
 #include <windows.h>
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console_run.h"
 #include "probe573_version.h"
 #include "program_run.h"
 #include "win_text.h"
@@ -47,6 +49,18 @@ std::string GuidText(const GUID &id)
     return text;
 }
 
+// The shipped programs: the exe, the name its manifest and version record
+// give it.
+struct Program {
+    std::string (*exe)();
+    const char *name;
+};
+const Program kPrograms[] = {{ShippedExe, "PROBE573"}, {ConsoleExe, "qz573"}};
+
+std::string ProgramName(const testing::TestParamInfo<Program> &info) { return info.param.name; }
+
+class EachProgram : public testing::TestWithParam<Program> {};
+
 BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR param)
 {
     ((std::vector<ULONG_PTR> *)param)->push_back((ULONG_PTR)name);
@@ -59,9 +73,9 @@ BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR p
     return TRUE;
 }
 
-TEST(Manifest, TheExeHoldsOneManifestResourceId1InTheNeutralLanguage)
+TEST_P(EachProgram, TheExeHoldsOneManifestResourceId1InTheNeutralLanguage)
 {
-    HMODULE exe = LoadLibraryExA(ShippedExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE exe = LoadLibraryExA(GetParam().exe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(exe);
     std::vector<ULONG_PTR> names;
     EnumResourceNamesA(exe, RT_MANIFEST, CollectName, (LONG_PTR)&names);
@@ -74,11 +88,11 @@ TEST(Manifest, TheExeHoldsOneManifestResourceId1InTheNeutralLanguage)
 }
 
 // The exe's manifest as an activation context: what the loader understood.
-class ManifestContext : public testing::Test {
+class ManifestContext : public testing::TestWithParam<Program> {
 protected:
     void SetUp() override
     {
-        std::wstring exe = WideFromUtf8(ShippedExe());
+        std::wstring exe = WideFromUtf8(GetParam().exe());
         ACTCTXW request = {};
         request.cbSize = sizeof request;
         request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
@@ -123,7 +137,7 @@ protected:
     HANDLE context = INVALID_HANDLE_VALUE;
 };
 
-TEST_F(ManifestContext, SystemDpiAwareAndNothingThatWouldOverrideIt)
+TEST_P(ManifestContext, SystemDpiAwareAndNothingThatWouldOverrideIt)
 {
     EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"), "true");
     // Windows 10 takes dpiAwareness over dpiAware; per-monitor awareness
@@ -131,7 +145,7 @@ TEST_F(ManifestContext, SystemDpiAwareAndNothingThatWouldOverrideIt)
     EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"), "");
 }
 
-TEST_F(ManifestContext, SupportsWindows7To11)
+TEST_P(ManifestContext, SupportsWindows7To11)
 {
     std::vector<char> answer = Query(CompatibilityInformationInActivationContext);
     ASSERT_GE(answer.size(), offsetof(CompatibilityInformation, elements));
@@ -146,7 +160,7 @@ TEST_F(ManifestContext, SupportsWindows7To11)
     EXPECT_EQ(systems, std::vector<std::string>(std::begin(kSupportedOs), std::end(kSupportedOs)));
 }
 
-TEST_F(ManifestContext, RunsAsInvokerWithoutUiAccess)
+TEST_P(ManifestContext, RunsAsInvokerWithoutUiAccess)
 {
     std::vector<char> answer = Query(RunlevelInformationInActivationContext);
     ASSERT_EQ(answer.size(), sizeof(ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION));
@@ -155,7 +169,7 @@ TEST_F(ManifestContext, RunsAsInvokerWithoutUiAccess)
     EXPECT_EQ(info->UiAccess, 0u);
 }
 
-TEST_F(ManifestContext, TheProgramItselfAndNoDependentAssembly)
+TEST_P(ManifestContext, TheProgramItselfAndNoDependentAssembly)
 {
     std::vector<char> answer = Query(ActivationContextDetailedInformation);
     ASSERT_GE(answer.size(), sizeof(ACTIVATION_CONTEXT_DETAILED_INFORMATION));
@@ -167,7 +181,7 @@ TEST_F(ManifestContext, TheProgramItselfAndNoDependentAssembly)
     ASSERT_GE(answer.size(), sizeof(ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION));
     const auto *assembly = (const ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION *)answer.data();
     std::string identity = Utf8FromWide(assembly->lpAssemblyEncodedAssemblyIdentity);
-    EXPECT_EQ(identity.rfind("PROBE573,", 0), 0u) << identity;
+    EXPECT_EQ(identity.rfind(std::string(GetParam().name) + ",", 0), 0u) << identity;
     EXPECT_NE(identity.find("version=\"" PROBE_VERSION_TEXT "\""), std::string::npos) << identity;
     const char *processor = sizeof(void *) == 8 ? "processorArchitecture=\"amd64\""
                                                 : "processorArchitecture=\"x86\"";
@@ -175,9 +189,9 @@ TEST_F(ManifestContext, TheProgramItselfAndNoDependentAssembly)
 }
 
 // The version record carries the project's version, as numbers and texts.
-TEST(VersionRecord, FileAndProductVersionAreTheProjectVersion)
+TEST_P(EachProgram, FileAndProductVersionAreTheProjectVersion)
 {
-    std::string exe = ShippedExe();
+    std::string exe = GetParam().exe();
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
     ASSERT_GT(size, 0u);
@@ -218,18 +232,20 @@ TEST(VersionRecord, FileAndProductVersionAreTheProjectVersion)
 
 // Both translations, Chinese (PRC) and English (US), each with its block and
 // the same texts.
-TEST(VersionRecord, HasAChineseAndAnEnglishTranslationWithTheSameTexts)
+TEST_P(EachProgram, HasAChineseAndAnEnglishTranslationWithTheSameTexts)
 {
-    HMODULE exe = LoadLibraryExA(ShippedExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    const std::string name = GetParam().name;
+    HMODULE exe = LoadLibraryExA(GetParam().exe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(exe);
     const struct {
         LANGID language;
         const char *block;
     } translations[] = {{0x804, "080404b0"}, {0x409, "040904b0"}};
     const struct {
-        const char *name, *value;
-    } values[] = {{"FileDescription", "PROBE573"},
-                  {"InternalName", "PROBE573"},
+        const char *name;
+        std::string value;
+    } values[] = {{"FileDescription", name},
+                  {"InternalName", name},
                   {"ProductName", "PROBE573"},
                   {"FileVersion", PROBE_VERSION_RECORD_TEXT},
                   {"ProductVersion", PROBE_VERSION_RECORD_TEXT}};
@@ -258,5 +274,8 @@ TEST(VersionRecord, HasAChineseAndAnEnglishTranslationWithTheSameTexts)
     }
     FreeLibrary(exe);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EachProgram, testing::ValuesIn(kPrograms), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Shipped, ManifestContext, testing::ValuesIn(kPrograms), ProgramName);
 
 }  // namespace

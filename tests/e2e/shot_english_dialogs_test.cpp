@@ -2,7 +2,7 @@
 // identity, flash and help windows and the flash window's file dialogs
 // worked from outside as a new user works them: each comes up in English,
 // with no Chinese character, every text whole in the standard dialog font,
-// and a picture of each goes to <build>/screenshots/english-*.png.
+// and a picture of each goes to <build>/screenshots/en-*.png.
 #include <gtest/gtest.h>
 
 #include "dialog_template.h"
@@ -119,9 +119,9 @@ TEST_F(EnglishDialogs, TheIdentityWindowBurnsAndSaysSo)
 {
     HWND identity = OpenWindow(main, IDC_IDENTITY, "Program identity");
     ASSERT_TRUE(identity);
-    CheckWindow(identity, IDD_IDENTITY, "english-identity-dialog");
+    CheckWindow(identity, IDD_IDENTITY, "en-identity-dialog");
     ProgramRun::Click(identity, IDC_ID_BURN);
-    ExpectBox(identity, "EEPROM programmed.", "english-identity-box");
+    ExpectBox(identity, "EEPROM programmed.", "en-identity-box");
     ProgramRun::Click(identity, IDC_ID_EXIT);
     EXPECT_TRUE(UiSession::WaitFor([&] { return !IsWindow(identity); }, 20000));
 }
@@ -134,14 +134,14 @@ TEST_F(EnglishDialogs, TheFlashWindowAndItsFileDialogsEraseProgramAndDump)
     WriteFileBytes(Path("image.txt"), bytes);
 
     ProgramRun::Click(flash, IDC_FLASH_ERASE);
-    ExpectBox(flash, "Flash erased.", "english-flash-box");
+    ExpectBox(flash, "Flash erased.", "en-flash-box");
     ChooseFile(flash, IDC_FLASH_OPEN, "Choose the file to write to the flash", Path("image.txt"),
-               "english-open-dialog");
+               "en-open-dialog");
     ASSERT_TRUE(ProgramRun::WaitForText(flash, IDC_FLASH_PATH, Path("image.txt")));
-    CheckWindow(flash, IDD_SPI_TEST, "english-flash-dialog");
+    CheckWindow(flash, IDD_SPI_TEST, "en-flash-dialog");
     ProgramRun::Click(flash, IDC_FLASH_WRITE);
     ExpectBox(flash, "Flash written.");
-    ChooseFile(flash, IDC_FLASH_READ, "Save the flash to a file", Path("dump.bin"), "english-save-dialog");
+    ChooseFile(flash, IDC_FLASH_READ, "Save the flash to a file", Path("dump.bin"), "en-save-dialog");
     ExpectBox(flash, "Flash saved to the file.");
     EXPECT_TRUE(SameBytes(ReadFileBytes(Path("dump.bin")), bytes + ErasedFlash().substr(bytes.size())));
 
@@ -157,7 +157,7 @@ TEST_F(EnglishDialogs, TheHelpWindowCountsDevicesFromZero)
     EXPECT_EQ(text.rfind("1-Several devices \r\n", 0), 0u) << text;
     EXPECT_NE(text.find("  0 is the first device (the one nearest the processor) \r\n"), std::string::npos);
     EXPECT_NE(text.find("  n is the (n+1)th device \r\n"), std::string::npos);
-    CheckWindow(help, IDD_HELP, "english-help-dialog");
+    CheckWindow(help, IDD_HELP, "en-help-dialog");
 
     // The lines scroll sideways rather than wrap; in English each is short
     // enough to be read whole without scrolling.

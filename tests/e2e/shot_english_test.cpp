@@ -25,7 +25,7 @@ TEST(EnglishSystem, PicturesOfTheMainWindowAndABox)
     EXPECT_EQ(ItemTextUtf8(main, IDC_STATUS), "Device 0 is open.");
     for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         EXPECT_EQ(FirstCjk(WindowTextUtf8(child)), "") << "control " << GetDlgCtrlID(child);
-    EXPECT_NE(SaveScreenshot(main, "english-main-window"), "");
+    EXPECT_NE(SaveScreenshot(main, "en-main-window"), "");
 
     ProgramRun::Click(main, IDC_INT_TEST);
     HWND box = run.WaitForBox();
@@ -34,7 +34,7 @@ TEST(EnglishSystem, PicturesOfTheMainWindowAndABox)
     EXPECT_EQ(shown.text, "Make sure INT# is wired to A15; without that wire no interrupt occurs.");
     EXPECT_EQ(shown.caption, "PROBE573");
     EXPECT_EQ(FirstCjk(shown.text + shown.caption), "");
-    EXPECT_NE(SaveScreenshot(box, "english-box"), "");
+    EXPECT_NE(SaveScreenshot(box, "en-box"), "");
     PressOk(box);
 
     ProgramRun::Click(main, IDC_EXIT);

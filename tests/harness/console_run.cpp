@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <thread>
 
@@ -69,7 +71,10 @@ static ConsoleRun Run(const std::vector<std::string> &arguments, const std::stri
                 CloseHandle(inWrite);  // the end of the input
         });
         // A command that hangs is ended, which closes its pipes.
-        run.exitCode = EndProgram(&info, ms);
+        bool ended = WaitForSingleObject(info.hProcess, ms) == WAIT_OBJECT_0;
+        run.exitCode = EndProgram(&info, 0);
+        if (!ended)
+            ADD_FAILURE() << exe << " did not end within " << ms << " ms and was ended";
         outReader.join();
         errReader.join();
         inWriter.join();
@@ -77,8 +82,10 @@ static ConsoleRun Run(const std::vector<std::string> &arguments, const std::stri
         run.err = Utf8FromGbk(err);
         run.rawErr = err;
         run.rawOut = out;
-    } else if (input) {
-        CloseHandle(inWrite);
+    } else {
+        ADD_FAILURE() << LastStartFailure();
+        if (input)
+            CloseHandle(inWrite);
     }
     CloseHandle(outRead);
     CloseHandle(errRead);
@@ -100,9 +107,12 @@ long RunInThisConsole(const std::vector<std::string> &arguments, const std::stri
                                 &inherit, OPEN_EXISTING, 0, nullptr);
     PROCESS_INFORMATION info = {};
     long code = -1;
-    if (screen != INVALID_HANDLE_VALUE &&
-        StartProgram(ConsoleExe(), {arguments, folder, keyboard, screen, screen, 0}, &info))
-        code = EndProgram(&info, 60000);
+    if (screen != INVALID_HANDLE_VALUE) {
+        if (StartProgram(ConsoleExe(), {arguments, folder, keyboard, screen, screen, 0}, &info))
+            code = EndProgram(&info, 60000);
+        else
+            ADD_FAILURE() << LastStartFailure();
+    }
     if (keyboard != INVALID_HANDLE_VALUE)
         CloseHandle(keyboard);
     if (screen != INVALID_HANDLE_VALUE)

@@ -10,7 +10,7 @@
 namespace probe_test {
 
 struct ConsoleRun {
-    long exitCode = -1;  // -1: it did not end in time
+    long exitCode = -1;  // -1: it did not start, or did not end in time (the test has failed, saying which)
     std::string out;     // UTF-8, from the code page 936 bytes written
     std::string err;
     std::string rawErr;  // the bytes as written

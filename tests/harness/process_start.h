@@ -31,6 +31,12 @@ struct ProgramStart {
 // The environment is this process's (QZ573SIM_BOARD among it).
 bool StartProgram(const std::string &exe, const ProgramStart &how, PROCESS_INFORMATION *info);
 
+// Why this thread's last StartProgram failed, in a few lines for a test's
+// failure message: the program, the system's error, and the last lines of
+// Wine's log of this run (scripts/wine-run.sh names it in PROBE_WINE_LOG),
+// where the loader says why the process did not come up.
+std::string LastStartFailure();
+
 // Waits up to `ms` for the process to end, and ends it when it has not;
 // its exit code, or -1 when it had to be ended (or never started). Closes
 // its handles and clears `info`.

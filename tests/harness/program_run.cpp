@@ -14,7 +14,10 @@ bool ProgramRun::Start(const std::string &exe, const std::string &folder)
 {
     ProgramStart how;
     how.folder = folder;
-    return StartProgram(exe, how, &info_);
+    if (StartProgram(exe, how, &info_))
+        return true;
+    ADD_FAILURE() << LastStartFailure();
+    return false;
 }
 
 std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/qz573dll.h"
+#include "harness/process_start.h"
 #include "harness/test_board.h"
 
 using namespace probe_test;
@@ -21,14 +22,16 @@ bool RunChild(const char* role) {
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string command = std::string("\"") + exe + "\" --gtest_filter=" + info->test_suite_name() + "." + info->name();
+    probe_test::ProgramStart how;
+    how.arguments = {std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()};
     SetEnvironmentVariableA(kRoleVariable, role);
-    STARTUPINFOA start = {};
-    start.cb = sizeof start;
     PROCESS_INFORMATION process = {};
-    BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process);
+    bool started = probe_test::StartProgram(exe, how, &process);
     SetEnvironmentVariableA(kRoleVariable, nullptr);
-    if (!started) return false;
+    if (!started) {
+        ADD_FAILURE() << probe_test::LastStartFailure();
+        return false;
+    }
     DWORD exitCode = 1;
     if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &exitCode);
     CloseHandle(process.hThread);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/qz573dll.h"
+#include "harness/process_start.h"
 #include "harness/test_board.h"
 #include "sim/sim_test_api.h"
 
@@ -44,14 +45,14 @@ public:
         char exe[MAX_PATH];
         GetModuleFileNameA(nullptr, exe, MAX_PATH);
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string command =
-            std::string("\"") + exe + "\" --gtest_filter=" + info->test_suite_name() + "." + info->name();
+        probe_test::ProgramStart how;
+        how.arguments = {std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()};
         SetEnvironmentVariableA(kRoleVariable, role);
         SetEnvironmentVariableA(kArgVariable, std::to_string(arg).c_str());
-        STARTUPINFOA start = {};
-        start.cb = sizeof start;
-        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process_))
+        if (!probe_test::StartProgram(exe, how, &process_)) {
+            ADD_FAILURE() << probe_test::LastStartFailure();
             process_ = PROCESS_INFORMATION{};
+        }
         SetEnvironmentVariableA(kRoleVariable, nullptr);
         SetEnvironmentVariableA(kArgVariable, nullptr);
     }

@@ -729,7 +729,12 @@ void Model::IdentityBurn()
     }
     image[0x08] = (uint8_t)HexValue(Field(IDC_ID_RID, 3), kHexByte);
     image[0x0B] = 0x10;
-    // The mark first made invalid, cells 01 on, the mark last; then all read back.
+    // The cells read as they were (up to a read that fails); the mark first
+    // made invalid, cells 01 on, the mark last; then all read back.
+    uint8_t before[32];
+    bool beforeKnown = true;
+    for (int cell = 0; cell < 32 && beforeKnown; ++cell)
+        beforeKnown = lib.ReadI2C(p.deviceIndex, (uint8_t)cell, &before[cell]);
     std::vector<std::pair<int, uint8_t>> order = {{0, 0xFF}};
     for (int cell = 1; cell < 32; ++cell)
         order.push_back({cell, image[cell]});
@@ -749,7 +754,10 @@ void Model::IdentityBurn()
     }
     std::string difference = Difference(u8"校验EEPROM失败,地址", image, found, 32, 2);
     if (!difference.empty()) {
-        Show(difference, kInfo, true, kIdentityCaption);
+        bool keptOld = beforeKnown;
+        for (int cell = 0; cell < 32 && keptOld; ++cell)
+            keptOld = found[cell] == image[cell] || found[cell] == before[cell];
+        Show(difference + (keptOld ? u8",可能EEPROM写保护" : ""), kInfo, true, kIdentityCaption);
         return;
     }
     Show(u8"写EEPROM完成", kInfo, false, kIdentityCaption);

@@ -155,12 +155,13 @@ TEST_F(BadInput, PastedTextInTheIdentityFieldsIsBurnedAsTheConversionsValues)
         "QZ573mWriteI2C(0x3, 0x50, 0xc, 0x33) = 0x1",  "QZ573mWriteI2C(0x3, 0x50, 0xd, 0x2) = 0x1",
         "QZ573mWriteI2C(0x3, 0x50, 0xe, 0xff) = 0x1",  "QZ573mWriteI2C(0x3, 0x50, 0xf, 0x2) = 0x1",
     };
-    // Cell 0 loses the mark first and gets it last, between them cell n is
-    // the n-th call after it; 32 reads back follow the 33 writes.
+    // The 32 cells are read first; then cell 0 loses the mark and gets it
+    // last, between them cell n is the n-th call after it; 32 reads back
+    // follow the 33 writes.
     std::vector<std::string> writes = TraceLinesSince(mark);
-    ASSERT_EQ(writes.size(), 33u + 32u);
+    ASSERT_EQ(writes.size(), 32u + 33u + 32u);
     for (size_t i = 0; i < 12; ++i)
-        EXPECT_EQ(writes[4 + i], identifierWrites[i]);
+        EXPECT_EQ(writes[32 + 4 + i], identifierWrites[i]);
     EXPECT_EQ(HexBytes(ReadEeprom(3).substr(0, 32)),
               "78 00 00 00 ff 0f f1 0f 01 00 00 10 33 02 ff 02"
               " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");

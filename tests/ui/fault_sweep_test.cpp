@@ -176,8 +176,9 @@ const FaultCase kCases[] = {
     {"QZ573mWriteI2C", 1, "", kI2cWrite, kIoWriteFailed,
      "QZ573mWriteI2C(0x3, 0x50, 0x41, 0xe) = 0x0", true, {{kMainWindow, IDC_I2C_DATA, "e"}, kNothing}},
 
-    // The identity dialog: 32 reads at opening; a burn's 33 writes (cell 0
-    // made no image first, cells 1 to 1F, the mark last), then 32 reads back.
+    // The identity dialog: 32 reads at opening; a burn's 32 reads of the
+    // cells as they were, its 33 writes (cell 0 made no image first, cells 1
+    // to 1F, the mark last), then 32 reads back.
     {"QZ573mReadI2C", 1, "First", kIdentityOpen, Plain(kEepromReadFailed, U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mReadI2C(0x3, 0x50, 0x0, out=-) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, ""}, {kIdentityDialog, IDC_ID_SID, ""}}},
     {"QZ573mReadI2C", 16, "Middle", kIdentityOpen, Plain(kEepromReadFailed, U8_CAPTION_INFO, kIdentityDialog),
@@ -192,7 +193,7 @@ const FaultCase kCases[] = {
      "QZ573mWriteI2C(0x3, 0x50, 0x1f, 0x0) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
     {"QZ573mWriteI2C", 33, "TheMark", kIdentityBurn, Plain(InFace(u8"写EEPROM失败,可能EEPROM损坏或没有连接", "EEPROM programming failed. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mWriteI2C(0x3, 0x50, 0x0, 0x78) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
-    {"QZ573mReadI2C", 48, "ReadBack", kIdentityBurn, Error(InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接", "EEPROM read failed. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
+    {"QZ573mReadI2C", 80, "ReadBack", kIdentityBurn, Error(InFace(u8"读EEPROM失败,可能EEPROM损坏或没有连接", "EEPROM read failed. The EEPROM may be damaged or not connected."), U8_CAPTION_INFO, kIdentityDialog),
      "QZ573mReadI2C(0x3, 0x50, 0xf, out=-) = 0x0", true, {{kIdentityDialog, IDC_ID_VID, "1A2B"}, {kIdentityDialog, IDC_ID_SID, "9A8B"}}},
 
     // SPI: the setting is examined; a failed exchange shows through its answer.

@@ -336,8 +336,8 @@ TEST_F(IdentityTest, BurnWritesTheImageAndTheNextOpeningShowsIt)
         EXPECT_EQ(Image(), std::string(c.image) + zeros);
         EXPECT_EQ(HexBytes(ReadEeprom(3).substr(32, 4)), "ff ff ff ff") << "cells past 0x1F untouched";
 
-        // Cell 0 first loses the mark, cells 1 to 1F follow, the mark comes
-        // last; then all 32 cells are read back.
+        // The 32 cells are read, cell 0 then loses the mark, cells 1 to 1F
+        // follow, the mark comes last; then all 32 cells are read back.
         std::vector<std::string> writes = CallsSince(from, "QZ573mWriteI2C");
         ASSERT_EQ(writes.size(), 33u);
         std::string image = BytesFromHex(std::string(c.image) + zeros);
@@ -350,10 +350,12 @@ TEST_F(IdentityTest, BurnWritesTheImageAndTheNextOpeningShowsIt)
         }
         EXPECT_EQ(writes[32], "QZ573mWriteI2C(0x3, 0x50, 0x0, 0x78) = 0x1");
         std::vector<std::string> reads = CallsSince(from, "QZ573mReadI2C");
-        ASSERT_EQ(reads.size(), 32u) << "the image is read back";
-        EXPECT_EQ(reads[31], "QZ573mReadI2C(0x3, 0x50, 0x1f, out=0x0) = 0x1");
-        EXPECT_EQ(TraceLines()[from + 33].rfind("QZ573mReadI2C(0x3, 0x50, 0x0,", 0), 0u)
-            << "the reads come after the writes";
+        ASSERT_EQ(reads.size(), 64u) << "the cells are read before, and the image is read back";
+        EXPECT_EQ(reads[63], "QZ573mReadI2C(0x3, 0x50, 0x1f, out=0x0) = 0x1");
+        EXPECT_EQ(TraceLines()[from + 31].rfind("QZ573mReadI2C(0x3, 0x50, 0x1f,", 0), 0u)
+            << "the reads before come before the writes";
+        EXPECT_EQ(TraceLines()[from + 32 + 33].rfind("QZ573mReadI2C(0x3, 0x50, 0x0,", 0), 0u)
+            << "the read-back comes after the writes";
         ExpectShown(dialog, c.typed);
         ExitDialog(dialog);
 
@@ -423,7 +425,7 @@ TEST_P(IdentityFailedWriteTest, StopsThereAndLeavesNoHalfImage)
     std::vector<std::string> writes = CallsSince(from, "QZ573mWriteI2C");
     ASSERT_EQ(writes.size(), (size_t)c.failingWrite) << "no write is tried after the failing one";
     EXPECT_EQ(writes.back().substr(writes.back().size() - 5), "= 0x0");
-    EXPECT_TRUE(CallsSince(from, "QZ573mReadI2C").empty()) << "nothing to read back";
+    EXPECT_EQ(CallsSince(from, "QZ573mReadI2C").size(), 32u) << "the reads before the burn only: nothing to read back";
     EXPECT_EQ(Image(), c.image);
     EXPECT_TRUE(Image().rfind("78", 0) != 0 || c.failingWrite == 1) << "a half-new image the chip would load";
     ExpectShown(dialog, typed);
@@ -440,7 +442,8 @@ INSTANTIATE_TEST_SUITE_P(Writes, IdentityFailedWriteTest, testing::ValuesIn(kFai
 
 // A part that takes no writes (its WP pin tied high) answers every write,
 // and only the read-back tells: an error, naming the first cell that
-// differs, as qz573 says it.
+// differs, and, every cell holding its old byte, that the part may be
+// write-protected, as qz573 says it.
 TEST_F(IdentityTest, AWriteProtectedEepromIsAVerifyError)
 {
     StartOnChip3("", "[chip3]\neeprom_wp = yes\n");
@@ -449,8 +452,8 @@ TEST_F(IdentityTest, AWriteProtectedEepromIsAVerifyError)
     Fill(dialog, {"1A2B", "3C4D", "05", "6E7F", "9A8B"});
     ui.Click(dialog, IDC_ID_BURN);
     CheckBox(ui.ExpectBox(),
-             {InFace(u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同",
-                     "EEPROM verify failed at cell 00: expected 78, read FF; 32 byte(s) differ."),
+             {InFace(u8"校验EEPROM失败,地址00: 应为78,读出FF,共32个字节不同,可能EEPROM写保护",
+                     "EEPROM verify failed at cell 00: expected 78, read FF; 32 byte(s) differ. The EEPROM may be write-protected."),
               U8_CAPTION_INFO, MessageBoxInfo::kError},
              dialog);
     ui.ExpectNoBox();

@@ -3,6 +3,7 @@
 // thread, and the count shown in IDC_INT_COUNT.
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/device_state.h"
@@ -520,5 +521,61 @@ TEST_F(InterruptTest, APressWaitsForTheRoutinesRelease)
     EXPECT_EQ(InterruptCount(), 2);
     EXPECT_EQ(ui.Text(main, IDC_INT_COUNT), "2");
 }
+
+}  // namespace
+
+namespace {
+
+// A count of pulses whose last pulse brings no interrupt in time: late when
+// the pulses before brought theirs (the interrupt held at the board, as a
+// machine under load delays the library's thread), missing when none did
+// (no wire). The count is of the pulses made, and says which it was.
+struct LateCase {
+    const char *name;
+    const char *board;
+    ULONG heldAtPulse;  // the pulse whose interrupt is held; 0: none
+    LONG arrived;
+    ULONG pulsed;
+    bool lastLate;
+};
+
+void PrintTo(const LateCase &c, std::ostream *os) { *os << c.name; }
+
+const LateCase kLate[] = {
+    {"ThirdPulsesInterruptLate", kBoard, 3, 2, 3, true},
+    {"FirstPulsesInterruptLate", kBoard, 1, 0, 1, false},
+    {"NoWire", kUnwiredBoard, 0, 0, 1, false},
+};
+
+class LateInterrupt : public InterruptTest, public testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateInterrupt, TheCountStopsAndSaysWhy)
+{
+    const LateCase &c = GetParam();
+    Start(c.board);
+    OpenChip(0);
+    ASSERT_TRUE(sim.holdCallsAfter && sim.waitHeldCall && sim.holdInterrupts);
+    // The count's calls: GP0 read once at its start, then each pulse's read
+    // and write high, read and write low. Held at the held pulse's write low.
+    if (c.heldAtPulse)
+        sim.holdCallsAfter(1 + 4 * (c.heldAtPulse - 1) + 3);
+    PulseCount count = {};
+    std::thread counting([&count] { count = CountPulseInterrupts(Chip{0, 0xd000, true}, 5); });
+    if (c.heldAtPulse) {
+        EXPECT_TRUE(sim.waitHeldCall(kWaitMs));
+        sim.holdInterrupts(TRUE);
+        sim.holdCallsAfter(QZ573SIM_ALL_GO_ON);
+    }
+    counting.join();
+    sim.holdInterrupts(FALSE);
+    Settle();
+    EXPECT_EQ(count.arrived, c.arrived);
+    EXPECT_EQ(count.pulsed, c.pulsed);
+    EXPECT_EQ(count.lastLate, c.lastLate);
+    EXPECT_FALSE(count.registerFailed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LateInterrupt, testing::ValuesIn(kLate),
+                         [](const testing::TestParamInfo<LateCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -254,6 +254,25 @@ TEST_F(MainWindowBehaviour, OkIsNotACommandOfTheMainWindow)
     EXPECT_TRUE(TraceLines().empty());
 }
 
+
+// The program's own message must not be one of the dialog manager's: a
+// default button set by DM_SETDEFID is the one that draws as the default.
+TEST_F(MainWindowBehaviour, TheDialogManagersMessagesReachIt)
+{
+    Start(kBoard);
+    LRESULT defaultId = 0;
+    LONG style = 0;
+    ui.RunOnUiThread([&] {
+        SendMessageA(main, DM_SETDEFID, IDC_HELP, 0);
+        defaultId = SendMessageA(main, DM_GETDEFID, 0, 0);
+        style = GetWindowLongA(GetDlgItem(main, IDC_HELP), GWL_STYLE);
+    });
+    EXPECT_EQ(HIWORD(defaultId), DC_HASDEFID);
+    EXPECT_EQ(LOWORD(defaultId), IDC_HELP);
+    EXPECT_EQ(style & BS_TYPEMASK, BS_DEFPUSHBUTTON) << "the help button draws as the default";
+    ui.ExpectNoBox();
+    EXPECT_FALSE(ui.Ended());
+}
 struct ExitCase {
     const char *how;
     UINT message;

@@ -129,7 +129,7 @@ TEST_F(SpiTest, WhileTheFlashDialogIsUpSpiTestIsDisabledAndSpiSetWorks)
         ASSERT_TRUE(UiSession::WaitFor([&] { return !IsWindow(flash); }));
         ui.Sync();
         EXPECT_TRUE(ui.Enabled(main, IDC_SPI_TEST));
-        EXPECT_EQ(g_hSpiTestDlg, flash) << "the handle of the last dialog is kept";
+        EXPECT_EQ(g_hSpiTestDlg, nullptr) << "the handle goes with its window";
     }
 }
 
