@@ -288,7 +288,7 @@ static bool WaitForChange(ChipInterrupts &ints, Deadline deadline)
 
 // The chip's interrupt is not over: one waits for GP0 to be driven high,
 // or the last pulse's has not come.
-static bool InterruptUnderWay(ChipInterrupts &ints)
+static bool InterruptUnderWay(const ChipInterrupts &ints)
 {
     std::lock_guard<std::mutex> hold(s_lock);
     return ints.releasePending || ints.pulseAwaited;
@@ -300,7 +300,7 @@ static void SetPulseAwaited(ChipInterrupts &ints, bool awaited)
     ints.pulseAwaited = awaited;
 }
 
-static bool ReleasePending(ChipInterrupts &ints)
+static bool ReleasePending(const ChipInterrupts &ints)
 {
     std::lock_guard<std::mutex> hold(s_lock);
     return ints.releasePending;
