@@ -192,11 +192,9 @@ static bool FilesUsable(const Request &run, const std::vector<RunLine> &lines, i
         StartOutcome();  // the checks' fields are no line's
         if (LineFileUsable(line.request))
             continue;
-        // Copies: StartOutcome clears what they are made from.
-        // NOLINTBEGIN(performance-unnecessary-copy-initialization)
-        const std::wstring errors = ErrorsSaid();
-        const std::string code = CodeSaid();
-        // NOLINTEND(performance-unnecessary-copy-initialization)
+        // Copies: StartOutcome() clears what they were said in.
+        const std::wstring errors = ErrorsSaid();  // NOLINT(performance-unnecessary-copy-initialization)
+        const std::string code = CodeSaid();       // NOLINT(performance-unnecessary-copy-initialization)
         StartOutcome();
         KeepFailure(code, errors);
         PrintMessage(Text(TEXT_RUN_NOT_STARTED), LinePlace(run, line.number).c_str(),
