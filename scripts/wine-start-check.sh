@@ -27,6 +27,7 @@ for ((loop = 0; loop < loops; loop++)); do
   (for ((i = loop; i < starts; i += loops)); do
      # print_argv prints each argument in brackets and exits with their number.
      out=$(WINEDEBUG=err+all wine "$build/bin/print_argv.exe" started 2>&1) && code=0 || code=$?
+     out=${out//$'\r'/}
      [ "$code" = 1 ] && [ "$out" = "[started]" ] || printf '%s\n' "$out" >"$failed/$i"
    done) &
 done
