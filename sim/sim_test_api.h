@@ -16,8 +16,10 @@
 // Pulls GP0 of chip `device` low `count` times, as a wired-back pulse
 // would: each time it first waits until GP0 is high again (the interrupt
 // routine released it), then drives it low. Returns TRUE when the last one
-// has been released too, FALSE when `timeoutMs` (for the whole burst) ran
-// out first or the chip is not on the board.
+// has been released too, FALSE when one of them was not released within
+// `timeoutMs` or the chip is not on the board. The time is each
+// interrupt's, not the whole burst's: a routine that stopped releasing is
+// told from a burst that a loaded machine only made slow.
 QZ573SIM_TESTAPI BOOL WINAPI QZ573SimRaiseInterrupts(ULONG device, ULONG count, ULONG timeoutMs);
 typedef BOOL(WINAPI* QZ573SIM_RAISE_INTERRUPTS)(ULONG device, ULONG count, ULONG timeoutMs);
 

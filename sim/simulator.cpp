@@ -456,18 +456,20 @@ bool Simulator::RaiseInterrupts(uint32_t device, uint32_t count, uint32_t timeou
     std::unique_lock<std::mutex> lock(mutex_);
     Chip* chip = Present(device);
     if (!chip) return false;
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     auto released = [chip] {
         HeldLocks held;
         return held.Take(chip->storage.Lock(Part::Registers)) && chip->Gp0High();
     };
+    auto releasedInTime = [&] {
+        return WaitFor(lock, Clock::now() + std::chrono::milliseconds(timeoutMs), released);
+    };
     for (uint32_t i = 0; i < count; ++i) {
-        if (!WaitFor(lock, deadline, released)) return false;
+        if (!releasedInTime()) return false;
         HeldLocks held;
         if (!held.Take(chip->storage.Lock(Part::Registers))) return false;
         SetGp0(*chip, false);
     }
-    return WaitFor(lock, deadline, released);
+    return releasedInTime();
 }
 
 bool Simulator::WaitIdle(uint32_t timeoutMs) {

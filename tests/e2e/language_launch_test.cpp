@@ -18,20 +18,6 @@ using namespace probe_test;
 
 namespace {
 
-void Remember(const wchar_t *name)
-{
-    HKEY key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, FACE_SETTINGS_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    if (name)
-        RegSetValueExW(key, FACE_SETTINGS_VALUE, 0, REG_SZ, (const BYTE *)name,
-                       (DWORD)((wcslen(name) + 1) * sizeof(wchar_t)));
-    else
-        RegDeleteValueW(key, FACE_SETTINGS_VALUE);
-    RegCloseKey(key);
-}
-
 struct Start {
     const char *name;
     const wchar_t *remembered;  // null: no choice
@@ -42,39 +28,25 @@ void PrintTo(const Start &c, std::ostream *os) { *os << c.name; }
 
 class LanguageLaunch : public testing::TestWithParam<Start> {
 protected:
-    void TearDown() override { Remember(nullptr); }
+    void TearDown() override { RememberFace(nullptr); }
 };
 
 TEST_P(LanguageLaunch, TheMainWindowComesInTheFaceRemembered)
 {
     ASSERT_TRUE(EnglishFace()) << "run in the German prefix";
     const Start &c = GetParam();
-    Remember(c.remembered);
+    RememberFace(c.remembered);
     ProgramRun run;
-    HWND main = nullptr;
-    if (c.openButton) {
-        main = run.StartShipped("", false);
-    } else {  // the pseudo face's caption is no "PROBE573": the window with the Open button
-        UseBoard("");
-        ASSERT_TRUE(run.Start(ShippedExe(), BinDir()));
-        WaitUntil([&] {
-            for (HWND window : run.Windows())
-                if (GetDlgItem(window, IDC_OPEN_DEVICE))
-                    main = window;
-            return main != nullptr;
-        }, 20000);
-        ASSERT_TRUE(main) << "the main window did not appear";
-        std::string caption = WindowTextUtf8(main);
-        EXPECT_TRUE(caption.size() > 2 && caption.front() == '[' && caption.back() == ']') << caption;
-    }
+    HWND main = run.StartShipped("", false);
     ASSERT_TRUE(main) << "the main window did not appear";
     if (c.openButton) {
         EXPECT_EQ(ItemTextUtf8(main, IDC_OPEN_DEVICE), c.openButton);
         EXPECT_TRUE(ProgramRun::WaitForText(main, IDC_STATUS, c.status)) << ItemTextUtf8(main, IDC_STATUS);
     } else {  // the pseudo face: its texts in brackets (their letters are the pseudo face test's)
+        EXPECT_TRUE(Bracketed(WindowTextUtf8(main))) << WindowTextUtf8(main);
         EXPECT_TRUE(WaitUntil([&] { return !ItemTextUtf8(main, IDC_STATUS).empty(); }, 20000)) << "no status line";
         for (const std::string &text : {ItemTextUtf8(main, IDC_OPEN_DEVICE), ItemTextUtf8(main, IDC_STATUS)})
-            EXPECT_TRUE(text.size() > 2 && text.front() == '[' && text.back() == ']') << text;
+            EXPECT_TRUE(Bracketed(text)) << text;
     }
 
     PostMessageW(main, WM_COMMAND, IDC_IO_GO, 0);  // no chip open: the guard's box
@@ -82,7 +54,7 @@ TEST_P(LanguageLaunch, TheMainWindowComesInTheFaceRemembered)
     if (c.caption)
         EXPECT_EQ(box.caption, c.caption);
     else
-        EXPECT_TRUE(box.caption.size() > 2 && box.caption.front() == '[' && box.caption.back() == ']') << box.caption;
+        EXPECT_TRUE(Bracketed(box.caption)) << box.caption;
     ProgramRun::Click(main, IDC_EXIT);
     EXPECT_EQ(run.WaitForExit(), 1);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/face.h"
+#include "face_text.h"
 #include "program_run.h"
 #include "screenshot.h"
 #include "test_board.h"
@@ -16,42 +17,18 @@ using namespace probe_test;
 
 namespace {
 
-void Remember(const wchar_t *name)
-{
-    HKEY key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, FACE_SETTINGS_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    if (name)
-        RegSetValueExW(key, FACE_SETTINGS_VALUE, 0, REG_SZ, (const BYTE *)name,
-                       (DWORD)((wcslen(name) + 1) * sizeof(wchar_t)));
-    else
-        RegDeleteValueW(key, FACE_SETTINGS_VALUE);
-    RegCloseKey(key);
-}
-
-bool Bracketed(const std::string &text) { return text.size() > 2 && text.front() == '[' && text.back() == ']'; }
-
 class PseudoSystem : public testing::Test {
 protected:
-    void TearDown() override { Remember(nullptr); }
+    void TearDown() override { RememberFace(nullptr); }
 };
 
 TEST_F(PseudoSystem, PicturesOfTheMainWindowAndABox)
 {
     if (!CanTakeScreenshots())
         GTEST_SKIP() << "no display: run under the desktop prefix";
-    Remember(L"qps-ploc");
-    UseBoard("");
+    RememberFace(L"qps-ploc");
     ProgramRun run;
-    ASSERT_TRUE(run.Start(ShippedExe(), BinDir()));
-    HWND main = nullptr;
-    WaitUntil([&] {
-        for (HWND window : run.Windows())
-            if (GetDlgItem(window, IDC_OPEN_DEVICE))
-                main = window;
-        return main != nullptr;
-    }, 20000);
+    HWND main = run.StartShipped("", false);
     ASSERT_TRUE(main) << "the main window did not appear";
     ProgramRun::Click(main, IDC_OPEN_DEVICE);
     EXPECT_TRUE(WaitUntil([&] { return ItemTextUtf8(main, IDC_IO_BASE) != ""; }, 20000)) << "chip 0 did not open";

@@ -43,4 +43,10 @@ std::string FirstCjk(const std::string &utf8)
     return "";
 }
 
+bool Bracketed(const std::string &text)
+{
+    size_t first = text.find_first_not_of(" \r\n"), last = text.find_last_not_of(" \r\n");
+    return first != std::string::npos && text[first] == '[' && text[last] == ']';
+}
+
 }  // namespace probe_test

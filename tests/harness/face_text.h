@@ -18,6 +18,9 @@ std::wstring InFaceWide(const char *chinese, const char *english);
 // The first CJK character (ideograph, kana, hangul or full-width form) of a
 // UTF-8 text, as UTF-8; "" when it has none. An English face shows none.
 std::string FirstCjk(const std::string &utf8);
+// The pseudo face's mark: the text in brackets, the spaces and line ends
+// around them aside.
+bool Bracketed(const std::string &text);
 
 }  // namespace probe_test
 

@@ -1,5 +1,6 @@
 #include "program_run.h"
 
+#include "core/face.h"
 #include "face_text.h"
 #include "process_start.h"
 #include "test_board.h"
@@ -18,6 +19,20 @@ bool ProgramRun::Start(const std::string &exe, const std::string &folder)
         return true;
     ADD_FAILURE() << LastStartFailure();
     return false;
+}
+
+void RememberFace(const wchar_t *name)
+{
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, FACE_SETTINGS_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    if (name)
+        RegSetValueExW(key, FACE_SETTINGS_VALUE, 0, REG_SZ, (const BYTE *)name,
+                       (DWORD)((wcslen(name) + 1) * sizeof(wchar_t)));
+    else
+        RegDeleteValueW(key, FACE_SETTINGS_VALUE);
+    RegCloseKey(key);
 }
 
 std::string ShippedExe() { return BinDir() + "\\PROBE573.EXE"; }
@@ -43,7 +58,7 @@ HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip, const 
     UseBoard(boardIni);
     if (!Start(ShippedExe(), folder.empty() ? BinDir() : folder))
         return nullptr;
-    HWND main = WaitForWindow("PROBE573");
+    HWND main = WaitForMainWindow();
     if (!main || !openChip)
         return main;
     Click(main, IDC_OPEN_DEVICE);
@@ -53,6 +68,18 @@ HWND ProgramRun::StartShipped(const std::string &boardIni, bool openChip, const 
 std::vector<HWND> ProgramRun::Windows() const
 {
     return info_.hProcess ? ProcessWindows(info_.dwProcessId) : std::vector<HWND>();
+}
+
+HWND ProgramRun::WaitForMainWindow(DWORD ms) const
+{
+    HWND found = nullptr;
+    UiSession::WaitFor([&] {
+        for (HWND window : Windows())
+            if (GetDlgItem(window, IDC_OPEN_DEVICE))
+                found = window;
+        return found != nullptr;
+    }, ms);
+    return found;
 }
 
 HWND ProgramRun::WaitForWindow(const std::string &captionUtf8, DWORD ms) const

@@ -28,6 +28,9 @@ public:
 
     // Visible top-level windows of the process.
     std::vector<HWND> Windows() const;
+    // Waits for the main window, whatever its face's caption: the top-level
+    // window with the Open device button; null on time-out.
+    HWND WaitForMainWindow(DWORD ms = 20000) const;
     // Waits for a visible top-level dialog whose caption is `captionUtf8`.
     HWND WaitForWindow(const std::string &captionUtf8, DWORD ms = 20000) const;
     // Waits for a message box of the process; null on time-out.
@@ -48,6 +51,10 @@ public:
 private:
     PROCESS_INFORMATION info_ = {};
 };
+
+// Remembers `name` as this user's choice of face (the value PROBE573's
+// system menu stores), or forgets the choice when `name` is null.
+void RememberFace(const wchar_t *name);
 
 // <build>/bin/PROBE573.EXE, beside the simulator's QZ573DLL.DLL.
 std::string ShippedExe();

@@ -12,6 +12,7 @@
 #include "core/face.h"
 #include "core/format.h"
 #include "dialog_template.h"
+#include "face_text.h"
 #include "ui/resource_ids.h"
 #include "ui/window_state.h"
 #include "ui_session.h"
@@ -21,13 +22,6 @@ using namespace probe_test;
 namespace {
 
 std::string Pseudo(TextId id) { return Utf8FromWide(FaceText(id, FACE_PSEUDO)); }
-
-// In brackets, the spaces and line ends around them aside.
-bool Bracketed(const std::string &text)
-{
-    size_t first = text.find_first_not_of(" \r\n"), last = text.find_last_not_of(" \r\n");
-    return first != std::string::npos && text[first] == '[' && text[last] == ']';
-}
 
 // The title and every control of `window` that shows a text of its
 // template read back as the pseudo face's template has them; the controls
