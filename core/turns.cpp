@@ -1,5 +1,7 @@
 #include "core/turns.h"
 
+#include <sddl.h>
+
 // The chip's mutex for the part, made at its first turn and kept for the
 // program's life; null when it cannot be had.
 static HANDLE TurnsOf(ChipPart part, const Chip &chip)
@@ -11,13 +13,21 @@ static HANDLE TurnsOf(ChipPart part, const Chip &chip)
     if (!turns) {
         WCHAR name[64];
         wsprintfW(name, EEPROM_TURNS_NAME, chip.device);
-        // A null DACL: the mutex is the machine's, and a program of another
-        // user must be able to open and wait on the one the first made.
-        SECURITY_DESCRIPTOR descriptor;
-        SECURITY_ATTRIBUTES everyone = {sizeof everyone, &descriptor, FALSE};
-        bool open = InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
-                    SetSecurityDescriptorDacl(&descriptor, TRUE, NULL, FALSE);
-        turns = CreateMutexW(open ? &everyone : NULL, FALSE, name);
+        // The mutex is the machine's: a program of another logon must be
+        // able to wait on the one the first made and release its own turn,
+        // and nothing more (no null DACL, which would let any program
+        // change who may). The system and administrators have all rights.
+        PSECURITY_DESCRIPTOR descriptor = NULL;
+        SECURITY_ATTRIBUTES shared = {sizeof shared, NULL, FALSE};
+        if (ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x00100001;;;AU)", SDDL_REVISION_1, &descriptor, NULL))
+            shared.lpSecurityDescriptor = descriptor;  // 0x00100001: SYNCHRONIZE | MUTEX_MODIFY_STATE
+        turns = CreateMutexW(descriptor ? &shared : NULL, FALSE, name);
+        // Another logon's mutex: CreateMutexW asks for every right.
+        if (!turns && GetLastError() == ERROR_ACCESS_DENIED)
+            turns = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name);
+        if (descriptor)
+            LocalFree(descriptor);
     }
     return turns;
 }
