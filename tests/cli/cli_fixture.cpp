@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/turns.h"
 #include "eeprom_state.h"
 #include "face_text.h"
 #include "flash_fixture.h"
@@ -123,6 +124,13 @@ std::string WithoutCr(const std::string &text)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
             lines += text[i];
     return lines;
+}
+
+HANDLE EepromTurnsOf(unsigned long chip)
+{
+    WCHAR name[64];
+    wsprintfW(name, EEPROM_TURNS_NAME, chip);
+    return CreateMutexW(nullptr, FALSE, name);
 }
 
 }  // namespace probe_test

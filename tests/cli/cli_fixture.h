@@ -4,6 +4,8 @@
 #ifndef PROBE573_TESTS_CLI_FIXTURE_H
 #define PROBE573_TESTS_CLI_FIXTURE_H
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +56,10 @@ std::string SystemReason(unsigned long error);
 // UTF-8 as the text of a JSON string of ASCII: quotes and backslashes
 // escaped, everything past printable ASCII as \u escapes of its UTF-16.
 std::string JsonText(const std::string &utf8);
+
+// The programs' turns at chip `chip`'s EEPROM (the machine's named mutex),
+// as another program takes them; null when it cannot be had.
+HANDLE EepromTurnsOf(unsigned long chip);
 
 }  // namespace probe_test
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cli_fixture.h"
-#include "core/turns.h"
 #include "eeprom_state.h"
 #include "process_start.h"
 #include "program_run.h"
@@ -50,9 +49,7 @@ TEST(InterruptsOfTwoChips, OneRunServesEachChipOnItsOwn)
 TEST(ChipTurns, ATurnGivenUpByAProgramThatEndedIsGivenBack)
 {
     UseBoard("[board]\nchips = 11\ntiming = datasheet\nstate_dir = " + TestDir() + "\n");
-    WCHAR name[64];
-    wsprintfW(name, EEPROM_TURNS_NAME, 11ul);
-    HANDLE turns = CreateMutexW(nullptr, FALSE, name);
+    HANDLE turns = EepromTurnsOf(11);
     ASSERT_TRUE(turns);
     // A thread that ends in its turn leaves the mutex abandoned, as a killed program does.
     std::thread([turns] { WaitForSingleObject(turns, 5000); }).join();
@@ -78,9 +75,7 @@ TEST(ChipTurns, ATurnGivenUpByAProgramThatEndedIsGivenBack)
 TEST(ChipTurns, ATurnAtOneChipHoldsUpNobodyAtAnother)
 {
     UseBoard("[board]\nchips = 12, 13\nstate_dir = " + TestDir() + "\n");
-    WCHAR name[64];
-    wsprintfW(name, EEPROM_TURNS_NAME, 13ul);
-    HANDLE turns = CreateMutexW(nullptr, FALSE, name);
+    HANDLE turns = EepromTurnsOf(13);
     ASSERT_TRUE(turns);
     ASSERT_EQ(WaitForSingleObject(turns, 5000), WAIT_OBJECT_0);
     WriteFileBytes(TestDir() + "\\cells.bin", std::string(256, '\x5a'));
@@ -100,9 +95,7 @@ TEST(ChipTurns, InItsTurnAProgramFindsThePartDoneWithTheWriteBefore)
 {
     const std::string board = "[board]\nchips = 14\ntiming = datasheet\nstate_dir = " + TestDir() + "\n";
     UseBoard(board);
-    WCHAR name[64];
-    wsprintfW(name, EEPROM_TURNS_NAME, 14ul);
-    HANDLE turns = CreateMutexW(nullptr, FALSE, name);
+    HANDLE turns = EepromTurnsOf(14);
     ASSERT_TRUE(turns);
     ProgramStart how;
     how.arguments = Words("-d 14 identity write 1a2b 3c4d 5 6e7f 9a8b");

@@ -12,7 +12,6 @@
 
 #include "cli_fixture.h"
 #include "core/eeprom.h"
-#include "core/turns.h"
 #include "eeprom_state.h"
 #include "flash_fixture.h"
 #include "process_start.h"
@@ -190,9 +189,7 @@ INSTANTIATE_TEST_SUITE_P(OneBoard, AtOnce, testing::ValuesIn(kAtOnce),
 TEST(OneBoard, AProgramStoppedInItsTurnHoldsUpNobodyForGood)
 {
     UseBoard("[board]\nchips = 15\nstate_dir = " + TestDir() + "\n");
-    WCHAR name[64];
-    wsprintfW(name, EEPROM_TURNS_NAME, 15ul);
-    HANDLE turns = CreateMutexW(nullptr, FALSE, name);
+    HANDLE turns = EepromTurnsOf(15);
     ASSERT_TRUE(turns);
     ASSERT_EQ(WaitForSingleObject(turns, 5000), WAIT_OBJECT_0) << "this test in the turn";
     ConsoleRun write = RunConsole(Words("-d 15 eeprom write 7 5a"));
